@@ -1,0 +1,173 @@
+// The console services on the display and the POSIX services; see pc_console.h.
+#include "console/pc_console.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <ctime>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "platform/keyboard.h"
+#include "text/cp437.h"
+#include "text/text_utils.h"
+
+namespace korvel {
+namespace {
+
+// DOS result codes for the record files.
+constexpr int kFileNotFound = 2;
+constexpr int kAccessDenied = 5;
+constexpr int kDiskReadError = 100;
+constexpr int kDiskWriteError = 101;
+constexpr int kFileNotOpen = 103;
+
+int dos_code_for(int error) { return error == ENOENT || error == ENOTDIR ? kFileNotFound : kAccessDenied; }
+
+std::string system_name(const TextString& name) { return cp437_to_system_text(name.view()); }
+
+}  // namespace
+
+PcConsole::PcConsole(Display& display, DisplayHost* host, Keyboard* keyboard)
+    : display_(display), host_(host), keyboard_(keyboard) {
+  DisplayState& state = display_.state();
+  if (state.video_mode != 7 && state.video_mode > 3) state.video_mode = 3;
+  text_attribute_ = display_.attribute_at(state.cursor_column, state.cursor_row) & 0x7F;
+}
+
+void PcConsole::console_clear() { display_.clear(text_attribute_); }
+
+void PcConsole::console_goto(std::uint8_t column, std::uint8_t row) { display_.go_to(column, row); }
+
+std::uint8_t PcConsole::console_where_x() const { return display_.state().cursor_column; }
+
+std::uint8_t PcConsole::console_where_y() const { return display_.state().cursor_row; }
+
+void PcConsole::console_set_foreground(std::uint8_t colour) {
+  const std::uint8_t blink = colour > 15 ? 0x80 : 0x00;
+  text_attribute_ = static_cast<std::uint8_t>((text_attribute_ & 0x70) | (colour & 0x0F) | blink);
+}
+
+void PcConsole::console_set_background(std::uint8_t colour) {
+  text_attribute_ = static_cast<std::uint8_t>((text_attribute_ & 0x8F) | ((colour & 0x07) << 4));
+}
+
+void PcConsole::console_write(const TextString& text) {
+  for (char c : text.view()) display_.console_write_char(static_cast<std::uint8_t>(c), text_attribute_);
+}
+
+void PcConsole::console_write_line(const TextString& text) {
+  console_write(text);
+  display_.console_write_char(13, text_attribute_);
+  display_.console_write_char(10, text_attribute_);
+}
+
+void PcConsole::console_store(const TextString& text) {
+  for (char c : text.view()) display_.store_char(static_cast<std::uint8_t>(c), text_attribute_);
+}
+
+std::array<std::uint8_t, kCellBytes>& PcConsole::video_cells() { return display_.state().video_cells; }
+
+void PcConsole::video_bios_call(VideoRegisters& registers) { display_.bios_call(registers); }
+
+bool PcConsole::key_pressed() { return keyboard_ != nullptr && keyboard_->key_pressed(display_); }
+
+int PcConsole::read_key() {
+  if (keyboard_ == nullptr) return -1;
+  if (host_ != nullptr && !keyboard_->key_pressed(display_)) {
+    host_->release();
+    const int key = keyboard_->read_key(display_);
+    host_->reacquire();
+    return key;
+  }
+  return keyboard_->read_key(display_);
+}
+
+void PcConsole::delay_ms(std::uint16_t milliseconds) {
+  if (host_ != nullptr) host_->release();
+  timespec wait{milliseconds / 1000, static_cast<long>(milliseconds % 1000) * 1000000L};
+  while (nanosleep(&wait, &wait) != 0 && errno == EINTR) {
+  }
+  if (host_ != nullptr) host_->reacquire();
+}
+
+void PcConsole::sound_start(std::uint16_t) {}
+
+void PcConsole::sound_stop() {}
+
+DosDate PcConsole::get_date() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  return {static_cast<std::uint16_t>(local.tm_year + 1900), static_cast<std::uint8_t>(local.tm_mon + 1),
+          static_cast<std::uint8_t>(local.tm_mday), static_cast<std::uint8_t>(local.tm_wday)};
+}
+
+DosTime PcConsole::get_time() {
+  timespec now{};
+  clock_gettime(CLOCK_REALTIME, &now);
+  std::tm local{};
+  localtime_r(&now.tv_sec, &local);
+  return {static_cast<std::uint8_t>(local.tm_hour), static_cast<std::uint8_t>(local.tm_min),
+          static_cast<std::uint8_t>(local.tm_sec), static_cast<std::uint8_t>(now.tv_nsec / 10000000L)};
+}
+
+void PcConsole::set_break_check(bool on) { display_.state().break_check = on; }
+
+TextString PcConsole::get_env(const TextString& name) {
+  const TextString key = upper_case(name.substr(1, 31));
+  const char* value = std::getenv(key.str().c_str());
+  if (value == nullptr) return key == "COMSPEC" ? TextString("/bin/sh") : TextString();
+  return TextString(system_text_to_cp437(value));
+}
+
+void PcConsole::run_program(const TextString&, const TextString&) {}
+
+int PcConsole::file_create(const TextString& name) {
+  file_close();
+  // Never through a symbolic link: a link planted where the file should be fails the create.
+  record_file_ = open(system_name(name).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666);
+  return record_file_ < 0 ? dos_code_for(errno) : 0;
+}
+
+int PcConsole::file_open_existing(const TextString& name) {
+  file_close();
+  record_file_ = open(system_name(name).c_str(), O_RDONLY | O_CLOEXEC);
+  return record_file_ < 0 ? dos_code_for(errno) : 0;
+}
+
+int PcConsole::file_write_record(const std::array<std::uint8_t, kCellBytes>& record) {
+  if (record_file_ < 0) return kFileNotOpen;
+  std::size_t done = 0;
+  while (done < record.size()) {
+    const ssize_t n = write(record_file_, record.data() + done, record.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return kDiskWriteError;
+    done += static_cast<std::size_t>(n);
+  }
+  return 0;
+}
+
+int PcConsole::file_read_record(std::array<std::uint8_t, kCellBytes>& record) {
+  if (record_file_ < 0) return kFileNotOpen;
+  std::size_t done = 0;
+  while (done < record.size()) {
+    const ssize_t n = read(record_file_, record.data() + done, record.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return kDiskReadError;
+    done += static_cast<std::size_t>(n);
+  }
+  return 0;
+}
+
+int PcConsole::file_close() {
+  if (record_file_ < 0) return kFileNotOpen;
+  const int result = close(record_file_);
+  record_file_ = -1;
+  return result == 0 ? 0 : kDiskWriteError;
+}
+
+int PcConsole::file_erase(const TextString& name) {
+  return unlink(system_name(name).c_str()) == 0 ? 0 : dos_code_for(errno);
+}
+
+}  // namespace korvel

@@ -1,0 +1,67 @@
+// The console services on the display: the screen operations work on the display's
+// cells and cursor, the rest on the POSIX services that stand in for the PC. In
+// tests it works on a display in memory; in the program, on the display file.
+#pragma once
+
+#include <cstdint>
+
+#include "console/console.h"
+#include "platform/display.h"
+#include "platform/display_host.h"
+
+namespace korvel {
+
+class Keyboard;
+
+class PcConsole : public Console {
+ public:
+  // Console start-up: a mode other than 7 or 0-3 becomes mode 3, and
+  // `text_attribute` takes the attribute under the cursor without its blink bit.
+  // `host` and `keyboard` may be null: nothing is shown, and no key ever comes.
+  PcConsole(Display& display, DisplayHost* host, Keyboard* keyboard);
+  ~PcConsole() override { file_close(); }
+  PcConsole(const PcConsole&) = delete;
+  PcConsole& operator=(const PcConsole&) = delete;
+
+  void console_clear() override;
+  void console_goto(std::uint8_t column, std::uint8_t row) override;
+  std::uint8_t console_where_x() const override;
+  std::uint8_t console_where_y() const override;
+  void console_set_foreground(std::uint8_t colour) override;
+  void console_set_background(std::uint8_t colour) override;
+  std::uint8_t text_attribute() const override { return text_attribute_; }
+  void console_write(const TextString& text) override;
+  void console_write_line(const TextString& text) override;
+  void console_store(const TextString& text) override;
+  std::array<std::uint8_t, kCellBytes>& video_cells() override;
+  void video_bios_call(VideoRegisters& registers) override;
+
+  bool key_pressed() override;
+  int read_key() override;
+
+  void delay_ms(std::uint16_t milliseconds) override;
+  void sound_start(std::uint16_t hertz) override;
+  void sound_stop() override;
+  DosDate get_date() override;
+  DosTime get_time() override;
+
+  void set_break_check(bool on) override;
+  TextString get_env(const TextString& name) override;
+  void run_program(const TextString& path, const TextString& tail) override;
+
+  int file_create(const TextString& name) override;
+  int file_open_existing(const TextString& name) override;
+  int file_write_record(const std::array<std::uint8_t, kCellBytes>& record) override;
+  int file_read_record(std::array<std::uint8_t, kCellBytes>& record) override;
+  int file_close() override;
+  int file_erase(const TextString& name) override;
+
+ private:
+  Display& display_;
+  DisplayHost* host_;
+  Keyboard* keyboard_;
+  std::uint8_t text_attribute_;
+  int record_file_ = -1;
+};
+
+}  // namespace korvel

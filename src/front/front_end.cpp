@@ -1,0 +1,70 @@
+// Start-up, routing and the exit steps; see front_end.h.
+#include "front/front_end.h"
+
+#include "console/console_helpers.h"
+#include "front/dispatcher.h"
+#include "front/script_interpreter.h"
+#include "help/help_screens.h"
+#include "text/cp437.h"
+#include "text/text_utils.h"
+
+namespace korvel {
+namespace {
+
+TextString argument(const std::vector<TextString>& arguments, std::size_t number) {
+  return number <= arguments.size() ? arguments[number - 1] : TextString();
+}
+
+void join_into_command_line(RunState& run, const std::vector<TextString>& arguments) {
+  TextString joined;
+  for (const TextString& word : arguments) joined.append(' ').append(word);
+  run.command_line = trim_left(joined);
+}
+
+}  // namespace
+
+void run_program_pass(RunState& run, const std::vector<std::string>& words) {
+  std::vector<TextString> arguments;
+  arguments.reserve(words.size());
+  for (const std::string& word : words) {
+    // Only the first 255 characters of a word can matter; the cut bounds the work.
+    arguments.emplace_back(system_text_to_cp437(std::string_view(word).substr(0, 4 * TextString::capacity)));
+  }
+
+  run.echo_on = false;
+  run.screen_saved = {false, false, false};
+  run.in_script = false;
+  run.cursor_on = true;
+  run.comspec_path = run.console.get_env("COMSPEC");
+  if (run.comspec_path.empty()) {
+    set_background(run.console, 0);
+    run.console.console_clear();
+    write_at(run.console, 1, 1, 0, 7, "Unable to locate COMMAND.COM - Please Set COMSPEC Value");
+    run.ended = true;
+    return;
+  }
+  run.help_topic = upper_case(argument(arguments, 2));
+
+  const TextString first = argument(arguments, 1);
+  const TextString second = argument(arguments, 2);
+  if (first == "*") {
+    show_function_list(run);
+  } else if (first == "?" && second.empty()) {
+    show_command_format(run);
+  } else if (first == "?") {
+    show_command_help(run);
+  } else if (first == "I" || first == "i") {
+    run_script(run, second, words.size() >= 2 ? words[1] : std::string());
+  } else {
+    join_into_command_line(run, arguments);
+    dispatch_command(run, run.command_line);
+  }
+  if (!run.stopped()) exit_steps(run);
+}
+
+void exit_steps(RunState& run) {
+  if (run.cursor_on) cursor_show(run.console, run.video_registers);
+  run.ended = true;
+}
+
+}  // namespace korvel

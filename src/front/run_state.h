@@ -1,0 +1,50 @@
+// The run-wide state of one call of the program: the globals that the front end
+// initialises and the commands share. One object per run, handed to every part, so
+// every run (and every test) starts from the same initial state.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "console/console.h"
+#include "platform/video_registers.h"
+#include "text/parameter_block.h"
+#include "text/text_string.h"
+
+namespace korvel {
+
+struct RunState {
+  explicit RunState(Console& console_in) : console(console_in) {}
+
+  Console& console;
+
+  TextString command_line;
+  bool echo_on = false;
+  bool in_script = false;
+  bool cursor_on = true;
+  std::array<bool, 3> screen_saved{};
+  TextString comspec_path;
+  BoundedText<5> help_topic;
+  ParameterBlock parameters;
+  VideoRegisters video_registers;
+
+  // The key wait's last key, the date and time texts, the screen-save files' state.
+  std::uint8_t first_key_code = 0;
+  std::uint8_t second_key_code = 0;
+  BoundedText<8> date_text;
+  BoundedText<8> time_text;
+  std::int16_t io_status = 0;
+  std::array<std::uint8_t, kCellBytes> screen_buffer{};
+
+  // `end_program`: set when the run is over (HALT, the missing-COMSPEC and
+  // missing-script messages), so that every caller returns at once.
+  bool ended = false;
+  // A failure of console output or of script reading: the run ends with this
+  // message on standard error and a non-zero exit status.
+  std::string runtime_error;
+
+  bool stopped() const { return ended || !runtime_error.empty(); }
+};
+
+}  // namespace korvel

@@ -1,0 +1,39 @@
+// The script interpreter; see script_interpreter.h.
+#include "front/script_interpreter.h"
+
+#include "console/console_helpers.h"
+#include "front/dispatcher.h"
+#include "platform/script_file.h"
+
+namespace korvel {
+
+void run_script(RunState& run, const TextString& name, const std::string& system_name) {
+  const TextString script_name = name;
+  run.in_script = true;
+  ScriptFile file;
+  if (!file.open(system_name)) {
+    set_background(run.console, 0);
+    run.console.console_clear();
+    TextString message("Korvel -  Batch file ");
+    message.append(script_name).append(" was not found");
+    write_at(run.console, 1, 1, 0, 7, message);
+    run.ended = true;
+    return;
+  }
+  for (;;) {
+    if (!file.read_line(run.command_line)) {
+      run.runtime_error = "cannot read the script " + system_name + ": " + file.error();
+      return;
+    }
+    if (run.echo_on) run.console.console_write_line(run.command_line);
+    dispatch_command(run, run.command_line);
+    if (run.stopped()) return;
+    bool failed = false;
+    if (file.at_end(failed)) {
+      if (failed) run.runtime_error = "cannot read the script " + system_name + ": " + file.error();
+      return;
+    }
+  }
+}
+
+}  // namespace korvel

@@ -1,0 +1,83 @@
+// The display: the emulated PC text screen that stands in for video memory, the
+// BIOS video service and the console's write rules. It knows nothing of files or
+// terminals: writes go in, cells come out. The display file keeps it between calls
+// and the terminal painter shows it.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+#include "platform/video_registers.h"
+
+namespace korvel {
+
+inline constexpr int kScreenColumns = 80;
+inline constexpr int kScreenRows = 25;
+inline constexpr std::size_t kCellBytes = kScreenColumns * kScreenRows * 2;  // 4000
+inline constexpr std::size_t kMaxPendingKeys = 64;
+
+// Everything about the screen that outlasts a call.
+struct DisplayState {
+  std::array<std::uint8_t, kCellBytes> video_cells{};  // character, attribute per cell
+  std::uint8_t cursor_column = 1;                      // 1 to 80
+  std::uint8_t cursor_row = 1;                         // 1 to 25
+  std::uint8_t cursor_start = 0x06;                    // bit 5 set: cursor hidden
+  std::uint8_t cursor_end = 0x07;
+  std::uint8_t video_mode = 3;
+  bool break_check = true;
+  bool terminal_silent = false;  // the terminal did not answer a cursor report
+  std::uint8_t pending_key_count = 0;
+  std::array<std::uint8_t, kMaxPendingKeys> pending_keys{};
+
+  // The state of a display that has never been used.
+  static DisplayState fresh();
+  bool cursor_visible() const { return (cursor_start & 0x20) == 0; }
+  bool operator==(const DisplayState&) const = default;
+};
+
+class Display {
+ public:
+  Display() : state_(DisplayState::fresh()) {}
+  explicit Display(const DisplayState& state) : state_(state) {}
+
+  DisplayState& state() { return state_; }
+  const DisplayState& state() const { return state_; }
+
+  std::uint8_t char_at(int column, int row) const { return state_.video_cells[offset(column, row)]; }
+  std::uint8_t attribute_at(int column, int row) const { return state_.video_cells[offset(column, row) + 1]; }
+
+  // The console write rule for one character in `attribute`: codes 7, 8, 10 and 13
+  // act (bell, back, down, return), every other code is stored and the cursor
+  // advances, wrapping past column 80 and scrolling the moment it passes row 25.
+  void console_write_char(std::uint8_t code, std::uint8_t attribute);
+  // Stores `code` as a character whatever its value, then advances like any other.
+  void store_char(std::uint8_t code, std::uint8_t attribute);
+  // Ignored when the position is off the 80x25 screen.
+  void go_to(int column, int row);
+  // All cells spaces in `attribute`; cursor to 1,1.
+  void clear(std::uint8_t attribute);
+  // Everything up a row; the new bottom row blank in `attribute`.
+  void scroll_up(std::uint8_t attribute);
+  // The BIOS video functions 01h, 08h and 0Fh; any other leaves the registers alone.
+  void bios_call(VideoRegisters& registers);
+
+  // What happened since the painter last looked: scrolls of the whole screen and
+  // bells rung. The painter takes them and resets them.
+  int scrolls_since_paint() const { return scrolls_; }
+  int bells_since_paint() const { return bells_; }
+  void forget_paint_events() { scrolls_ = bells_ = 0; }
+
+ private:
+  static std::size_t offset(int column, int row) {
+    return static_cast<std::size_t>(((row - 1) * kScreenColumns + (column - 1)) * 2);
+  }
+  void advance(std::uint8_t attribute);
+  void line_feed(std::uint8_t attribute);
+
+  DisplayState state_;
+  int scrolls_ = 0;
+  int bells_ = 0;
+};
+
+}  // namespace korvel

@@ -1,0 +1,175 @@
+// The display file's layout, lock and write-back; see display_file.h.
+#include "platform/display_file.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace korvel {
+namespace {
+
+constexpr char kMagic[8] = {'K', 'R', 'V', 'L', 'D', 'S', 'P', '1'};
+// Layout of one copy: magic, sequence, cells, the other fields, checksum.
+constexpr std::size_t kSequenceAt = 8;
+constexpr std::size_t kCellsAt = 16;
+constexpr std::size_t kFieldsAt = kCellsAt + kCellBytes;
+constexpr std::size_t kKeysAt = kFieldsAt + 8;
+constexpr std::size_t kChecksumAt = kDisplayCopyBytes - 8;
+
+unsigned long long checksum(const unsigned char* data, std::size_t n) {
+  unsigned long long hash = 1469598103934665603ull;  // FNV-1a
+  for (std::size_t i = 0; i < n; ++i) {
+    hash ^= data[i];
+    hash *= 1099511628211ull;
+  }
+  return hash;
+}
+
+void put_u64(unsigned char* out, unsigned long long v) {
+  for (int i = 0; i < 8; ++i) out[i] = static_cast<unsigned char>(v >> (8 * i));
+}
+
+unsigned long long get_u64(const unsigned char* in) {
+  unsigned long long v = 0;
+  for (int i = 7; i >= 0; --i) v = (v << 8) | in[i];
+  return v;
+}
+
+bool read_all(int fd, unsigned char* out, std::size_t n, off_t at) {
+  std::size_t done = 0;
+  while (done < n) {
+    const ssize_t got = pread(fd, out + done, n - done, at + static_cast<off_t>(done));
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) return false;
+    done += static_cast<std::size_t>(got);
+  }
+  return true;
+}
+
+bool write_all(int fd, const unsigned char* data, std::size_t n, off_t at) {
+  std::size_t done = 0;
+  while (done < n) {
+    const ssize_t put = pwrite(fd, data + done, n - done, at + static_cast<off_t>(done));
+    if (put < 0 && errno == EINTR) continue;
+    if (put <= 0) return false;
+    done += static_cast<std::size_t>(put);
+  }
+  return true;
+}
+
+}  // namespace
+
+void encode_display_copy(const DisplayState& state, unsigned long long sequence, unsigned char* out) {
+  std::memset(out, 0, kDisplayCopyBytes);
+  std::memcpy(out, kMagic, sizeof kMagic);
+  put_u64(out + kSequenceAt, sequence);
+  std::memcpy(out + kCellsAt, state.video_cells.data(), kCellBytes);
+  unsigned char* f = out + kFieldsAt;
+  f[0] = state.cursor_column;
+  f[1] = state.cursor_row;
+  f[2] = state.cursor_start;
+  f[3] = state.cursor_end;
+  f[4] = state.video_mode;
+  f[5] = state.break_check ? 1 : 0;
+  f[6] = state.terminal_silent ? 1 : 0;
+  f[7] = state.pending_key_count;
+  std::memcpy(out + kKeysAt, state.pending_keys.data(), kMaxPendingKeys);
+  put_u64(out + kChecksumAt, checksum(out, kChecksumAt));
+}
+
+bool decode_display_copy(const unsigned char* in, DisplayState& state, unsigned long long& sequence) {
+  if (std::memcmp(in, kMagic, sizeof kMagic) != 0) return false;
+  if (get_u64(in + kChecksumAt) != checksum(in, kChecksumAt)) return false;
+  const unsigned char* f = in + kFieldsAt;
+  if (f[0] < 1 || f[0] > kScreenColumns || f[1] < 1 || f[1] > kScreenRows || f[5] > 1 || f[6] > 1 ||
+      f[7] > kMaxPendingKeys) {
+    return false;
+  }
+  sequence = get_u64(in + kSequenceAt);
+  std::memcpy(state.video_cells.data(), in + kCellsAt, kCellBytes);
+  state.cursor_column = f[0];
+  state.cursor_row = f[1];
+  state.cursor_start = f[2];
+  state.cursor_end = f[3];
+  state.video_mode = f[4];
+  state.break_check = f[5] == 1;
+  state.terminal_silent = f[6] == 1;
+  state.pending_key_count = f[7];
+  std::memcpy(state.pending_keys.data(), in + kKeysAt, kMaxPendingKeys);
+  return true;
+}
+
+DisplayFile::~DisplayFile() {
+  if (fd_ >= 0) close(fd_);
+}
+
+void DisplayFile::open_file() {
+  fd_ = open(path_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+  writable_ = fd_ >= 0;
+  if (fd_ < 0) {
+    open_errno_ = errno;
+    fd_ = open(path_.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+  }
+}
+
+void DisplayFile::lock_and_read(DisplayState& state) {
+  if (fd_ < 0) open_file();
+  state = DisplayState::fresh();
+  newest_copy_ = -1;
+  sequence_ = 0;
+  file_has_layout_ = false;
+  if (fd_ < 0) return;
+  while (flock(fd_, LOCK_EX) != 0 && errno == EINTR) {
+  }
+  struct stat info {};
+  if (fstat(fd_, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size != static_cast<off_t>(kDisplayFileBytes)) {
+    return;
+  }
+  unsigned char bytes[kDisplayFileBytes];
+  if (!read_all(fd_, bytes, kDisplayFileBytes, 0)) return;
+  file_has_layout_ = true;
+  for (int copy = 0; copy < 2; ++copy) {
+    DisplayState candidate;
+    unsigned long long sequence = 0;
+    if (decode_display_copy(bytes + copy * kDisplayCopyBytes, candidate, sequence) &&
+        (newest_copy_ < 0 || sequence > sequence_)) {
+      state = candidate;
+      sequence_ = sequence;
+      newest_copy_ = copy;
+    }
+  }
+}
+
+bool DisplayFile::write_back(const DisplayState& state) {
+  if (!writable_) {
+    error_ = "cannot write the display file " + path_ + ": " + std::strerror(open_errno_ ? open_errno_ : EBADF);
+    return false;
+  }
+  if (!file_has_layout_) {
+    // A new, short or foreign file: lay out both copies' places first.
+    if (ftruncate(fd_, 0) != 0 || ftruncate(fd_, static_cast<off_t>(kDisplayFileBytes)) != 0) {
+      error_ = "cannot write the display file " + path_ + ": " + std::strerror(errno);
+      return false;
+    }
+    file_has_layout_ = true;
+  }
+  const int target = newest_copy_ == 0 ? 1 : 0;
+  unsigned char bytes[kDisplayCopyBytes];
+  encode_display_copy(state, sequence_ + 1, bytes);
+  if (!write_all(fd_, bytes, kDisplayCopyBytes, static_cast<off_t>(target * kDisplayCopyBytes))) {
+    error_ = "cannot write the display file " + path_ + ": " + std::strerror(errno ? errno : ENOSPC);
+    return false;
+  }
+  ++sequence_;
+  newest_copy_ = target;
+  return true;
+}
+
+void DisplayFile::unlock() {
+  if (fd_ >= 0) flock(fd_, LOCK_UN);
+}
+
+}  // namespace korvel

@@ -1,0 +1,54 @@
+// The display file: keeps the display between calls, as video memory outlasts a
+// program on the PC. The file holds two copies of the display, each with a sequence
+// number and a checksum; a write-back overwrites the older copy in place, so a crash
+// or kill at any moment leaves the old state or the new one, never a mixture, and no
+// file is created per call. An exclusive lock makes calls on one display take turns.
+#pragma once
+
+#include <string>
+
+#include "platform/display.h"
+
+namespace korvel {
+
+class DisplayFile {
+ public:
+  explicit DisplayFile(std::string path) : path_(std::move(path)) {}
+  ~DisplayFile();
+  DisplayFile(const DisplayFile&) = delete;
+  DisplayFile& operator=(const DisplayFile&) = delete;
+
+  const std::string& path() const { return path_; }
+
+  // Opens (creating it when it is missing), waits for the lock and reads the
+  // display. A missing, short, foreign or corrupt file reads as a fresh display. A
+  // file that cannot even be opened also reads as fresh; `write_back` then fails.
+  void lock_and_read(DisplayState& state);
+  // Writes the state back (the older copy overwritten in place) and keeps the lock.
+  // False, with `error()` set, when the file cannot be written.
+  bool write_back(const DisplayState& state);
+  // Lets go of the lock.
+  void unlock();
+
+  const std::string& error() const { return error_; }
+
+ private:
+  void open_file();
+
+  std::string path_;
+  int fd_ = -1;
+  bool writable_ = false;
+  int open_errno_ = 0;
+  bool file_has_layout_ = false;  // both copies' places exist in the file
+  unsigned long long sequence_ = 0;
+  int newest_copy_ = -1;
+  std::string error_;
+};
+
+// Encodes and decodes one copy; exposed for the tests and the companion.
+inline constexpr std::size_t kDisplayCopyBytes = 4096;
+inline constexpr std::size_t kDisplayFileBytes = 2 * kDisplayCopyBytes;
+void encode_display_copy(const DisplayState& state, unsigned long long sequence, unsigned char* out);
+bool decode_display_copy(const unsigned char* in, DisplayState& state, unsigned long long& sequence);
+
+}  // namespace korvel

@@ -1,0 +1,93 @@
+// Reading script lines; see script_file.h.
+#include "platform/script_file.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "text/cp437.h"
+
+namespace korvel {
+namespace {
+
+constexpr int kCtrlZ = 26;
+constexpr int kPhysicalEnd = -1;
+constexpr int kReadFailed = -2;
+
+}  // namespace
+
+ScriptFile::~ScriptFile() {
+  if (owns_fd_ && fd_ >= 0) close(fd_);
+}
+
+bool ScriptFile::open(const std::string& name) {
+  if (name.empty()) {
+    fd_ = STDIN_FILENO;
+    return true;
+  }
+  fd_ = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd_ < 0) return false;
+  owns_fd_ = true;
+  struct stat info {};
+  if (fstat(fd_, &info) != 0 || S_ISDIR(info.st_mode)) return false;
+  return true;
+}
+
+int ScriptFile::peek() {
+  if (ended_) return kPhysicalEnd;
+  if (start_ == end_) {
+    ssize_t n;
+    do {
+      n = read(fd_, buffer_, sizeof buffer_);
+    } while (n < 0 && errno == EINTR);
+    if (n < 0) {
+      error_ = std::strerror(errno);
+      return kReadFailed;
+    }
+    if (n == 0) {
+      ended_ = true;
+      return kPhysicalEnd;
+    }
+    start_ = 0;
+    end_ = static_cast<std::size_t>(n);
+  }
+  const int c = static_cast<unsigned char>(buffer_[start_]);
+  if (c == kCtrlZ) {
+    ended_ = true;
+    return kPhysicalEnd;
+  }
+  return c;
+}
+
+bool ScriptFile::read_line(TextString& line) {
+  std::string bytes;
+  std::size_t characters = 0;
+  bool keeping = true;
+  for (;;) {
+    const int c = peek();
+    if (c == kReadFailed) return false;
+    if (c == kPhysicalEnd) break;
+    ++start_;
+    if (c == '\n') break;
+    if (c == '\r') {
+      if (peek() == '\n') ++start_;
+      break;
+    }
+    // The first 255 characters, counted as UTF-8 so that a character is never cut
+    // in half; the rest of the line is skipped.
+    if ((c & 0xC0) != 0x80) keeping = characters++ < TextString::capacity;
+    if (keeping) bytes.push_back(static_cast<char>(c));
+  }
+  line = TextString(system_text_to_cp437(bytes));
+  return true;
+}
+
+bool ScriptFile::at_end(bool& failed) {
+  const int c = peek();
+  failed = c == kReadFailed;
+  return c == kPhysicalEnd || failed;
+}
+
+}  // namespace korvel

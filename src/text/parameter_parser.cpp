@@ -1,0 +1,60 @@
+// The parsing operations; see parameter_parser.h.
+#include "text/parameter_parser.h"
+
+#include "console/console.h"
+#include "text/number_reader.h"
+
+namespace korvel {
+namespace {
+
+void find_parentheses(ParameterBlock& block, const TextString& command_line) {
+  block.open_paren_pos = static_cast<std::int16_t>(command_line.find('('));
+  block.close_paren_pos = static_cast<std::int16_t>(command_line.find(')'));
+}
+
+}  // namespace
+
+void parse_number_list(ParameterBlock& block, const TextString& command_line, int count, Console& console) {
+  block.open_paren_pos = 0;
+  block.close_paren_pos = 0;
+  block.param_error = false;
+  find_parentheses(block, command_line);
+  if (block.open_paren_pos == 0 || block.close_paren_pos == 0) {
+    console.console_write_line("Invalid Parameter");
+    block.param_error = true;
+    return;
+  }
+  TextString list = command_line.substr(block.open_paren_pos + 1, block.close_paren_pos - block.open_paren_pos - 1);
+  bool any_bad = false;
+  for (int item_number = 1; item_number <= count; ++item_number) {
+    TextString item;
+    if (item_number == count) {
+      item = list;
+    } else if (const std::size_t comma = list.find(','); comma != 0) {
+      item = list.substr(1, static_cast<long>(comma) - 1);
+      list = list.substr(static_cast<long>(comma) + 1, static_cast<long>(list.size()));
+    }
+    text_to_number(block, item);
+    if (block.number_error) any_bad = true;
+    block.params[item_number - 1] = static_cast<std::int16_t>(static_cast<std::uint16_t>(block.number_value));
+  }
+  block.param_error = any_bad;
+}
+
+void extract_paren_argument(ParameterBlock& block, const TextString& command_line) {
+  block.open_paren_pos = 0;
+  block.close_paren_pos = 0;
+  block.param_error = false;
+  find_parentheses(block, command_line);
+  block.paren_argument =
+      command_line.substr(block.open_paren_pos + 1, block.close_paren_pos - block.open_paren_pos - 1);
+  if (block.open_paren_pos == 0 || block.close_paren_pos == 0) block.param_error = true;
+}
+
+void extract_trailing_text(ParameterBlock& block, const TextString& command_line) {
+  block.close_paren_pos = static_cast<std::int16_t>(command_line.find(')'));
+  block.text_argument = command_line.substr(block.close_paren_pos + 1,
+                                            static_cast<long>(command_line.size()) - block.close_paren_pos);
+}
+
+}  // namespace korvel

@@ -1,0 +1,52 @@
+// Runs the real korvel and korvel-screen binaries on a display file of the test's
+// own, without a controlling terminal, and reads back the display they left.
+#pragma once
+
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/display.h"
+
+namespace korvel::testing {
+
+struct ProgramResult {
+  int exit_status = -1;  // the exit code, or 128 + the signal that ended it
+  std::string out;
+  std::string err;
+};
+
+class ProgramFixture {
+ public:
+  ProgramFixture();
+  ~ProgramFixture();
+
+  // A private working directory and display file for one test.
+  const std::string& directory() const { return directory_; }
+  const std::string& display_path() const { return display_path_; }
+
+  // Sets (or with nullopt unsets) an environment variable for the runs.
+  void set_env(const std::string& name, std::optional<std::string> value);
+
+  ProgramResult korvel(const std::vector<std::string>& args, const std::string& input = "");
+  ProgramResult korvel_screen(const std::vector<std::string>& args, const std::string& input = "");
+  // Runs `korvel I FILE` on a script written with these bytes.
+  ProgramResult script(const std::string& bytes);
+
+  // The display as the file holds it now.
+  DisplayState display() const;
+  // Row `row` (1-based) of the display as text, CP437 bytes.
+  std::string row_text(int row) const;
+  void write_file(const std::string& name, const std::string& bytes) const;
+  std::string read_file(const std::string& name) const;
+
+ private:
+  ProgramResult run(const std::string& binary, const std::vector<std::string>& args, const std::string& input);
+
+  std::string directory_;
+  std::string display_path_;
+  std::map<std::string, std::optional<std::string>> env_changes_;
+};
+
+}  // namespace korvel::testing

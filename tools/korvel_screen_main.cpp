@@ -1,0 +1,131 @@
+// korvel-screen: looks at and sets up the display that korvel draws on (the same
+// KORVEL_SCREEN): reset it, load a screen-save file into it, dump it, describe it.
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "platform/display.h"
+#include "platform/display_file.h"
+#include "platform/display_location.h"
+#include "tools/screen_dump.h"
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: korvel-screen reset | load FILE | dump [--format text|raw] | info\n"
+    "  reset   make the display a fresh one\n"
+    "  load    the display's cells take the first 4000 bytes of FILE (a screen-save file)\n"
+    "  dump    print the display: text (25 lines of 80 characters, UTF-8) or raw (4000 bytes)\n"
+    "  info    the cursor, its shape, the video mode, Ctrl-Break checking and pending keys\n";
+
+int usage_error(const std::string& message) {
+  std::fprintf(stderr, "korvel-screen: %s (see korvel-screen --help)\n", message.c_str());
+  return 2;
+}
+
+int machine_error(const std::string& message) {
+  std::fprintf(stderr, "korvel-screen: %s\n", message.c_str());
+  return 1;
+}
+
+bool write_stdout(const std::string& bytes) {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = write(STDOUT_FILENO, bytes.data() + done, bytes.size() - done);
+    if (n <= 0) return false;
+    done += static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+// Reads the first 4000 bytes of a screen-save file; false when it is shorter.
+bool read_screen_image(const std::string& name, std::array<std::uint8_t, korvel::kCellBytes>& image,
+                       std::string& error) {
+  const int fd = open(name.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    error = "cannot open " + name + ": " + std::strerror(errno);
+    return false;
+  }
+  std::size_t done = 0;
+  while (done < image.size()) {
+    const ssize_t n = read(fd, image.data() + done, image.size() - done);
+    if (n <= 0) break;
+    done += static_cast<std::size_t>(n);
+  }
+  close(fd);
+  if (done < image.size()) {
+    error = name + " holds " + std::to_string(done) + " bytes; a screen needs 4000";
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::vector<std::string_view> args(argv + 1, argv + argc);
+  if (args.empty()) return usage_error("a command is missing");
+  const std::string_view command = args[0];
+  if (command == "--help" || command == "-h") {
+    std::fputs(kUsage, stdout);
+    return 0;
+  }
+  if (command == "--version") {
+    std::printf("korvel-screen %s\n", KORVEL_VERSION);
+    return 0;
+  }
+
+  std::string format = "text";
+  std::string load_name;
+  if (command == "dump") {
+    for (std::size_t i = 1; i < args.size(); ++i) {
+      if (args[i] == "--format" && i + 1 < args.size()) {
+        format = args[++i];
+      } else if (args[i].rfind("--format=", 0) == 0) {
+        format = args[i].substr(9);
+      } else {
+        return usage_error("unknown argument to dump: " + std::string(args[i]));
+      }
+    }
+    if (!korvel::is_dump_format(format)) return usage_error("unknown dump format: " + format);
+  } else if (command == "load") {
+    if (args.size() != 2) return usage_error("load takes one FILE");
+    load_name = args[1];
+  } else if (command == "reset" || command == "info") {
+    if (args.size() != 1) return usage_error(std::string(command) + " takes no arguments");
+  } else {
+    return usage_error("unknown command: " + std::string(command));
+  }
+
+  std::array<std::uint8_t, korvel::kCellBytes> image{};
+  std::string error;
+  if (!load_name.empty() && !read_screen_image(load_name, image, error)) return machine_error(error);
+
+  const int tty_fd = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+  std::string path;
+  if (!korvel::find_display_path(tty_fd, path, error)) return machine_error(error);
+  korvel::DisplayFile file(path);
+  korvel::DisplayState state;
+  file.lock_and_read(state);
+
+  bool changed = false;
+  if (command == "reset") {
+    state = korvel::DisplayState::fresh();
+    changed = true;
+  } else if (command == "load") {
+    state.video_cells = image;
+    changed = true;
+  } else if (command == "dump") {
+    if (!write_stdout(korvel::dump_display(state, format))) return machine_error("cannot write the dump");
+  } else {
+    if (!write_stdout(korvel::describe_display(state))) return machine_error("cannot write the description");
+  }
+  if (changed && !file.write_back(state)) return machine_error(file.error());
+  file.unlock();
+  return 0;
+}

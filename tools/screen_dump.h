@@ -1,0 +1,17 @@
+// The companion's views of a display: the dump formats and the info lines.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "platform/display.h"
+
+namespace korvel {
+
+bool is_dump_format(std::string_view format);
+// "text": 25 lines of 80 characters in UTF-8; "raw": the 4000 cell bytes.
+std::string dump_display(const DisplayState& state, std::string_view format);
+// One "key value" pair a line.
+std::string describe_display(const DisplayState& state);
+
+}  // namespace korvel
