@@ -26,7 +26,7 @@ void dispatch_command(RunState& run, const TextString& command_text) {
   const BoundedText<4> keyword = command_keyword(command_text);
   for (const KeywordEntry& entry : keyword_table()) {
     if (keyword == entry.keyword) {
-      if (entry.run != nullptr) entry.run(run);
+      entry.run(run);
       return;
     }
   }

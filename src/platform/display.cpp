@@ -18,7 +18,7 @@ DisplayState DisplayState::fresh() {
 void Display::console_write_char(std::uint8_t code, std::uint8_t attribute) {
   switch (code) {
     case 7:
-      ++bells_;
+      ring_bell();
       return;
     case 8:
       if (state_.cursor_column > 1) --state_.cursor_column;

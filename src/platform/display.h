@@ -66,6 +66,7 @@ class Display {
   // bells rung. The painter takes them and resets them.
   int scrolls_since_paint() const { return scrolls_; }
   int bells_since_paint() const { return bells_; }
+  void ring_bell() { ++bells_; }
   void forget_paint_events() { scrolls_ = bells_ = 0; }
 
  private:

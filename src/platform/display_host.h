@@ -1,6 +1,7 @@
 // What holds the display while the program runs: in the program, the display file
 // and the terminal; in memory (tests), nothing. The console tells it when to show
-// the display and when to let go of it around a wait or a child program.
+// the display, when to let go of it around a wait or a child program, and what the
+// terminal must do for Ctrl-Break checking and for a child.
 #pragma once
 
 namespace korvel {
@@ -10,10 +11,17 @@ class DisplayHost {
   virtual ~DisplayHost() = default;
   // Sends what changed (cells, scrolls, bells, cursor) to the terminal, if any.
   virtual void show() {}
-  // Before a wait or a child: show, write the display back and let go of the lock.
+  // Before a wait: show, write the display back and let go of the lock.
   virtual void release() {}
   // After it: take the lock again and read the display afresh.
   virtual void reacquire() {}
+  // Ctrl-Break checking on a terminal: its interrupt keys (ISIG) on or off.
+  virtual void set_interrupt_keys(bool) {}
+  // Around a child program: release, then the terminal in the modes and the signal
+  // handling the system had; afterwards the program's own back, the display read
+  // afresh and the cursor taken from the terminal again.
+  virtual void before_child() {}
+  virtual void after_child() {}
 };
 
 }  // namespace korvel

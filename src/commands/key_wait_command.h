@@ -1,0 +1,11 @@
+// WFK: writes "Press ... To Continue" and waits for Escape, Enter, any key or the
+// key that types the given character.
+#pragma once
+
+#include "front/run_state.h"
+
+namespace korvel {
+
+void wait_for_key(RunState& run);
+
+}  // namespace korvel

@@ -1,0 +1,12 @@
+// Program execution: CEX runs a program file (".EXE" appended) with the text after
+// the ")" as its command tail; DOS runs a command through the COMSPEC program.
+#pragma once
+
+#include "front/run_state.h"
+
+namespace korvel {
+
+void run_exe(RunState& run);
+void run_dos_command(RunState& run);
+
+}  // namespace korvel

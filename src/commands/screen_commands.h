@@ -1,0 +1,13 @@
+// Screen save and restore: SC1 to SC3 keep the whole screen in "$KRVEL.$B1" to
+// "$KRVEL.$B3" in the current directory, RC1 to RC3 put it back, DONE erases them.
+#pragma once
+
+#include "front/run_state.h"
+
+namespace korvel {
+
+void save_screen(RunState& run, int slot);
+void restore_screen(RunState& run, int slot);
+void discard_saved_screens(RunState& run);
+
+}  // namespace korvel

@@ -1,0 +1,16 @@
+// The text output commands: XY moves the cursor; WR writes at the cursor; WRC, WRCL
+// and WC write the text after the ")" at a position in colours, WRCL on a blanked
+// row end and WC centred on a bar.
+#pragma once
+
+#include "front/run_state.h"
+
+namespace korvel {
+
+void run_xy(RunState& run);
+void run_wr(RunState& run);
+void run_wrc(RunState& run);
+void run_wrcl(RunState& run);
+void run_wc(RunState& run);
+
+}  // namespace korvel
