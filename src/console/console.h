@@ -48,6 +48,9 @@ class Console {
   virtual bool key_pressed() = 0;
   virtual int read_key() = 0;
 
+  // True once a signal has asked the program to end: every loop and wait stops.
+  virtual bool interrupted() const = 0;
+
   // Time and sound.
   virtual void delay_ms(std::uint16_t milliseconds) = 0;
   virtual void sound_start(std::uint16_t hertz) = 0;

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "platform/keyboard.h"
+#include "platform/signals.h"
 #include "text/cp437.h"
 #include "text/text_utils.h"
 
@@ -82,10 +83,12 @@ int PcConsole::read_key() {
   return keyboard_->read_key(display_);
 }
 
+bool PcConsole::interrupted() const { return pending_signal() != 0; }
+
 void PcConsole::delay_ms(std::uint16_t milliseconds) {
   if (host_ != nullptr) host_->release();
   timespec wait{milliseconds / 1000, static_cast<long>(milliseconds % 1000) * 1000000L};
-  while (nanosleep(&wait, &wait) != 0 && errno == EINTR) {
+  while (nanosleep(&wait, &wait) != 0 && errno == EINTR && !interrupted()) {
   }
   if (host_ != nullptr) host_->reacquire();
 }

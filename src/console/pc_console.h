@@ -39,6 +39,7 @@ class PcConsole : public Console {
   bool key_pressed() override;
   int read_key() override;
 
+  bool interrupted() const override;
   void delay_ms(std::uint16_t milliseconds) override;
   void sound_start(std::uint16_t hertz) override;
   void sound_stop() override;

@@ -44,7 +44,8 @@ struct RunState {
   // message on standard error and a non-zero exit status.
   std::string runtime_error;
 
-  bool stopped() const { return ended || !runtime_error.empty(); }
+  // True when the run is over for any reason, a signal that ends the call included.
+  bool stopped() const { return ended || !runtime_error.empty() || console.interrupted(); }
 };
 
 }  // namespace korvel
