@@ -129,6 +129,14 @@ DisplayState ProgramFixture::display() const {
   return state;
 }
 
+void ProgramFixture::set_display(const DisplayState& state) const {
+  DisplayFile file(display_path_);
+  DisplayState old;
+  file.lock_and_read(old);
+  file.write_back(state);
+  file.unlock();
+}
+
 std::string ProgramFixture::row_text(int row) const {
   const DisplayState state = display();
   std::string text;

@@ -34,8 +34,9 @@ class ProgramFixture {
   // Runs `korvel I FILE` on a script written with these bytes.
   ProgramResult script(const std::string& bytes);
 
-  // The display as the file holds it now.
+  // The display as the file holds it now, and a display put there before a call.
   DisplayState display() const;
+  void set_display(const DisplayState& state) const;
   // Row `row` (1-based) of the display as text, CP437 bytes.
   std::string row_text(int row) const;
   void write_file(const std::string& name, const std::string& bytes) const;

@@ -1,0 +1,102 @@
+#include "text/parameter_parser.h"
+
+#include <gtest/gtest.h>
+
+#include "console/pc_console.h"
+#include "platform/display.h"
+
+namespace korvel {
+namespace {
+
+class ParameterParser : public ::testing::Test {
+ protected:
+  Display display;
+  PcConsole console{display, nullptr, nullptr};
+  ParameterBlock block;
+
+  std::string row(int r) const {
+    std::string s;
+    for (int c = 1; c <= 80; ++c) s.push_back(static_cast<char>(display.char_at(c, r)));
+    return s.substr(0, s.find_last_not_of(' ') + 1);
+  }
+};
+
+TEST_F(ParameterParser, NumberLists) {
+  struct Case {
+    const char* line;
+    bool error;
+    std::int16_t p1, p2;
+  };
+  const Case cases[] = {
+      {"XY(5,10)", false, 5, 10},      {"XY( 5, 10)", false, 5, 10},    {"XY(05,+07)", false, 5, 7},
+      {"XY(-3,$1F)", false, -3, 31},   {"XY(65537,2)", false, 1, 2},    {"XY(40000,1)", false, -25536, 1},
+      {"XY(5 ,10)", true, 0, 10},      {"XY(5,10 )", true, 5, 0},       {"XY(5)", true, 0, 5},
+      {"XY(5,)", true, 5, 0},          {"XY(,10)", true, 0, 10},        {"XY(5,10,15)", true, 5, 0},
+      {"XY(- 3,1)", true, 0, 1},       {"XY(2147483648,1)", true, 0, 1}, {"XY)5,6(", true, 0, 0},
+      {"XY(5,6) tail(7,8)", false, 5, 6},
+  };
+  for (const Case& c : cases) {
+    block.params = {111, 222};
+    parse_number_list(block, c.line, 2, console);
+    EXPECT_EQ(block.param_error, c.error) << c.line;
+    EXPECT_EQ(block.params[0], c.p1) << c.line;
+    EXPECT_EQ(block.params[1], c.p2) << c.line;
+  }
+  EXPECT_EQ(row(1), "") << "a list that has both parentheses writes nothing";
+}
+
+TEST_F(ParameterParser, MissingParenthesisWritesTheLineAndKeepsTheParameters) {
+  for (const char* line : {"XY 5,10", "XY(5,10", "XY5,10)"}) {
+    display = Display();
+    block.params = {111, 222, 333};
+    parse_number_list(block, line, 2, console);
+    EXPECT_TRUE(block.param_error) << line;
+    EXPECT_EQ(block.params[0], 111) << line;
+    EXPECT_EQ(block.params[1], 222) << line;
+    EXPECT_EQ(row(1), "Invalid Parameter") << line;
+    EXPECT_EQ(display.state().cursor_column, 1);
+    EXPECT_EQ(display.state().cursor_row, 2);
+  }
+}
+
+TEST_F(ParameterParser, OnlyTheFirstCountParametersChange) {
+  block.params = {1, 2, 3, 4, 5, 6, 7, 8, 9};
+  parse_number_list(block, "BX(10,20,30,40)", 4, console);
+  EXPECT_FALSE(block.param_error);
+  EXPECT_EQ(block.params[3], 40);
+  EXPECT_EQ(block.params[4], 5);
+  EXPECT_EQ(block.params[8], 9);
+}
+
+TEST_F(ParameterParser, ParenArgument) {
+  struct Case {
+    const char* line;
+    const char* argument;
+    bool error;
+  };
+  const Case cases[] = {
+      {"CL(3)", "3", false},  {"CL()", "", false},      {"CL( )", " ", false}, {"CL( 3)", " 3", false},
+      {"SB 3)", "SB 3", true}, {"CL(3", "", true},       {"CL", "", true},      {"CL)3(", "", false},
+      {"DOS(ECHO (x)) y", "ECHO (x", false},
+  };
+  for (const Case& c : cases) {
+    extract_paren_argument(block, c.line);
+    EXPECT_EQ(block.paren_argument, c.argument) << c.line;
+    // ")" before "(" has both positions and so is no error; its argument is empty.
+    EXPECT_EQ(block.param_error, c.error) << c.line;
+  }
+}
+
+TEST_F(ParameterParser, TrailingText) {
+  extract_trailing_text(block, "WRC(41,19,01,11) Text Line");
+  EXPECT_EQ(block.text_argument, " Text Line");
+  extract_trailing_text(block, "WRC(41,19,01,11)Text");
+  EXPECT_EQ(block.text_argument, "Text");
+  extract_trailing_text(block, "WRC(1,1,0,7) a) b");
+  EXPECT_EQ(block.text_argument, " a) b");
+  extract_trailing_text(block, TextString("WRC(1,1,0,7)" + std::string(100, 'x')));
+  EXPECT_EQ(block.text_argument.size(), 80u);
+}
+
+}  // namespace
+}  // namespace korvel
