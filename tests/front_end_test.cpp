@@ -12,13 +12,7 @@
 namespace korvel::testing {
 namespace {
 
-class FrontEnd : public ::testing::Test, public ProgramFixture {
- protected:
-  std::string trimmed_row(int row) const {
-    std::string text = row_text(row);
-    return text.substr(0, text.find_last_not_of(' ') + 1);
-  }
-};
+class FrontEnd : public ::testing::Test, public ProgramFixture {};
 
 TEST_F(FrontEnd, NoArgumentsShowsTheCursorAndExitsZero) {
   DisplayState state = DisplayState::fresh();
