@@ -1,5 +1,11 @@
-// The front end as a user meets it: the real korvel binary on a display file.
+// The front end and the machine around it, as a user meets them: the real korvel
+// binary on a display file.
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "support/program.h"
 
@@ -9,10 +15,122 @@ namespace {
 class FrontEnd : public ::testing::Test, public ProgramFixture {};
 
 TEST_F(FrontEnd, NoArgumentsShowsTheCursorAndExitsZero) {
+  DisplayState state = DisplayState::fresh();
+  state.cursor_start = 0x20;
+  set_display(state);
   const ProgramResult r = korvel({});
   EXPECT_EQ(r.exit_status, 0) << r.err;
   EXPECT_TRUE(display().cursor_visible());
-  EXPECT_EQ(display().cursor_column, 1);
+  EXPECT_EQ(display().cursor_start, 0x06);
+  EXPECT_EQ(display().cursor_end, 0x07);
+}
+
+TEST_F(FrontEnd, EmptyComspecGivesItsMessageAndNothingElse) {
+  set_env("COMSPEC", "");
+  DisplayState state = DisplayState::fresh();
+  state.cursor_start = 0x20;
+  state.video_cells[2 * 80 * 10] = 'Q';
+  set_display(state);
+  for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{{}, {"*"}, {"I", "x"}, {"ECH"}}) {
+    const ProgramResult r = korvel(args);
+    EXPECT_EQ(r.exit_status, 0);
+    EXPECT_EQ(trimmed_row(1), "Unable to locate COMMAND.COM - Please Set COMSPEC Value");
+    EXPECT_EQ(trimmed_row(11), "") << "the screen was cleared";
+    EXPECT_FALSE(display().cursor_visible()) << "the exit steps are not taken";
+  }
+}
+
+TEST_F(FrontEnd, UnsetComspecStandsForTheSystemShell) {
+  set_env("COMSPEC", std::nullopt);
+  DisplayState state = DisplayState::fresh();
+  state.cursor_start = 0x20;
+  set_display(state);
+  korvel({});
+  EXPECT_EQ(trimmed_row(1), "");
+  EXPECT_TRUE(display().cursor_visible());
+}
+
+TEST_F(FrontEnd, ArgumentsOfAnyBytesNeverCrash) {
+  const std::vector<std::string> cases[] = {
+      {std::string(100000, 'W')},  // the longest word the system passes is 128 KiB
+      {"\xff\xfe(1,2)", "\xc3"},
+      {"\x01\x02\x03\x1b[2J", "\x7f"},
+      {"WRC(1,1,0,7)", std::string(300, '\xe2')},
+      {"?", std::string(1 << 16, 'a')},
+      {"I", std::string(5000, 'n')},
+  };
+  for (const auto& args : cases) {
+    const ProgramResult r = korvel(args);
+    EXPECT_EQ(r.exit_status, 0) << r.err;
+  }
+}
+
+TEST_F(FrontEnd, ADisplayThatCannotBeWrittenBackIsAFailure) {
+  set_env("KORVEL_SCREEN", "/proc/korvel-no-such-dir/display");
+  const ProgramResult r = korvel({"ECH"});
+  EXPECT_NE(r.exit_status, 0);
+  EXPECT_NE(r.err.find("/proc/korvel-no-such-dir/display"), std::string::npos) << r.err;
+  EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+}
+
+TEST_F(FrontEnd, DefaultDisplayLivesInAPrivateDirectory) {
+  set_env("KORVEL_SCREEN", std::nullopt);
+  const std::string runtime = directory() + "/runtime";
+  ASSERT_EQ(mkdir(runtime.c_str(), 0700), 0);
+  set_env("XDG_RUNTIME_DIR", runtime);
+  const ProgramResult r = korvel({});
+  EXPECT_EQ(r.exit_status, 0) << r.err;
+  struct stat info {};
+  ASSERT_EQ(stat((runtime + "/korvel").c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0700u);
+  // Without a controlling terminal there is one fixed name.
+  EXPECT_EQ(stat((runtime + "/korvel/detached").c_str(), &info), 0);
+}
+
+TEST_F(FrontEnd, AForeignDisplayDirectoryIsRefused) {
+  set_env("KORVEL_SCREEN", std::nullopt);
+  const std::string runtime = directory() + "/runtime";
+  const std::string elsewhere = directory() + "/elsewhere";
+  ASSERT_EQ(mkdir(runtime.c_str(), 0700), 0);
+  ASSERT_EQ(mkdir(elsewhere.c_str(), 0700), 0);
+  ASSERT_EQ(symlink(elsewhere.c_str(), (runtime + "/korvel").c_str()), 0);
+  set_env("XDG_RUNTIME_DIR", runtime);
+  ProgramResult r = korvel({});
+  EXPECT_NE(r.exit_status, 0);
+  EXPECT_NE(r.err.find("symbolic link"), std::string::npos) << r.err;
+  EXPECT_EQ(rmdir(elsewhere.c_str()), 0) << "nothing was written through the link";
+
+  if (geteuid() == 0) {
+    ASSERT_EQ(unlink((runtime + "/korvel").c_str()), 0);
+    ASSERT_EQ(mkdir((runtime + "/korvel").c_str(), 0700), 0);
+    ASSERT_EQ(chown((runtime + "/korvel").c_str(), 65534, 65534), 0);
+    r = korvel({});
+    EXPECT_NE(r.exit_status, 0);
+    EXPECT_NE(r.err.find("another user"), std::string::npos) << r.err;
+    struct stat info {};
+    EXPECT_NE(stat((runtime + "/korvel/detached").c_str(), &info), 0);
+  }
+}
+
+TEST_F(FrontEnd, CallsOnOneDisplayTakeTurns) {
+  // Twenty concurrent scripts each echo one line; every line must survive.
+  write_file("one.krv", "ECH\nline\n");
+  std::vector<pid_t> children;
+  for (int i = 0; i < 20; ++i) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+      ProgramResult r = korvel({"I", "one.krv"});
+      _exit(r.exit_status);
+    }
+    children.push_back(pid);
+  }
+  for (pid_t pid : children) {
+    int status = 0;
+    waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  }
+  for (int row = 1; row <= 20; ++row) EXPECT_EQ(trimmed_row(row), "line") << row;
+  EXPECT_EQ(display().cursor_row, 21);
 }
 
 }  // namespace

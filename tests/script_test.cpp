@@ -9,10 +9,6 @@ namespace {
 
 class Script : public ::testing::Test, public ProgramFixture {
  protected:
-  std::string trimmed_row(int row) const {
-    std::string text = row_text(row);
-    return text.substr(0, text.find_last_not_of(' ') + 1);
-  }
   DisplayState hidden_cursor() const {
     DisplayState state = DisplayState::fresh();
     state.cursor_start = 0x20;

@@ -146,6 +146,11 @@ std::string ProgramFixture::row_text(int row) const {
   return text;
 }
 
+std::string ProgramFixture::trimmed_row(int row) const {
+  const std::string text = row_text(row);
+  return text.substr(0, text.find_last_not_of(' ') + 1);
+}
+
 void ProgramFixture::write_file(const std::string& name, const std::string& bytes) const {
   std::ofstream(directory_ + "/" + name, std::ios::binary) << bytes;
 }

@@ -39,6 +39,8 @@ class ProgramFixture {
   void set_display(const DisplayState& state) const;
   // Row `row` (1-based) of the display as text, CP437 bytes.
   std::string row_text(int row) const;
+  // The same without its trailing blanks.
+  std::string trimmed_row(int row) const;
   void write_file(const std::string& name, const std::string& bytes) const;
   std::string read_file(const std::string& name) const;
 
