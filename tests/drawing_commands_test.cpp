@@ -15,10 +15,6 @@ class DrawingCommands : public ::testing::Test, public ProgramFixture {
   std::uint8_t attribute_at(int x, int y) const {
     return display().video_cells[static_cast<std::size_t>(((y - 1) * 80 + x - 1) * 2 + 1)];
   }
-  std::string trimmed_row(int row) const {
-    std::string text = row_text(row);
-    return text.substr(0, text.find_last_not_of(' ') + 1);
-  }
 };
 
 TEST_F(DrawingCommands, BoxFromTheCommandLineLeavesTheCursorShownAtTheEnd) {
