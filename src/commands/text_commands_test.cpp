@@ -219,5 +219,18 @@ TEST_F(TextCommands, WcFarLeftOfTheScreenWritesItsBarAtTheCursor) {
   EXPECT_EQ(cursor(), std::make_pair(2, 11));
 }
 
+TEST_F(TextCommands, FarLeftXGivesAHugeRoomAndStillEnds) {
+  // X = -32768: room 32849, computed without wrapping; the centring gives as many
+  // blanks as a counted string holds, and the text falls beyond them. Column 32768
+  // reduces to 0, so they go where the cursor stands.
+  display.go_to(1, 10);
+  run_line(run_wc, "WC(-32768,5,2,15) ab");
+  EXPECT_EQ(cursor(), std::make_pair(16, 13));
+  EXPECT_EQ(display.attribute_at(1, 10), 0x2F);
+  EXPECT_EQ(display.attribute_at(15, 13), 0x2F);
+  EXPECT_EQ(display.attribute_at(16, 13), 0x07);
+  for (int row = 10; row <= 13; ++row) EXPECT_EQ(text_at(1, 80, row), std::string(80, ' ')) << row;
+}
+
 }  // namespace
 }  // namespace korvel

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <functional>
 #include <set>
 #include <string>
 #include <tuple>
@@ -117,7 +116,8 @@ TEST_F(Drawing, SmallBoxes) {
       {"one cell", 10, 5, 10, 5, {{10, 5, 217}}},
       {"one column", 10, 5, 10, 8, {{10, 5, 191}, {10, 6, 179}, {10, 7, 179}, {10, 8, 217}}},
       {"one row", 10, 5, 13, 5, {{10, 5, 192}, {11, 5, 196}, {12, 5, 196}, {13, 5, 217}}},
-      {"x2 = x1 + 1", 10, 5, 11, 7, {{10, 5, 218}, {11, 5, 191}, {10, 6, 179}, {11, 6, 179}, {10, 7, 192}, {11, 7, 217}}},
+      {"x2 = x1 + 1", 10, 5, 11, 7,
+       {{10, 5, 218}, {11, 5, 191}, {10, 6, 179}, {11, 6, 179}, {10, 7, 192}, {11, 7, 217}}},
       {"two cells in a row", 10, 5, 11, 5, {{10, 5, 192}, {11, 5, 217}}},
   };
   for (const Case& c : cases) {
@@ -260,40 +260,31 @@ TEST_F(Drawing, ReadScreenCharUsesTheSharedRegisters) {
 // Rectangles and shadows reaching off the screen draw their on-screen cells, and
 // nothing where the cursor happened to stand (40,12 here).
 TEST_F(Drawing, OffScreenCellsAreSkipped) {
+  enum Shape { kBox, kWindow, kLeftShadow, kRightShadow };
   struct Case {
     const char* name;
-    std::function<void(Console&, VideoRegisters&)> draw;
+    Shape shape;
+    std::uint16_t x1, y1, x2, y2;
     CellSet changed;
   };
   const Case cases[] = {
-      {"box with x2 = 0: edge loops 1 to 65535", [](Console& c, VideoRegisters& r) { draw_box(c, r, 0, 5, 0, 10, 0, 14, 1); },
-       cells(1, 80, 5, 5) + cells(1, 80, 10, 10)},
-      {"box at column 65535", [](Console& c, VideoRegisters& r) { draw_box(c, r, 65535, 5, 65535, 10, 0, 14, 1); },
-       cells(1, 80, 5, 5) + cells(1, 80, 10, 10)},
-      {"box from column 0", [](Console& c, VideoRegisters& r) { draw_box(c, r, 0, 5, 10, 8, 0, 14, 1); },
-       cells(1, 10, 5, 5) + cells(1, 10, 8, 8) + cells(10, 10, 5, 8)},
-      {"box wider than the screen", [](Console& c, VideoRegisters& r) { draw_box(c, r, 70, 3, 90, 6, 0, 14, 1); },
+      {"box with x2 = 0: edge loops 1 to 65535", kBox, 0, 5, 0, 10, cells(1, 80, 5, 5) + cells(1, 80, 10, 10)},
+      {"box at column 65535", kBox, 65535, 5, 65535, 10, cells(1, 80, 5, 5) + cells(1, 80, 10, 10)},
+      {"box from column 0", kBox, 0, 5, 10, 8, cells(1, 10, 5, 5) + cells(1, 10, 8, 8) + cells(10, 10, 5, 8)},
+      {"box wider than the screen", kBox, 70, 3, 90, 6,
        cells(70, 80, 3, 3) + cells(70, 80, 6, 6) + cells(70, 70, 3, 6)},
-      {"box wholly off", [](Console& c, VideoRegisters& r) { draw_box(c, r, 0, 0, 65535, 65535, 0, 14, 1); }, {}},
-      {"box below the screen", [](Console& c, VideoRegisters& r) { draw_box(c, r, 5, 26, 20, 30, 0, 14, 1); }, {}},
-      {"left shadow with x1 = 1", [](Console& c, VideoRegisters& r) { draw_shadowed_window(c, r, 1, 5, 10, 8, 7, 4, 0, 8, 1); },
-       cells(1, 10, 5, 8)},
-      {"left shadow with x1 = 2", [](Console& c, VideoRegisters& r) { draw_shadowed_window(c, r, 2, 5, 10, 8, 7, 4, 0, 8, 1); },
-       cells(2, 10, 5, 8) + cells(1, 1, 6, 9) + cells(1, 8, 9, 9)},
-      {"right shadow with x2 = 80", [](Console& c, VideoRegisters& r) { draw_shadowed_window(c, r, 70, 5, 80, 8, 7, 4, 0, 8, 2); },
-       cells(70, 80, 5, 8) + cells(72, 80, 9, 9)},
-      {"right shadow with x2 = 79", [](Console& c, VideoRegisters& r) { draw_shadowed_window(c, r, 70, 5, 79, 8, 7, 4, 0, 8, 2); },
+      {"box wholly off", kBox, 0, 0, 65535, 65535, {}},
+      {"box below the screen", kBox, 5, 26, 20, 30, {}},
+      {"left shadow with x1 = 1", kLeftShadow, 1, 5, 10, 8, cells(1, 10, 5, 8)},
+      {"left shadow with x1 = 2", kLeftShadow, 2, 5, 10, 8, cells(2, 10, 5, 8) + cells(1, 1, 6, 9) + cells(1, 8, 9, 9)},
+      {"right shadow with x2 = 80", kRightShadow, 70, 5, 80, 8, cells(70, 80, 5, 8) + cells(72, 80, 9, 9)},
+      {"right shadow with x2 = 79", kRightShadow, 70, 5, 79, 8,
        cells(70, 79, 5, 8) + cells(80, 80, 6, 9) + cells(72, 80, 9, 9)},
-      {"shadow with y2 = 25", [](Console& c, VideoRegisters& r) { draw_shadowed_window(c, r, 10, 20, 30, 25, 7, 4, 0, 8, 2); },
-       cells(10, 30, 20, 25) + cells(31, 32, 21, 25)},
-      {"right shadow of column 65535 wraps to column 1",
-       [](Console& c, VideoRegisters& r) { draw_shadowed_window(c, r, 65535, 5, 65535, 8, 7, 4, 0, 8, 2); }, cells(1, 1, 6, 9)},
-      {"window across every column", [](Console& c, VideoRegisters&) { draw_window(c, 0, 3, 65535, 4, 7, 4); },
-       cells(1, 80, 3, 4)},
-      {"window and shadow wholly off",
-       [](Console& c, VideoRegisters& r) { draw_shadowed_window(c, r, 0, 26, 65533, 65533, 7, 4, 0, 8, 2); }, {}},
-      {"left shadow wholly off",
-       [](Console& c, VideoRegisters& r) { draw_shadowed_window(c, r, 3, 26, 65535, 65534, 7, 4, 0, 8, 1); }, {}},
+      {"shadow with y2 = 25", kRightShadow, 10, 20, 30, 25, cells(10, 30, 20, 25) + cells(31, 32, 21, 25)},
+      {"right shadow of column 65535 wraps to column 1", kRightShadow, 65535, 5, 65535, 8, cells(1, 1, 6, 9)},
+      {"window across every column", kWindow, 0, 3, 65535, 4, cells(1, 80, 3, 4)},
+      {"window and shadow wholly off", kRightShadow, 0, 26, 65533, 65533, {}},
+      {"left shadow wholly off", kLeftShadow, 3, 26, 65535, 65534, {}},
   };
   for (const Case& c : cases) {
     display = Display();
@@ -301,7 +292,19 @@ TEST_F(Drawing, OffScreenCellsAreSkipped) {
     display.go_to(40, 12);
     const DisplayState before = display.state();
     const auto start = std::chrono::steady_clock::now();
-    c.draw(console, registers);
+    switch (c.shape) {
+      case kBox:
+        draw_box(console, registers, c.x1, c.y1, c.x2, c.y2, 0, 14, 1);
+        break;
+      case kWindow:
+        draw_window(console, c.x1, c.y1, c.x2, c.y2, 7, 4);
+        break;
+      case kLeftShadow:
+      case kRightShadow:
+        draw_shadowed_window(console, registers, c.x1, c.y1, c.x2, c.y2, 7, 4, 0, 8, c.shape == kLeftShadow ? 1 : 2);
+        break;
+    }
+    // Iterating a loop to 65535 cell by cell would take far longer than this.
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(50)) << c.name;
     EXPECT_EQ(changed_since(before), c.changed) << c.name;
     EXPECT_EQ(display.scrolls_since_paint(), 0) << c.name;
