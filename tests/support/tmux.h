@@ -57,6 +57,7 @@ class TmuxServer {
   // tmux key names ("Escape", "F1", "C-a", "M-x") or, with `literal`, text.
   void send_keys(const std::vector<std::string>& keys, bool literal = false);
 
+  const std::string& socket() const { return socket_; }
   // Runs "tmux -S SOCKET ARGS" and returns its standard output.
   std::string tmux(const std::string& args);
 
