@@ -2,9 +2,8 @@
 #include "platform/painter.h"
 
 #include <algorithm>
-#include <clocale>
-#include <cstring>
-#include <langinfo.h>
+#include <cstdlib>
+#include <string_view>
 
 #include "text/cp437.h"
 
@@ -16,20 +15,30 @@ constexpr int kMaxBellsPerPaint = 16;
 
 void append_number(std::string& out, int value) { out += std::to_string(value); }
 
+// The character set is read from the locale's name (LC_ALL, else LC_CTYPE, else
+// LANG, as the C library chooses it) rather than by loading the locale: a call
+// must start fast, and every UTF-8 locale says so in its name.
+bool locale_is_utf8() {
+  const char* name = nullptr;
+  for (const char* variable : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+    name = std::getenv(variable);
+    if (name != nullptr && *name != '\0') break;
+  }
+  if (name == nullptr) return false;
+  std::string lowered(name);
+  for (char& c : lowered) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  const std::string_view codeset = std::string_view(lowered).substr(0, lowered.find('@'));
+  return codeset.find(".utf-8") != std::string_view::npos || codeset.find(".utf8") != std::string_view::npos;
+}
+
 }  // namespace
 
 PaintStyle paint_style_from_environment() {
   PaintStyle style;
   style.colour = colour_mode_from_environment();
-  // The locale is consulted for its character set only and put back at once, so
-  // that nothing else in the program depends on it.
-  if (std::setlocale(LC_CTYPE, "") != nullptr) {
-    const char* codeset = nl_langinfo(CODESET);
-    style.utf8 = codeset != nullptr && (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0);
-    std::setlocale(LC_CTYPE, "C");
-  } else {
-    style.utf8 = false;
-  }
+  style.utf8 = locale_is_utf8();
   return style;
 }
 
