@@ -80,5 +80,27 @@ TEST_F(TerminalKeys, KeysArriveAsThePcCodes) {
   EXPECT_EQ(got, expected);
 }
 
+// Keys typed before a call are in the terminal's input when it asks where the
+// cursor is: they are kept in the display as pending keys, and the next key read,
+// here by the next call, takes them first.
+TEST_F(TerminalKeys, KeysTypedAroundTheCursorReportAreKept) {
+  const std::string out = directory() + "/keys";
+  const std::string command = "export KORVEL_SCREEN=" + shell_quote(display_path()) +
+                              " COMSPEC=/bin/sh LC_ALL=C.UTF-8 TERM=screen; stty -echo; " + tmux_.signal_done() +
+                              "; sleep 0.3; " + shell_quote(KORVEL_BINARY) + " 'XY(1,1)'; " +
+                              shell_quote(KORVEL_SCREEN_BINARY) + " info > " + shell_quote(directory() + "/info") + "; " +
+                              shell_quote(TERMINAL_PROBE_BINARY) + " keys " + shell_quote(out) + "; exec sleep 60";
+  ASSERT_TRUE(tmux_.start(80, 25, command));
+  ASSERT_TRUE(tmux_.wait_done());
+  tmux_.send_keys({"ab\xc3\xa9"}, true);
+  ASSERT_FALSE(wait_for_lines(out, 1).empty()) << "the key reader did not start";
+  tmux_.send_keys({"F1"});
+  const std::vector<std::string> lines = wait_for_lines(out, 6);
+  std::vector<int> got;
+  for (std::size_t i = 1; i < lines.size(); ++i) got.push_back(std::stoi(lines[i]));
+  EXPECT_EQ(got, (std::vector<int>{'a', 'b', 130, 0, 59}));
+  EXPECT_NE(read_file("info").find("pending-keys 3\n"), std::string::npos) << read_file("info");
+}
+
 }  // namespace
 }  // namespace korvel::testing
