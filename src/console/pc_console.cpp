@@ -151,9 +151,15 @@ void PcConsole::run_program(const TextString& path, const TextString& tail) {
   if (!launch) return;
   // The child gets the terminal as the system had it and may call korvel itself:
   // the display is written back and let go until it has ended.
-  if (host_ != nullptr) host_->before_child();
+  if (host_ != nullptr) {
+    host_->release();
+    host_->before_child();
+  }
   run_and_wait(*launch);
-  if (host_ != nullptr) host_->after_child();
+  if (host_ != nullptr) {
+    host_->after_child();
+    host_->reacquire();
+  }
 }
 
 int PcConsole::file_create(const TextString& name) {

@@ -1,6 +1,6 @@
 // A small program for the tests of child programs: it appends to the file named by
 // KORVEL_RECORD what it was started with (its arguments, working directory, the
-// descriptors it inherited above standard error and how it handles INT, QUIT and
+// descriptors it inherited above standard error with what they name and how it handles INT, QUIT and
 // TERM), then exits with the status in KORVEL_RECORD_EXIT (0 when unset).
 #include <csignal>
 #include <cstdio>
@@ -29,11 +29,13 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) std::fprintf(out, "arg [%s]\n", argv[i]);
   char cwd[4096];
   if (getcwd(cwd, sizeof cwd) != nullptr) std::fprintf(out, "cwd %s\n", cwd);
-  std::fputs("fds", out);
   for (int fd = 3; fd < 256; ++fd) {
-    if (fd != fileno(out) && fcntl(fd, F_GETFD) != -1) std::fprintf(out, " %d", fd);
+    if (fd == fileno(out) || fcntl(fd, F_GETFD) == -1) continue;
+    char link[64], target[4096] = {};
+    std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
+    if (readlink(link, target, sizeof target - 1) < 0) target[0] = '?';
+    std::fprintf(out, "fd %d %s\n", fd, target);
   }
-  std::fputs("\n", out);
   std::fprintf(out, "sigint %s\nsigquit %s\nsigterm %s\n", disposition(SIGINT), disposition(SIGQUIT),
                disposition(SIGTERM));
   sigset_t blocked;
