@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "commands/command_message.h"
 #include "console/console_helpers.h"
 #include "text/number_reader.h"
 #include "text/parameter_parser.h"
@@ -19,10 +20,7 @@ constexpr std::uint16_t kToneMilliseconds = 10;
 // The longest single pause handed to the console: well inside its 16-bit count.
 constexpr std::int64_t kPauseChunkMilliseconds = 60000;
 
-void write_wai_error(RunState& run) {
-  Console& console = run.console;
-  write_at(console, console.console_where_x(), console.console_where_y(), 0, 7, "Invalid WAI Parameters");
-}
+void write_wai_error(RunState& run) { write_command_message(run.console, "Invalid WAI Parameters"); }
 
 }  // namespace
 

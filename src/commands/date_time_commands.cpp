@@ -1,6 +1,7 @@
 // SDA and STI; see date_time_commands.h.
 #include "commands/date_time_commands.h"
 
+#include "commands/command_message.h"
 #include "console/console_helpers.h"
 #include "text/parameter_parser.h"
 
@@ -19,7 +20,7 @@ void write_clock_text(RunState& run, const char* error_message, void (*make_text
   Console& console = run.console;
   parse_number_list(block, run.command_line, 4, console);
   if (block.param_error) {
-    write_at(console, console.console_where_x(), console.console_where_y(), 0, 7, error_message);
+    write_command_message(console, error_message);
     return;
   }
   make_text(run);

@@ -1,7 +1,7 @@
 // WFK; see key_wait_command.h.
 #include "commands/key_wait_command.h"
 
-#include "console/console_helpers.h"
+#include "commands/command_message.h"
 #include "text/text_utils.h"
 
 namespace korvel {
@@ -40,7 +40,7 @@ void wait_for_key(RunState& run) {
   // A ")" standing before the "(" leaves no key character: no key could end the
   // wait, so the command is refused like one without its parentheses.
   if (block.open_paren_pos == 0 || block.close_paren_pos == 0 || key.empty()) {
-    write_at(console, console.console_where_x(), console.console_where_y(), 0, 7, "Invalid WFK Parameter");
+    write_command_message(console, "Invalid WFK Parameter");
     return;
   }
 

@@ -1,24 +1,15 @@
 // CEX and DOS; see program_commands.h.
 #include "commands/program_commands.h"
 
-#include "console/console_helpers.h"
+#include "commands/command_message.h"
 #include "text/parameter_parser.h"
 
 namespace korvel {
-namespace {
-
-void write_error(RunState& run, const char* message) {
-  Console& console = run.console;
-  write_at(console, console.console_where_x(), console.console_where_y(), 0, 7, message);
-}
-
-}  // namespace
-
 void run_exe(RunState& run) {
   ParameterBlock& block = run.parameters;
   extract_paren_argument(block, run.command_line);
   if (block.param_error) {
-    write_error(run, "Invalid CEX Parameters");
+    write_command_message(run.console, "Invalid CEX Parameters");
     return;
   }
   block.text_argument = run.command_line.substr(block.close_paren_pos + 1, TextString::capacity);
@@ -31,7 +22,7 @@ void run_dos_command(RunState& run) {
   ParameterBlock& block = run.parameters;
   extract_paren_argument(block, run.command_line);
   if (block.param_error) {
-    write_error(run, "Invalid DOS Parameters");
+    write_command_message(run.console, "Invalid DOS Parameters");
     return;
   }
   TextString tail("/C ");

@@ -3,7 +3,7 @@
 
 #include <array>
 
-#include "console/console_helpers.h"
+#include "commands/command_message.h"
 
 namespace korvel {
 namespace {
@@ -28,7 +28,7 @@ void restore_screen(RunState& run, int slot) {
   Console& console = run.console;
   const TextString& name = kScreenFileNames[static_cast<std::size_t>(slot - 1)];
   if (run.in_script && !run.screen_saved[static_cast<std::size_t>(slot - 1)]) {
-    write_at(console, console.console_where_x(), console.console_where_y(), 0, 7, "Screen was not saved");
+    write_command_message(console, "Screen was not saved");
     return;
   }
   run.io_status = static_cast<std::int16_t>(console.file_open_existing(name));
