@@ -89,6 +89,7 @@ int PcConsole::read_key() {
 bool PcConsole::interrupted() const { return pending_signal() != 0; }
 
 void PcConsole::delay_ms(std::uint16_t milliseconds) {
+  if (interrupted()) return;
   // While the speaker sounds, the display was let go when the run of tones began,
   // and in tone mode the time passes in the playing of the tones.
   if (speaker_.on() && speaker_.hold(milliseconds)) return;
@@ -151,15 +152,9 @@ void PcConsole::run_program(const TextString& path, const TextString& tail) {
   if (!launch) return;
   // The child gets the terminal as the system had it and may call korvel itself:
   // the display is written back and let go until it has ended.
-  if (host_ != nullptr) {
-    host_->release();
-    host_->before_child();
-  }
+  if (host_ != nullptr) host_->before_child();
   run_and_wait(*launch);
-  if (host_ != nullptr) {
-    host_->after_child();
-    host_->reacquire();
-  }
+  if (host_ != nullptr) host_->after_child();
 }
 
 int PcConsole::file_create(const TextString& name) {
