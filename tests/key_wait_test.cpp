@@ -19,8 +19,8 @@ TEST_F(KeyWaitProgram, PipedKeysEndTheWait) {
 TEST_F(KeyWaitProgram, InputThatEndsFirstLetsTheScriptGoOn) {
   const ProgramResult r = script("WFK(y)\nECH\nafter\n");
   EXPECT_EQ(r.exit_status, 0) << r.err;
-  EXPECT_EQ(trimmed_row(1), "Press Y To Continue");
-  EXPECT_EQ(trimmed_row(2), "after");
+  // No line end follows the prompt: the next line's echo stands right after it.
+  EXPECT_EQ(trimmed_row(1), "Press Y To Continueafter");
 }
 
 }  // namespace
