@@ -133,7 +133,7 @@ TEST_P(TerminalScreenSizes, EveryCodeAndColourThenAScroll) {
                           screen_tool() + " show; " + probe() + " paint load codes.bin cursor 17 9"));
   expect_pane_shows(display(), p.mode);
   expect_cursor(std::min(17, p.columns), std::min(9, p.rows), true);
-  tmux_.tmux("kill-server");
+  tmux_.stop();
 
   ASSERT_TRUE(run_in_pane(p.columns, p.rows, environment,
                           screen_tool() + " show; " + probe() + " paint scroll 3 30 cursor 80 25 hide"));

@@ -60,29 +60,51 @@ class TerminalSignals : public ::testing::Test, public ProgramFixture {
     if (!TmuxServer::installed()) GTEST_SKIP() << "tmux is not installed";
   }
 
-  // Starts a key wait in a pane, recording `stty -a` before and after it and its
-  // exit status; returns the waiting program's pid. With `job_control` the shell
-  // runs it as a job of its own, which a stop stops for real; the shell then waits
-  // for "resume" and brings it back to the foreground.
-  pid_t start_waiting(bool job_control = false) {
+  enum class Waiter {
+    kKeyReader,    // a call waiting for a key
+    kKorvelPause,  // korvel itself in WAI(5)
+  };
+
+  // Starts a wait in a pane, recording `stty -a` before and after it and its exit
+  // status; returns the waiting program's pid once it waits in its own modes. With
+  // `job_control` the shell runs it as a job of its own, which a stop stops for
+  // real; the shell then waits for "resume" and brings it back to the foreground.
+  pid_t start_waiting(Waiter waiter, bool job_control = false) {
     const std::string d = shell_quote(directory());
     std::string command = job_control ? "set -m; " : "";
-    command += "export KORVEL_SCREEN=" + shell_quote(display_path()) + " LC_ALL=C.UTF-8 TERM=screen; ";
-    command += "stty -a > " + d + "/before; " + shell_quote(TERMINAL_PROBE_BINARY) + " keys " + d + "/keys; ";
+    command += "export KORVEL_SCREEN=" + shell_quote(display_path()) + " COMSPEC=/bin/sh LC_ALL=C.UTF-8 TERM=screen; ";
+    command += "stty -a > " + d + "/before; ";
+    if (waiter == Waiter::kKeyReader) {
+      command += shell_quote(TERMINAL_PROBE_BINARY) + " keys " + d + "/keys; ";
+    } else {
+      // A shell of its own tells its pid and becomes korvel, in the foreground.
+      command += "sh -c " + shell_quote("echo $$ > " + d + "/pid; exec " + shell_quote(KORVEL_BINARY) + " 'WAI(5)'") + "; ";
+    }
     if (job_control) command += "tmux -S " + shell_quote(tmux_.socket()) + " wait-for resume; fg; ";
     command += "echo $? > " + d + "/status; stty -a > " + d + "/after; " + tmux_.signal_done() + "; exec sleep 60";
     std::remove((directory() + "/keys").c_str());
+    std::remove((directory() + "/pid").c_str());
     if (!tmux_.start(80, 25, command)) return 0;
-    return wait_for_reader(directory() + "/keys");
+    if (waiter == Waiter::kKeyReader) return wait_for_reader(directory() + "/keys");
+    pid_t pid = 0;
+    for (int attempt = 0; attempt < 250; ++attempt) {
+      const std::string text = file_text(directory() + "/pid");
+      if (pid == 0 && text.find('\n') != std::string::npos) pid = std::stoi(text);
+      if (pid != 0 && has_flag(stty_of(tmux_.pane_tty()), "-icanon")) return pid;
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return 0;
   }
 
   TmuxServer tmux_;
 };
 
 TEST_F(TerminalSignals, EachEndSignalLeavesTheTerminalAsFound) {
+  for (const Waiter waiter : {Waiter::kKeyReader, Waiter::kKorvelPause})
   for (const int number : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
-    SCOPED_TRACE("signal " + std::to_string(number));
-    const pid_t pid = start_waiting();
+    SCOPED_TRACE(std::string(waiter == Waiter::kKeyReader ? "key wait" : "WAI(5)") + ", signal " +
+                 std::to_string(number));
+    const pid_t pid = start_waiting(waiter);
     ASSERT_GT(pid, 0);
     const std::string during = stty_of(tmux_.pane_tty());
     EXPECT_TRUE(has_flag(during, "-icanon") && has_flag(during, "-echo")) << "the wait runs in the program's modes";
@@ -92,12 +114,12 @@ TEST_F(TerminalSignals, EachEndSignalLeavesTheTerminalAsFound) {
     const std::string before = file_text(directory() + "/before");
     EXPECT_FALSE(before.empty());
     EXPECT_EQ(file_text(directory() + "/after"), before);
-    tmux_.tmux("kill-server");
+    tmux_.stop();
   }
 }
 
 TEST_F(TerminalSignals, AStopGivesTheTerminalBackUntilTheProgramContinues) {
-  const pid_t pid = start_waiting(true);
+  const pid_t pid = start_waiting(Waiter::kKeyReader, true);
   ASSERT_GT(pid, 0);
   const std::string tty = tmux_.pane_tty();
   const std::string before = file_text(directory() + "/before");

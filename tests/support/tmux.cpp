@@ -3,6 +3,8 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <unistd.h>
 
 namespace korvel::testing {
@@ -133,7 +135,7 @@ TmuxServer::TmuxServer() {
 }
 
 TmuxServer::~TmuxServer() {
-  if (running_) tmux("kill-server");
+  stop();
   if (std::system(("rm -rf " + shell_quote(directory_)).c_str()) != 0) {
     // Leftover temporary files do no harm.
   }
@@ -143,7 +145,23 @@ std::string TmuxServer::tmux(const std::string& args) {
   return run_capturing("tmux -S " + shell_quote(socket_) + " " + args + " 2>/dev/null");
 }
 
+void TmuxServer::stop() {
+  if (!running_) return;
+  running_ = false;
+  const int pid = std::atoi(tmux("display-message -p '#{pid}'").c_str());
+  tmux("kill-server");
+  // A server still on its way out would take the next session's start for itself.
+  for (int attempt = 0; pid > 0 && attempt < 200; ++attempt) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    const std::size_t close = text.rfind(')');
+    if (close == std::string::npos || close + 2 >= text.size() || text[close + 2] == 'Z') break;
+    usleep(10000);
+  }
+}
+
 bool TmuxServer::start(int columns, int rows, const std::string& command) {
+  stop();
   columns_ = columns;
   rows_ = rows;
   // No configuration of the user's, no status line, UTF-8 throughout.

@@ -44,6 +44,8 @@ class TmuxServer {
   // Starts the pane, `columns` by `rows`, running `command` with /bin/sh. The
   // command may end with `signal_done()` to tell `wait_done` that it has finished.
   bool start(int columns, int rows, const std::string& command);
+  // Ends the server (a new `start` ends the one before); returns once it has gone.
+  void stop();
   // The shell text that signals the end of the pane's work.
   std::string signal_done() const;
   // Waits (at most a few seconds) for the pane to signal; false on a timeout.
