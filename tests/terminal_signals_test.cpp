@@ -8,6 +8,7 @@
 #include <csignal>
 #include <cstdio>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <thread>
 
@@ -43,8 +44,11 @@ std::string stty_of(const std::string& tty) {
 }
 
 bool has_flag(const std::string& stty, const std::string& flag) {
-  return (" " + stty + " ").find(" " + flag + " ") != std::string::npos ||
-         stty.find(" " + flag + "\n") != std::string::npos;
+  std::istringstream words(stty);
+  for (std::string word; words >> word;) {
+    if (word == flag) return true;
+  }
+  return false;
 }
 
 // The state letter of a process in /proc ('T' when stopped).
@@ -143,6 +147,32 @@ TEST_F(TerminalSignals, AStopGivesTheTerminalBackUntilTheProgramContinues) {
   ASSERT_TRUE(tmux_.wait_done());
   EXPECT_EQ(file_text(directory() + "/status"), std::to_string(128 + SIGTERM) + "\n");
   EXPECT_EQ(file_text(directory() + "/after"), before);
+}
+
+// Ctrl-Break checking is the terminal's interrupt keys: with it off (DC) Ctrl-C no
+// longer ends a pause; with it on (EC) it does. Either way the terminal ends as found.
+TEST_F(TerminalSignals, CtrlBreakCheckingIsTheInterruptKey) {
+  for (const bool checking : {false, true}) {
+    SCOPED_TRACE(checking ? "EC" : "DC");
+    write_file("pause.krv", std::string(checking ? "EC" : "DC") + "\r\nWAI(1)\r\nEC\r\n");
+    const std::string d = shell_quote(directory());
+    // The pane's shell outlives the Ctrl-C (its handler is not inherited).
+    const std::string command = "trap : INT; export KORVEL_SCREEN=" + shell_quote(display_path()) +
+                                " COMSPEC=/bin/sh LC_ALL=C.UTF-8 TERM=screen; cd " + d + "; stty -a > before; " +
+                                "sh -c " + shell_quote("echo $$ > pid; exec " + shell_quote(KORVEL_BINARY) + " I pause.krv") +
+                                "; echo $? > status; stty -a > after; " + tmux_.signal_done() + "; exec sleep 60";
+    std::remove((directory() + "/pid").c_str());
+    ASSERT_TRUE(tmux_.start(80, 25, command));
+    for (int attempt = 0; attempt < 100; ++attempt) {
+      const std::string during = stty_of(tmux_.pane_tty());
+      if (has_flag(during, checking ? "isig" : "-isig") && has_flag(during, "-icanon")) break;
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    tmux_.send_keys({"C-c"});
+    ASSERT_TRUE(tmux_.wait_done());
+    EXPECT_EQ(file_text(directory() + "/status"), checking ? "130\n" : "0\n");
+    EXPECT_EQ(file_text(directory() + "/after"), file_text(directory() + "/before"));
+  }
 }
 
 }  // namespace
