@@ -1,0 +1,164 @@
+// korvel on a terminal that the test itself plays: a pseudo-terminal whose other
+// end the test reads and answers (or leaves silent). What the call sends, and how
+// long it waits for the cursor report, are seen byte for byte.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "support/program.h"
+
+namespace korvel::testing {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+struct PtyRun {
+  std::string output;  // everything the call sent to its terminal
+  double seconds = 0;
+  int exit_status = -1;
+};
+
+class TerminalPty : public ::testing::Test, public ProgramFixture {
+ protected:
+  // Runs `args` with the pseudo-terminal as its controlling terminal, standard
+  // input and output elsewhere. `answer` sees the output so far and may return
+  // bytes to type; it is asked again every 20 ms, and is told the call's pid.
+  PtyRun run_on_pty(const std::string& binary, const std::vector<std::string>& args,
+                    const std::function<std::string(const std::string&, double, pid_t)>& answer) {
+    PtyRun result;
+    const int master = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0) return result;
+    const std::string slave_name = ptsname(master);
+    const int slave = open(slave_name.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+    termios found{};
+    tcgetattr(slave, &found);
+    const Clock::time_point start = Clock::now();
+    const pid_t pid = fork();
+    if (pid == 0) {
+      setsid();
+      const int tty = open(slave_name.c_str(), O_RDWR);  // becomes the controlling terminal
+      const int null = open("/dev/null", O_RDWR);
+      if (tty < 0 || null < 0 || chdir(directory().c_str()) != 0) _exit(127);
+      dup2(null, 0);
+      dup2(null, 1);
+      setenv("KORVEL_SCREEN", display_path().c_str(), 1);
+      setenv("TERM", "xterm", 1);
+      setenv("LC_ALL", "C.UTF-8", 1);
+      setenv("COMSPEC", "/bin/sh", 1);
+      std::vector<char*> argv{const_cast<char*>(binary.c_str())};
+      for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+      argv.push_back(nullptr);
+      execv(binary.c_str(), argv.data());
+      _exit(127);
+    }
+    int status = 0;
+    while (std::chrono::duration<double>(Clock::now() - start).count() < 10) {
+      pollfd p{master, POLLIN, 0};
+      if (poll(&p, 1, 20) > 0) {
+        char buffer[4096];
+        const ssize_t n = read(master, buffer, sizeof buffer);
+        if (n > 0) result.output.append(buffer, static_cast<std::size_t>(n));
+      }
+      const std::string typed = answer(result.output, std::chrono::duration<double>(Clock::now() - start).count(), pid);
+      if (!typed.empty() && write(master, typed.data(), typed.size()) < 0) break;
+      if (waitpid(pid, &status, WNOHANG) == pid) {
+        result.exit_status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        break;
+      }
+    }
+    if (result.exit_status < 0) {
+      kill(pid, SIGKILL);
+      waitpid(pid, &status, 0);
+    }
+    result.seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    termios after{};
+    tcgetattr(slave, &after);
+    EXPECT_EQ(after.c_lflag, found.c_lflag) << "the terminal's modes are as found";
+    EXPECT_EQ(after.c_iflag, found.c_iflag);
+    close(slave);
+    close(master);
+    return result;
+  }
+
+  static std::string silent(const std::string&, double, pid_t) { return ""; }
+};
+
+bool asked(const std::string& output) { return output.find("\x1b[6n") != std::string::npos; }
+
+TEST_F(TerminalPty, ASilentTerminalIsAskedOnceAndNeverHoldsTheCall) {
+  ASSERT_EQ(korvel_screen({"reset"}).exit_status, 0);
+  PtyRun r = run_on_pty(KORVEL_BINARY, {"WRC(3,2,1,14) painted"}, silent);
+  EXPECT_EQ(r.exit_status, 0);
+  EXPECT_TRUE(asked(r.output));
+  EXPECT_LT(r.seconds, 2.0) << "the report is waited for a short time only";
+  EXPECT_NE(r.output.find(" painted"), std::string::npos) << "painted on the terminal, not standard output";
+  EXPECT_TRUE(display().terminal_silent);
+
+  r = run_on_pty(KORVEL_BINARY, {"WRC(3,3,1,14) again"}, silent);
+  EXPECT_EQ(r.exit_status, 0);
+  EXPECT_FALSE(asked(r.output)) << "a silent terminal is not asked again";
+  EXPECT_NE(r.output.find(" again"), std::string::npos);
+}
+
+TEST_F(TerminalPty, TheAnswerPlacesTheCursorAndTypingAroundItIsKept) {
+  ASSERT_EQ(korvel_screen({"reset"}).exit_status, 0);
+  bool answered = false;
+  const PtyRun r = run_on_pty(KORVEL_BINARY, {"XY(80,25)"}, [&](const std::string& output, double, pid_t) {
+    if (answered || !asked(output)) return std::string();
+    answered = true;
+    return std::string("ab\x1b[7;33R\x1bOP");
+  });
+  EXPECT_EQ(r.exit_status, 0);
+  const DisplayState state = display();
+  EXPECT_EQ(state.pending_key_count, 4) << "a, b and F1 wait for the next key read";
+  EXPECT_EQ(std::string(state.pending_keys.begin(), state.pending_keys.begin() + 4), std::string("ab\0;", 4));
+  EXPECT_FALSE(state.terminal_silent);
+
+  // The next call writes where the terminal said its cursor was.
+  bool again = false;
+  run_on_pty(KORVEL_BINARY, {"WR(!)"}, [&](const std::string& output, double, pid_t) {
+    if (again || !asked(output)) return std::string();
+    again = true;
+    return std::string("\x1b[7;33R");
+  });
+  EXPECT_EQ(display().video_cells[(6 * 80 + 32) * 2], '!');
+}
+
+// An answer that comes after the bound is dropped, never taken as typing.
+TEST_F(TerminalPty, ALateAnswerIsNotAKey) {
+  ASSERT_EQ(korvel_screen({"reset"}).exit_status, 0);
+  const std::string keys = directory() + "/keys";
+  int stage = 0;
+  double asked_at = 0;
+  const PtyRun r =
+      run_on_pty(TERMINAL_PROBE_BINARY, {"keys", keys}, [&](const std::string& output, double seconds, pid_t pid) {
+        if (stage == 0 && asked(output)) {
+          stage = 1;
+          asked_at = seconds;
+        } else if (stage == 1 && seconds - asked_at > 0.5) {
+          stage = 2;
+          return std::string("\x1b[1;2Rq\x04");
+        } else if (stage == 2 && read_file("keys").find("\n4\n") != std::string::npos) {
+          stage = 3;
+          kill(pid, SIGTERM);
+        }
+        return std::string();
+      });
+  EXPECT_EQ(r.exit_status, 128 + SIGTERM);
+  const std::string lines = read_file("keys");
+  EXPECT_EQ(lines.substr(lines.find('\n') + 1), "113\n4\n") << "q and Ctrl+D, nothing of the answer";
+}
+
+}  // namespace
+}  // namespace korvel::testing
