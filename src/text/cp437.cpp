@@ -31,7 +31,7 @@ constexpr std::string_view kHighAscii =
     "EaAooouuyOUcLYPf"
     "aiounNao?--//!<>"
     "###|++++++|+++++"
-    "++++-+++++++++-+"
+    "++++-++++++++-++"
     "+++++++++++#####"
     "aBGpSsutFTOd8fen"
     "=+><()/~o..vn2# ";
