@@ -35,7 +35,8 @@ class TerminalPty : public ::testing::Test, public ProgramFixture {
   // input and output elsewhere. `answer` sees the output so far and may return
   // bytes to type; it is asked again every 20 ms, and is told the call's pid.
   PtyRun run_on_pty(const std::string& binary, const std::vector<std::string>& args,
-                    const std::function<std::string(const std::string&, double, pid_t)>& answer) {
+                    const std::function<std::string(const std::string&, double, pid_t)>& answer,
+                    const std::string& term = "xterm") {
     PtyRun result;
     const int master = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
     if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0) return result;
@@ -53,7 +54,7 @@ class TerminalPty : public ::testing::Test, public ProgramFixture {
       dup2(null, 0);
       dup2(null, 1);
       setenv("KORVEL_SCREEN", display_path().c_str(), 1);
-      setenv("TERM", "xterm", 1);
+      setenv("TERM", term.c_str(), 1);
       setenv("LC_ALL", "C.UTF-8", 1);
       setenv("COMSPEC", "/bin/sh", 1);
       std::vector<char*> argv{const_cast<char*>(binary.c_str())};
@@ -133,6 +134,15 @@ TEST_F(TerminalPty, TheAnswerPlacesTheCursorAndTypingAroundItIsKept) {
     return std::string("\x1b[7;33R");
   });
   EXPECT_EQ(display().video_cells[(6 * 80 + 32) * 2], '!');
+}
+
+// A dumb terminal gets nothing painted and is not asked anything; its bell rings.
+TEST_F(TerminalPty, ADumbTerminalOnlyHearsTheBell) {
+  ASSERT_EQ(korvel_screen({"reset"}).exit_status, 0);
+  const PtyRun r = run_on_pty(KORVEL_BINARY, {"WR(ring\a)"}, silent, "dumb");
+  EXPECT_EQ(r.exit_status, 0);
+  EXPECT_EQ(r.output, "\a");
+  EXPECT_EQ(row_text(1).substr(0, 4), "ring");
 }
 
 // An answer that comes after the bound is dropped, never taken as typing.

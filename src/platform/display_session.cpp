@@ -1,6 +1,8 @@
 // Holding the display during a call; see display_session.h.
 #include "platform/display_session.h"
 
+#include <algorithm>
+
 #include "platform/keyboard.h"
 #include "platform/terminal.h"
 
@@ -45,6 +47,11 @@ void DisplaySession::take_cursor_from_terminal() {
 
 void DisplaySession::show() {
   if (!paints()) {
+    // A terminal that is not painted on still rings its bell.
+    if (terminal_ != nullptr && display_.bells_since_paint() > 0 && terminal_->may_write()) {
+      const int bells = std::min(display_.bells_since_paint(), kMaxBellsPerPaint);
+      terminal_->write_all(std::string(static_cast<std::size_t>(bells), '\a'));
+    }
     display_.forget_paint_events();
     return;
   }

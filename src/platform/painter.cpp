@@ -10,9 +10,6 @@
 namespace korvel {
 namespace {
 
-// A flood of bells in one flush rings a few times, not for seconds on end.
-constexpr int kMaxBellsPerPaint = 16;
-
 void append_number(std::string& out, int value) { out += std::to_string(value); }
 
 // The character set is read from the locale's name (LC_ALL, else LC_CTYPE, else

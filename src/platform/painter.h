@@ -14,6 +14,9 @@
 
 namespace korvel {
 
+// A flood of bells in one flush rings a few times, not for seconds on end.
+inline constexpr int kMaxBellsPerPaint = 16;
+
 struct PaintStyle {
   ColourMode colour = ColourMode::kAnsi16;
   bool utf8 = true;  // else characters go out as their nearest ASCII

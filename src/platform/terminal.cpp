@@ -88,13 +88,17 @@ Terminal::~Terminal() { put_back_modes(); }
 
 bool Terminal::foreground() const { return in_foreground(fd_); }
 
-bool Terminal::paints() const {
+bool Terminal::may_write() const {
   if (fd_ < 0) return false;
-  const char* term = std::getenv("TERM");
-  if (term == nullptr || *term == '\0' || std::strcmp(term, "dumb") == 0) return false;
   if (foreground()) return true;
   termios modes{};
   return tcgetattr(fd_, &modes) == 0 && (modes.c_lflag & TOSTOP) == 0;
+}
+
+bool Terminal::paints() const {
+  const char* term = std::getenv("TERM");
+  if (term == nullptr || *term == '\0' || std::strcmp(term, "dumb") == 0) return false;
+  return may_write();
 }
 
 void Terminal::take_modes(bool interrupt_keys) {

@@ -21,8 +21,11 @@ class Terminal {
   int fd() const { return fd_; }
   // The program is in the terminal's foreground process group.
   bool foreground() const;
+  // The program may write to the terminal: in the foreground, or in the background
+  // when the terminal lets background jobs write (TOSTOP not set).
+  bool may_write() const;
   // The display is shown: a terminal that understands positions and colours (TERM
-  // set and not "dumb"), which a background call may write to (TOSTOP not set).
+  // set and not "dumb") that the program may write to.
   bool paints() const;
 
   // Non-canonical input without echo, the interrupt keys on or off. Nothing is done
