@@ -54,7 +54,11 @@ std::size_t bytes_for(const Display& start, const std::function<void(Display&)>&
                       bool repaint, int& cells) {
   Display display(start.state());
   korvel::Painter painter(korvel::PaintStyle{mode, true});
-  if (!repaint) painter.assume_shown(display.state());
+  // A call on a terminal that answered where its cursor is.
+  if (!repaint) {
+    painter.assume_shown(display.state());
+    painter.assume_cursor(display.state().cursor_column, display.state().cursor_row);
+  }
   change(display);
   cells = changed_cells(start, display);
   std::string bytes;

@@ -222,6 +222,11 @@ TEST(PainterCost, OnlyWhatChangedIsSent) {
   next_call.assume_shown(display.state());
   bytes.clear();
   next_call.paint(display, 80, 25, bytes);
+  EXPECT_EQ(bytes, "\x1b[H") << "without a cursor report the cursor is put in its place";
+  next_call.assume_shown(display.state());
+  next_call.assume_cursor(1, 1);
+  bytes.clear();
+  next_call.paint(display, 80, 25, bytes);
   EXPECT_EQ(bytes, "") << "nothing changed, nothing is sent";
 
   display.go_to(41, 19);

@@ -60,8 +60,9 @@ void Painter::assume_shown(const DisplayState& state) {
   }
   shown_columns_ = kScreenColumns;
   shown_rows_ = kScreenRows;
-  cursor_column_ = state.cursor_column - 1;
-  cursor_row_ = state.cursor_row - 1;
+  // Where the cursor is the terminal alone knows (text may have moved it since):
+  // the first movement is absolute unless the terminal has said.
+  cursor_column_ = cursor_row_ = -1;
   cursor_visible_ = state.cursor_visible();
   visibility_known_ = true;
 }

@@ -30,7 +30,8 @@ class Painter {
  public:
   explicit Painter(PaintStyle style);
 
-  // The terminal shows `state`: cells, cursor and its visibility.
+  // The terminal shows the cells of `state` and its cursor's visibility; where its
+  // cursor is, is not known.
   void assume_shown(const DisplayState& state);
   // Where the terminal's cursor is, when it has told us (1-based).
   void assume_cursor(int column, int row);
