@@ -9,7 +9,7 @@
 namespace korvel {
 namespace {
 
-constexpr HelpLine kBanner = {1, 1, kBlack, kWhite, "Korvel Version 1.01", 80};
+constexpr HelpLine kBanner[] = {{1, 1, kBlack, kWhite, "Korvel Version 1.01", 80}};
 
 // The red labels follow the black lines they overwrite; the example on row 19 is
 // centred in 70 columns, the other centred lines in 71.
@@ -36,7 +36,7 @@ constexpr HelpLine kPage[] = {
 void show_command_format(RunState& run) {
   clear_help_screen(run);
   cursor_off(run.console, run.video_registers);
-  draw_help_lines(run, std::span(&kBanner, 1));
+  draw_help_lines(run, kBanner);
   // The backdrop: every row below the banner shaded; the last one leaves the cursor
   // on row 25 without scrolling the screen.
   for (std::uint8_t row = 2; row <= 24; ++row) draw_help_lines(run, std::array{rule(row, kLightShade)});

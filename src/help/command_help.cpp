@@ -1,6 +1,7 @@
 // The per-command help screens ("?" and a keyword): the common frame of title,
 // format line, body and examples around the screen that `help_topic` chooses.
-#include "console/console_helpers.h"
+#include <array>
+
 #include "help/help_renderer.h"
 #include "help/help_screen_table.h"
 #include "help/help_screens.h"
