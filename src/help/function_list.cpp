@@ -1,7 +1,5 @@
 // The function list ("*"): a one-line summary of every keyword in two columns, the
 // keywords standing out in light cyan, between two single-line rules.
-#include <array>
-
 #include "console/console_helpers.h"
 #include "help/help_renderer.h"
 #include "help/help_screens.h"

@@ -3,8 +3,6 @@
 // from column 3, from column 2 on the CEX and DOS screens.
 #include "help/help_screen_table.h"
 
-#include <array>
-
 namespace korvel {
 namespace {
 
