@@ -5,9 +5,12 @@
 #include <cstdlib>
 #include <ctime>
 #include <fcntl.h>
+#include <optional>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/keyboard.h"
+#include "platform/program_runner.h"
 #include "platform/signals.h"
 #include "text/cp437.h"
 #include "text/text_utils.h"
@@ -86,16 +89,34 @@ int PcConsole::read_key() {
 bool PcConsole::interrupted() const { return pending_signal() != 0; }
 
 void PcConsole::delay_ms(std::uint16_t milliseconds) {
-  if (host_ != nullptr) host_->release();
+  if (interrupted()) return;
+  // While the speaker sounds, the display was let go when the run of tones began,
+  // and in tone mode the time passes in the playing of the tones.
+  if (speaker_.on() && speaker_.hold(milliseconds)) return;
+  const bool release = host_ != nullptr && !speaker_.on();
+  if (release) host_->release();
   timespec wait{milliseconds / 1000, static_cast<long>(milliseconds % 1000) * 1000000L};
   while (nanosleep(&wait, &wait) != 0 && errno == EINTR && !interrupted()) {
   }
-  if (host_ != nullptr) host_->reacquire();
+  if (release) host_->reacquire();
 }
 
-void PcConsole::sound_start(std::uint16_t) {}
+void PcConsole::sound_start(std::uint16_t hertz) {
+  if (speaker_.on()) {
+    speaker_.start(hertz);
+    return;
+  }
+  // A run of tones begins: the bell (when it stands for the tones) is shown, and the
+  // display let go once for the whole run, not for every tone.
+  if (speaker_.start(hertz)) display_.ring_bell();
+  if (host_ != nullptr) host_->release();
+}
 
-void PcConsole::sound_stop() {}
+void PcConsole::sound_stop() {
+  if (!speaker_.on()) return;
+  speaker_.stop();
+  if (host_ != nullptr) host_->reacquire();
+}
 
 DosDate PcConsole::get_date() {
   const std::time_t now = std::time(nullptr);
@@ -114,7 +135,10 @@ DosTime PcConsole::get_time() {
           static_cast<std::uint8_t>(local.tm_sec), static_cast<std::uint8_t>(now.tv_nsec / 10000000L)};
 }
 
-void PcConsole::set_break_check(bool on) { display_.state().break_check = on; }
+void PcConsole::set_break_check(bool on) {
+  display_.state().break_check = on;
+  if (host_ != nullptr) host_->set_interrupt_keys(on);
+}
 
 TextString PcConsole::get_env(const TextString& name) {
   const TextString key = upper_case(name.substr(1, 31));
@@ -123,19 +147,36 @@ TextString PcConsole::get_env(const TextString& name) {
   return TextString(system_text_to_cp437(value));
 }
 
-void PcConsole::run_program(const TextString&, const TextString&) {}
-
-int PcConsole::file_create(const TextString& name) {
-  file_close();
-  // Never through a symbolic link: a link planted where the file should be fails the create.
-  record_file_ = open(system_name(name).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666);
-  return record_file_ < 0 ? dos_code_for(errno) : 0;
+void PcConsole::run_program(const TextString& path, const TextString& tail) {
+  const std::optional<ProgramLaunch> launch = prepare_program(path, tail, path == get_env("COMSPEC"));
+  if (!launch) return;
+  // The child gets the terminal as the system had it and may call korvel itself:
+  // the display is written back and let go until it has ended.
+  if (host_ != nullptr) host_->before_child();
+  run_and_wait(*launch);
+  if (host_ != nullptr) host_->after_child();
 }
 
-int PcConsole::file_open_existing(const TextString& name) {
+int PcConsole::file_create(const TextString& name) {
+  // Never through a symbolic link: a link planted where the file should be fails the create.
+  return open_record_file(name, O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW);
+}
+
+int PcConsole::file_open_existing(const TextString& name) { return open_record_file(name, O_RDONLY); }
+
+int PcConsole::open_record_file(const TextString& name, int flags) {
   file_close();
-  record_file_ = open(system_name(name).c_str(), O_RDONLY | O_CLOEXEC);
-  return record_file_ < 0 ? dos_code_for(errno) : 0;
+  // Opened without waiting, so that a FIFO in the file's place cannot hold the call,
+  // and kept only when it is a regular file.
+  const int fd = open(system_name(name).c_str(), flags | O_CLOEXEC | O_NONBLOCK, 0666);
+  if (fd < 0) return dos_code_for(errno);
+  struct stat status {};
+  if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) || fcntl(fd, F_SETFL, 0) != 0) {
+    close(fd);
+    return kAccessDenied;
+  }
+  record_file_ = fd;
+  return 0;
 }
 
 int PcConsole::file_write_record(const std::array<std::uint8_t, kCellBytes>& record) {

@@ -8,6 +8,7 @@
 #include "console/console.h"
 #include "platform/display.h"
 #include "platform/display_host.h"
+#include "platform/speaker.h"
 
 namespace korvel {
 
@@ -57,12 +58,19 @@ class PcConsole : public Console {
   int file_close() override;
   int file_erase(const TextString& name) override;
 
+  // The speaker behind sound_start and sound_stop; tests read the tones it sounded.
+  Speaker& speaker() { return speaker_; }
+
  private:
+  // Opens a record file with `flags`, as a regular file only; the DOS result code.
+  int open_record_file(const TextString& name, int flags);
+
   Display& display_;
   DisplayHost* host_;
   Keyboard* keyboard_;
   std::uint8_t text_attribute_;
   int record_file_ = -1;
+  Speaker speaker_;
 };
 
 }  // namespace korvel

@@ -20,8 +20,8 @@ class DisplayHost {
   // Around a child program: release, then the terminal in the modes and the signal
   // handling the system had; afterwards the program's own back, the display read
   // afresh and the cursor taken from the terminal again.
-  virtual void before_child() {}
-  virtual void after_child() {}
+  virtual void before_child() { release(); }
+  virtual void after_child() { reacquire(); }
 };
 
 }  // namespace korvel

@@ -1,0 +1,112 @@
+// The control commands in the real binary: the cursor and Ctrl-Break checking that
+// outlast the call, the real length of WAI and the tones of SO on a sound device.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <fstream>
+
+#include "support/program.h"
+
+namespace korvel::testing {
+namespace {
+
+class ControlCommands : public ::testing::Test, public ProgramFixture {
+ protected:
+  // Runs korvel and gives how long the call took.
+  std::chrono::milliseconds timed(const std::vector<std::string>& args) {
+    const auto start = std::chrono::steady_clock::now();
+    const ProgramResult r = korvel(args);
+    EXPECT_EQ(r.exit_status, 0) << r.err;
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+  }
+};
+
+TEST_F(ControlCommands, TheHiddenCursorOutlastsTheCall) {
+  korvel({"COFF"});
+  EXPECT_FALSE(display().cursor_visible());
+  korvel({"CON(5)"});
+  EXPECT_TRUE(display().cursor_visible());
+  korvel({"COFF", "and", "text"});
+  EXPECT_FALSE(display().cursor_visible());
+  // Any other run that ends normally shows it again.
+  korvel({"NOSUCH"});
+  EXPECT_TRUE(display().cursor_visible());
+
+  script("COFF\nNOSUCH\nWAI(0)\n");
+  EXPECT_FALSE(display().cursor_visible());
+  script("COFF\nWAI(0)\nCON\nWAI(0)\n");
+  EXPECT_TRUE(display().cursor_visible());
+}
+
+TEST_F(ControlCommands, BreakCheckingOutlastsTheCall) {
+  korvel({"DC"});
+  EXPECT_NE(korvel_screen({"info"}).out.find("break-check off\n"), std::string::npos);
+  korvel({"DC"});
+  EXPECT_FALSE(display().break_check);
+  korvel({"EC"});
+  EXPECT_NE(korvel_screen({"info"}).out.find("break-check on\n"), std::string::npos);
+}
+
+TEST_F(ControlCommands, WaitLastsItsSeconds) {
+  EXPECT_LT(timed({"WAI(0)"}), std::chrono::milliseconds(500));
+  EXPECT_LT(timed({"WAI(-5)"}), std::chrono::milliseconds(500));
+  EXPECT_LT(timed({"WAI(x)"}), std::chrono::milliseconds(500));
+  EXPECT_EQ(trimmed_row(1), "Invalid WAI Parameters");
+  const auto one = timed({"WAI(1)"});
+  EXPECT_GE(one, std::chrono::milliseconds(1000));
+  EXPECT_LT(one, std::chrono::milliseconds(2500));
+}
+
+TEST_F(ControlCommands, WaitDoesNotHoldTheDisplay) {
+  // A second call on the same display runs and ends while the first one waits, and
+  // what it did is kept when the waiting call ends.
+  write_file("wait.sh", "'" KORVEL_BINARY "' 'WAI(1)' & sleep 0.3; '" KORVEL_BINARY
+                        "' DC; kill -0 $! && echo waiting > state.txt; wait\n");
+  const ProgramResult r = korvel({"DOS(sh wait.sh)"});
+  EXPECT_EQ(r.exit_status, 0) << r.err;
+  EXPECT_EQ(read_file("state.txt"), "waiting\n");
+  EXPECT_FALSE(display().break_check);
+}
+
+TEST_F(ControlCommands, TonesPlayOnTheSoundOutput) {
+  // ALSA, when it is here, with a default device that writes what it plays to a file.
+  const std::string raw = directory() + "/tones.raw";
+  write_file("asound.conf", "pcm.!default {\n  type file\n  slave.pcm { type null }\n  file \"" + raw +
+                                "\"\n  format \"raw\"\n}\n");
+  set_env("ALSA_CONFIG_PATH", directory() + "/asound.conf");
+  set_env("KORVEL_SOUND", "tone");
+  const auto elapsed = timed({"SO"});
+  EXPECT_GE(elapsed, std::chrono::milliseconds(60));
+  const std::string samples = read_file("tones.raw");
+  if (samples.empty() && !std::ifstream("/usr/lib/x86_64-linux-gnu/libasound.so.2") &&
+      !std::ifstream("/usr/lib/libasound.so.2")) {
+    GTEST_SKIP() << "no ALSA library here";
+  }
+  // 60 ms of 16-bit mono samples at 48000 Hz, starting with the 1000 Hz tone: 24
+  // samples up, 24 down.
+  ASSERT_EQ(samples.size(), 48000 * 60 / 1000 * 2);
+  const auto sample = [&](std::size_t i) {
+    return static_cast<std::int16_t>(static_cast<std::uint8_t>(samples[2 * i]) |
+                                     static_cast<std::uint8_t>(samples[2 * i + 1]) << 8);
+  };
+  EXPECT_GT(sample(0), 0);
+  EXPECT_GT(sample(23), 0);
+  EXPECT_LT(sample(24), 0);
+  EXPECT_LT(sample(47), 0);
+  EXPECT_GT(sample(48), 0);
+  EXPECT_EQ(korvel({"SO"}).err, "");
+}
+
+TEST_F(ControlCommands, ToneModeWithoutADeviceStaysQuietOnStandardError) {
+  write_file("asound.conf", "pcm.!default { type hw card 99 }\n");
+  set_env("ALSA_CONFIG_PATH", directory() + "/asound.conf");
+  set_env("KORVEL_SOUND", "tone");
+  const auto start = std::chrono::steady_clock::now();
+  const ProgramResult r = korvel({"SO"});
+  EXPECT_EQ(r.exit_status, 0);
+  EXPECT_EQ(r.err, "");
+  EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(60));
+}
+
+}  // namespace
+}  // namespace korvel::testing
