@@ -1,5 +1,6 @@
 // korvel-screen: looks at and sets up the display that korvel draws on (the same
-// KORVEL_SCREEN): reset it, load a screen-save file into it, dump it, describe it.
+// KORVEL_SCREEN): reset it, load a screen-save file into it, dump it, describe it,
+// paint it on the terminal again.
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -12,16 +13,23 @@
 #include "platform/display.h"
 #include "platform/display_file.h"
 #include "platform/display_location.h"
+#include "platform/painter.h"
+#include "platform/terminal.h"
+#include "platform/terminal_colours.h"
 #include "tools/screen_dump.h"
 
 namespace {
 
 constexpr const char* kUsage =
-    "usage: korvel-screen reset | load FILE | dump [--format text|raw] | info\n"
+    "usage: korvel-screen reset | load FILE | dump [--format text|raw|ansi|html] | info | show\n"
     "  reset   make the display a fresh one\n"
     "  load    the display's cells take the first 4000 bytes of FILE (a screen-save file)\n"
-    "  dump    print the display: text (25 lines of 80 characters, UTF-8) or raw (4000 bytes)\n"
-    "  info    the cursor, its shape, the video mode, Ctrl-Break checking and pending keys\n";
+    "  dump    print the display: text (25 lines of 80 characters, UTF-8), raw (4000 bytes),\n"
+    "          ansi (coloured for a terminal; 24-bit when COLORTERM is truecolor or 24bit)\n"
+    "          or html (a standalone page that looks like the PC screen)\n"
+    "  info    the cursor, its shape, the video mode, Ctrl-Break checking and pending keys\n"
+    "  show    paint the whole display on the terminal again\n"
+    "The display is the file named by KORVEL_SCREEN, else the terminal session's own.\n";
 
 int usage_error(const std::string& message) {
   std::fprintf(stderr, "korvel-screen: %s (see korvel-screen --help)\n", message.c_str());
@@ -65,6 +73,21 @@ bool read_screen_image(const std::string& name, std::array<std::uint8_t, korvel:
   return true;
 }
 
+// Sends the whole display, cursor included, to the terminal in one write.
+int show_on_terminal(int tty_fd, const korvel::DisplayState& state) {
+  const korvel::Terminal terminal(tty_fd);
+  if (!terminal.present()) return machine_error("no terminal to show the display on");
+  if (!terminal.paints()) return machine_error("this terminal cannot show the display (TERM is unset or dumb)");
+  korvel::Display display(state);
+  korvel::Painter painter(korvel::paint_style_from_environment());
+  int columns, rows;
+  terminal.size(columns, rows);
+  std::string bytes;
+  painter.paint(display, columns, rows, bytes);
+  if (!terminal.write_all(bytes)) return machine_error("cannot write to the terminal");
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -96,7 +119,7 @@ int main(int argc, char** argv) {
   } else if (command == "load") {
     if (args.size() != 2) return usage_error("load takes one FILE");
     load_name = args[1];
-  } else if (command == "reset" || command == "info") {
+  } else if (command == "reset" || command == "info" || command == "show") {
     if (args.size() != 1) return usage_error(std::string(command) + " takes no arguments");
   } else {
     return usage_error("unknown command: " + std::string(command));
@@ -121,7 +144,13 @@ int main(int argc, char** argv) {
     state.video_cells = image;
     changed = true;
   } else if (command == "dump") {
-    if (!write_stdout(korvel::dump_display(state, format))) return machine_error("cannot write the dump");
+    // An ansi dump is asked for by name: it has colours even where NO_COLOR is set.
+    korvel::ColourMode colours = korvel::colour_mode_from_environment();
+    if (colours == korvel::ColourMode::kNone) colours = korvel::ColourMode::kAnsi16;
+    if (!write_stdout(korvel::dump_display(state, format, colours))) return machine_error("cannot write the dump");
+  } else if (command == "show") {
+    file.unlock();
+    return show_on_terminal(tty_fd, state);
   } else {
     if (!write_stdout(korvel::describe_display(state))) return machine_error("cannot write the description");
   }

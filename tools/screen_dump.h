@@ -5,12 +5,16 @@
 #include <string_view>
 
 #include "platform/display.h"
+#include "platform/terminal_colours.h"
 
 namespace korvel {
 
 bool is_dump_format(std::string_view format);
-// "text": 25 lines of 80 characters in UTF-8; "raw": the 4000 cell bytes.
-std::string dump_display(const DisplayState& state, std::string_view format);
+// "text": 25 lines of 80 characters in UTF-8; "raw": the 4000 cell bytes; "ansi":
+// the text lines coloured for a terminal in `colours`; "html": a standalone page
+// that looks like the PC screen.
+std::string dump_display(const DisplayState& state, std::string_view format,
+                         ColourMode colours = ColourMode::kAnsi16);
 // One "key value" pair a line.
 std::string describe_display(const DisplayState& state);
 

@@ -1,40 +1,118 @@
 // Holding the display during a call; see display_session.h.
 #include "platform/display_session.h"
 
+#include "platform/keyboard.h"
+#include "platform/terminal.h"
+
 namespace korvel {
+
+void DisplaySession::attach(Terminal* terminal, Keyboard* keyboard, PaintStyle style) {
+  terminal_ = terminal;
+  keyboard_ = keyboard;
+  painter_ = Painter(style);
+}
+
+bool DisplaySession::paints() const { return terminal_ != nullptr && terminal_->paints(); }
 
 void DisplaySession::begin() {
   file_.lock_and_read(display_.state());
   held_ = true;
+  // The terminal shows the display as the last call left it.
+  painter_.assume_shown(display_.state());
+  if (terminal_ == nullptr) return;
+  terminal_->take_modes(display_.state().break_check);
+  take_cursor_from_terminal();
 }
 
-void DisplaySession::show() {}
+// Text written between two calls (a shell's echo) moved the terminal's cursor: the
+// display's cursor goes where the terminal's is, when that is on the 80x25 screen.
+// A terminal that does not answer is remembered, and not asked again.
+void DisplaySession::take_cursor_from_terminal() {
+  DisplayState& state = display_.state();
+  if (!paints() || state.terminal_silent) return;
+  int column = 0, row = 0;
+  std::string typed;
+  const Terminal::CursorReport report = terminal_->report_cursor(column, row, typed, kCursorReportBoundMs);
+  if (keyboard_ != nullptr) keyboard_->add_typed(typed);
+  if (report == Terminal::CursorReport::kNoAnswer) {
+    state.terminal_silent = true;
+    if (keyboard_ != nullptr) keyboard_->expect_late_cursor_report();
+  }
+  if (report != Terminal::CursorReport::kAnswered) return;
+  painter_.assume_cursor(column, row);
+  display_.go_to(column, row);
+}
 
-void DisplaySession::release() {
-  if (!held_) return;
-  show();
+void DisplaySession::show() {
+  if (!paints()) {
+    display_.forget_paint_events();
+    return;
+  }
+  // After a stop the shell has written on the terminal: everything is sent again.
+  if (terminal_take_continued()) painter_.forget_shown();
+  int columns, rows;
+  terminal_->size(columns, rows);
+  std::string bytes;
+  painter_.paint(display_, columns, rows, bytes);
+  if (!bytes.empty()) terminal_->write_all(bytes);
+}
+
+void DisplaySession::write_back_and_unlock() {
   if (!file_.write_back(display_.state()) && error_.empty()) error_ = file_.error();
   file_.unlock();
   held_ = false;
 }
 
+void DisplaySession::release() {
+  if (!held_) return;
+  show();
+  write_back_and_unlock();
+}
+
 void DisplaySession::reacquire() {
   if (held_) return;
   // What another call did to the display meanwhile is read afresh; so are the keys
-  // it left, which this call then reads first.
+  // it left, which this call then reads first. That call painted its changes, so
+  // the terminal shows the display as read.
   // After a failed write-back the file is stale: the display in memory is kept.
-  DisplayState stale;
-  file_.lock_and_read(error_.empty() ? display_.state() : stale);
+  if (error_.empty()) {
+    file_.lock_and_read(display_.state());
+    painter_.assume_shown(display_.state());
+  } else {
+    DisplayState stale;
+    file_.lock_and_read(stale);
+  }
   held_ = true;
+}
+
+void DisplaySession::set_interrupt_keys(bool on) {
+  if (terminal_ != nullptr) terminal_->set_interrupt_keys(on);
+}
+
+void DisplaySession::before_child() {
+  // Keys read but not taken are the child's to read, as they were in the PC's buffer.
+  if (keyboard_ != nullptr) keyboard_->save_unread(display_);
+  release();
+  if (terminal_ != nullptr) terminal_->put_back_modes();
+}
+
+void DisplaySession::after_child() {
+  reacquire();
+  if (terminal_ == nullptr) return;
+  terminal_->take_modes(display_.state().break_check);
+  // The child moved the terminal's cursor and may have shown or hidden it; what it
+  // wrote stays where the program does not write over it.
+  painter_.forget_cursor_visibility();
+  take_cursor_from_terminal();
 }
 
 bool DisplaySession::finish() {
   if (held_) {
+    if (keyboard_ != nullptr) keyboard_->save_unread(display_);
     show();
-    if (!file_.write_back(display_.state()) && error_.empty()) error_ = file_.error();
-    file_.unlock();
-    held_ = false;
+    write_back_and_unlock();
   }
+  if (terminal_ != nullptr) terminal_->put_back_modes();
   return error_.empty();
 }
 

@@ -1,6 +1,8 @@
 // The display as the program holds it during one call: read from the display file
 // under its lock at the start, let go around waits and child programs, and written
-// back on every way the call ends.
+// back on every way the call ends. With a terminal it also owns what the terminal
+// does in the call: the program's modes, the cursor taken from the terminal, and
+// the painter that shows the display after every change that must be seen.
 #pragma once
 
 #include <string>
@@ -8,27 +10,49 @@
 #include "platform/display.h"
 #include "platform/display_file.h"
 #include "platform/display_host.h"
+#include "platform/painter.h"
 
 namespace korvel {
 
+class Keyboard;
+class Terminal;
+
+// How long a terminal has to answer where its cursor is.
+inline constexpr int kCursorReportBoundMs = 200;
+
 class DisplaySession : public DisplayHost {
  public:
-  DisplaySession(DisplayFile& file, Display& display) : file_(file), display_(display) {}
+  DisplaySession(DisplayFile& file, Display& display) : file_(file), display_(display), painter_(PaintStyle{}) {}
 
-  // Takes the lock and reads the display.
+  // The terminal and the keyboard of the call; either may be null. Before `begin`.
+  void attach(Terminal* terminal, Keyboard* keyboard, PaintStyle style);
+
+  // Takes the lock and reads the display; on a terminal in the foreground, takes
+  // the program's modes and the cursor's position from the terminal.
   void begin();
   void show() override;
   void release() override;
   void reacquire() override;
-  // Shows the display, writes it back and lets go. False, with `error()` set, when
-  // the display could not be written back.
+  void set_interrupt_keys(bool on) override;
+  void before_child() override;
+  void after_child() override;
+  // Keeps the keys not taken, shows the display, writes it back, lets go and puts
+  // the terminal's modes back. False, with `error()` set, when the display could
+  // not be written back.
   bool finish();
 
   const std::string& error() const { return error_; }
 
  private:
+  bool paints() const;
+  void write_back_and_unlock();
+  void take_cursor_from_terminal();
+
   DisplayFile& file_;
   Display& display_;
+  Terminal* terminal_ = nullptr;
+  Keyboard* keyboard_ = nullptr;
+  Painter painter_;
   bool held_ = false;
   std::string error_;
 };

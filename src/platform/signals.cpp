@@ -1,15 +1,90 @@
-// The noted end signal; see signals.h.
+// The signal handlers; see signals.h.
 #include "platform/signals.h"
 
-#include <csignal>
+#include <cerrno>
+#include <sys/resource.h>
+
+#include "platform/terminal.h"
 
 namespace korvel {
 namespace {
 
+constexpr int kEndSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+
 volatile std::sig_atomic_t noted_signal = 0;
+
+void note_signal(int number) {
+  if (noted_signal == 0) noted_signal = number;
+}
+
+void install(int number, void (*handler)(int)) {
+  struct sigaction action {};
+  action.sa_handler = handler;
+  sigemptyset(&action.sa_mask);
+  // No SA_RESTART: a wait in progress must return and see the signal.
+  action.sa_flags = 0;
+  sigaction(number, &action, nullptr);
+}
+
+bool ignored_at_start(int number) {
+  struct sigaction current {};
+  return sigaction(number, nullptr, &current) == 0 && current.sa_handler == SIG_IGN;
+}
+
+void on_stop(int) {
+  const int saved_errno = errno;
+  terminal_modes_before_stop();
+  // Stop for real, with the default action, then come back here.
+  signal(SIGTSTP, SIG_DFL);
+  sigset_t stop;
+  sigemptyset(&stop);
+  sigaddset(&stop, SIGTSTP);
+  sigprocmask(SIG_UNBLOCK, &stop, nullptr);
+  raise(SIGTSTP);
+  install(SIGTSTP, on_stop);
+  errno = saved_errno;
+}
+
+void on_continue(int) {
+  const int saved_errno = errno;
+  terminal_modes_after_continue();
+  errno = saved_errno;
+}
 
 }  // namespace
 
+void install_signal_handlers() {
+  for (int number : kEndSignals) {
+    if (!ignored_at_start(number)) install(number, note_signal);
+  }
+  if (!ignored_at_start(SIGTSTP)) install(SIGTSTP, on_stop);
+  install(SIGCONT, on_continue);
+}
+
 int pending_signal() { return noted_signal; }
+
+void block_end_signals(sigset_t& previous) {
+  sigset_t block;
+  sigemptyset(&block);
+  for (int number : kEndSignals) sigaddset(&block, number);
+  sigprocmask(SIG_BLOCK, &block, &previous);
+}
+
+void restore_signal_mask(const sigset_t& previous) { sigprocmask(SIG_SETMASK, &previous, nullptr); }
+
+void end_by_pending_signal() {
+  const int number = noted_signal;
+  if (number == 0) return;
+  if (number == SIGQUIT) {
+    const rlimit no_core{0, 0};
+    setrlimit(RLIMIT_CORE, &no_core);
+  }
+  signal(number, SIG_DFL);
+  sigset_t end;
+  sigemptyset(&end);
+  sigaddset(&end, number);
+  sigprocmask(SIG_UNBLOCK, &end, nullptr);
+  raise(number);
+}
 
 }  // namespace korvel

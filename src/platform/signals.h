@@ -1,11 +1,31 @@
 // The signals that end a call (INT, TERM, HUP, QUIT): their handlers only note the
 // signal, so that a wait in progress stops, the display is written back and the
-// terminal restored before the program ends with that signal's status.
+// terminal restored before the program ends with that signal's status. The stop
+// and continue signals put the terminal's modes back before a stop and take the
+// program's own again after it.
 #pragma once
+
+#include <csignal>
 
 namespace korvel {
 
+// Installs the handlers. A signal that the program was started with ignored stays
+// ignored, as the user asked (nohup).
+void install_signal_handlers();
+
 // The signal that asked the program to end, or 0.
 int pending_signal();
+
+// The end signals blocked and the mask put back: a wait checks `pending_signal`
+// with them blocked and sleeps with the previous mask (ppoll), so that a signal
+// cannot slip in between the check and the sleep.
+void block_end_signals(sigset_t& previous);
+void restore_signal_mask(const sigset_t& previous);
+
+// Ends the program by the noted signal, its handling put back to the default, so
+// the exit status is that of a program ended by it (without a core file for QUIT:
+// the program ended cleanly). Returns only when no signal
+// was noted (or it could not end the program).
+void end_by_pending_signal();
 
 }  // namespace korvel

@@ -24,8 +24,20 @@ constexpr std::array<char16_t, 128> kHighHalf = {
     0x221E, 0x03C6, 0x03B5, 0x2229, 0x2261, 0x00B1, 0x2265, 0x2264, 0x2320, 0x2321, 0x00F7, 0x2248,
     0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0};
 
-// Decodes one UTF-8 character at `i`, advancing it; false on any malformed,
-// overlong or surrogate sequence.
+// The nearest ASCII forms, in the order of the two tables above.
+constexpr std::string_view kLowAscii = " oo*****#o#*****><|!PS-|^v><L-^v";
+constexpr std::string_view kHighAscii =
+    "CueaaaaceeeiiiAA"
+    "EaAooouuyOUcLYPf"
+    "aiounNao?--//!<>"
+    "###|++++++|+++++"
+    "++++-+++++++++-+"
+    "+++++++++++#####"
+    "aBGpSsutFTOd8fen"
+    "=+><()/~o..vn2# ";
+
+}  // namespace
+
 bool decode_utf8(std::string_view s, std::size_t& i, char32_t& out) {
   const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
   const unsigned char lead = byte(i);
@@ -56,8 +68,6 @@ bool decode_utf8(std::string_view s, std::size_t& i, char32_t& out) {
   return true;
 }
 
-}  // namespace
-
 char32_t cp437_to_unicode(std::uint8_t code) {
   if (code < 32) return kLowGraphics[code];
   if (code == 127) return 0x2302;
@@ -75,6 +85,13 @@ std::uint8_t unicode_to_cp437(char32_t character) {
     if (kHighHalf[k] == character) return static_cast<std::uint8_t>(128 + k);
   }
   return '?';
+}
+
+char cp437_to_ascii(std::uint8_t code) {
+  if (code < 32) return kLowAscii[code];
+  if (code == 127) return '^';
+  if (code < 128) return static_cast<char>(code);
+  return kHighAscii[code - 128];
 }
 
 std::string system_text_to_cp437(std::string_view bytes) {

@@ -29,6 +29,15 @@ std::string cp437_to_display_utf8(std::string_view text);
 // the control codes 0-31 and 127 kept as the bytes they are.
 std::string cp437_to_system_text(std::string_view text);
 
+// The nearest ASCII character of a CP437 code, for a terminal whose character set
+// is not UTF-8: letters lose their accents, box drawing becomes + - |, shades and
+// blocks #. Codes 0 and 255 give a space; codes below 32 and 127 a printable stand-in.
+char cp437_to_ascii(std::uint8_t code);
+
+// Decodes one UTF-8 character at `i`, advancing `i` past it; false (and `i` left
+// alone) on a malformed, overlong, surrogate or cut-off sequence.
+bool decode_utf8(std::string_view bytes, std::size_t& i, char32_t& character);
+
 // Appends one character in UTF-8.
 void append_utf8(std::string& out, char32_t character);
 

@@ -1,0 +1,275 @@
+// The decoding table of keys; see key_decoder.h.
+#include "platform/key_decoder.h"
+
+#include "text/cp437.h"
+
+namespace korvel {
+namespace {
+
+constexpr char kEscape = '\x1b';
+// A sequence longer than this without its final byte is not a key: it is dropped.
+constexpr std::size_t kLongestSequence = 32;
+
+enum ExtendedKey {
+  kF1, kF2, kF3, kF4, kF5, kF6, kF7, kF8, kF9, kF10, kF11, kF12,
+  kUp, kDown, kLeft, kRight, kHome, kEnd, kPageUp, kPageDown, kInsert, kDelete,
+  kNoKey,
+};
+
+// The scan codes of each extended key: plain, with Shift, with Ctrl, with Alt (the
+// PC's enhanced keyboard; Shift on a cursor key changes nothing).
+struct ScanCodes {
+  std::uint8_t plain, shift, ctrl, alt;
+};
+constexpr ScanCodes kScanCodes[] = {
+    {59, 84, 94, 104},   {60, 85, 95, 105},   {61, 86, 96, 106},   {62, 87, 97, 107},
+    {63, 88, 98, 108},   {64, 89, 99, 109},   {65, 90, 100, 110},  {66, 91, 101, 111},
+    {67, 92, 102, 112},  {68, 93, 103, 113},  {133, 135, 137, 139}, {134, 136, 138, 140},
+    {72, 72, 141, 152},  {80, 80, 145, 160},  {75, 75, 115, 155},  {77, 77, 116, 157},
+    {71, 71, 119, 151},  {79, 79, 117, 159},  {73, 73, 132, 153},  {81, 81, 118, 161},
+    {82, 82, 146, 162},  {83, 83, 147, 163},
+};
+
+// The scan codes of the letters a to z, for Alt+letter.
+constexpr std::uint8_t kLetterScanCodes[26] = {30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,
+                                               49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44};
+
+// Modifier bits as the xterm parameter gives them less one.
+constexpr int kShift = 1, kAlt = 2, kCtrl = 4, kMeta = 8;
+
+DecodedKey key(std::size_t length, std::uint8_t code) {
+  DecodedKey k;
+  k.kind = DecodedKey::Kind::kKey;
+  k.length = length;
+  k.codes[0] = code;
+  k.code_count = 1;
+  return k;
+}
+
+DecodedKey extended(std::size_t length, std::uint8_t scan) {
+  DecodedKey k = key(length, 0);
+  k.codes[1] = scan;
+  k.code_count = 2;
+  return k;
+}
+
+DecodedKey dropped(std::size_t length) {
+  DecodedKey k;
+  k.kind = DecodedKey::Kind::kDropped;
+  k.length = length;
+  return k;
+}
+
+DecodedKey incomplete() { return DecodedKey{}; }
+
+// The PC gives Alt precedence over Ctrl, and Ctrl over Shift.
+DecodedKey extended_key(std::size_t length, ExtendedKey which, int modifiers) {
+  if (which == kNoKey) return dropped(length);
+  const ScanCodes& codes = kScanCodes[which];
+  if (modifiers & (kAlt | kMeta)) return extended(length, codes.alt);
+  if (modifiers & kCtrl) return extended(length, codes.ctrl);
+  if (modifiers & kShift) return extended(length, codes.shift);
+  return extended(length, codes.plain);
+}
+
+// The key of a final letter that both CSI and SS3 forms use.
+ExtendedKey letter_key(char final) {
+  switch (final) {
+    case 'A': return kUp;
+    case 'B': return kDown;
+    case 'C': return kRight;
+    case 'D': return kLeft;
+    case 'H': return kHome;
+    case 'F': return kEnd;
+    case 'P': return kF1;
+    case 'Q': return kF2;
+    case 'R': return kF3;
+    case 'S': return kF4;
+    default: return kNoKey;
+  }
+}
+
+// The key of "CSI number ~" (xterm, the Linux console; rxvt's shifted F3-F10).
+ExtendedKey tilde_key(int number, int& modifiers) {
+  switch (number) {
+    case 1: case 7: return kHome;
+    case 2: return kInsert;
+    case 3: return kDelete;
+    case 4: case 8: return kEnd;
+    case 5: return kPageUp;
+    case 6: return kPageDown;
+    case 11: case 12: case 13: case 14: case 15: return static_cast<ExtendedKey>(kF1 + number - 11);
+    case 17: case 18: case 19: case 20: case 21: return static_cast<ExtendedKey>(kF6 + number - 17);
+    case 23: return kF11;
+    case 24: return kF12;
+    case 25: case 26: modifiers |= kShift; return static_cast<ExtendedKey>(kF3 + number - 25);
+    case 28: case 29: modifiers |= kShift; return static_cast<ExtendedKey>(kF5 + number - 28);
+    case 31: case 32: case 33: case 34: modifiers |= kShift; return static_cast<ExtendedKey>(kF7 + number - 31);
+    default: return kNoKey;
+  }
+}
+
+// The parameters of a sequence: up to two numbers. False when there are others
+// (a private marker, more numbers) that no key uses.
+struct Parameters {
+  int numbers[2] = {0, 0};
+  int count = 0;
+  bool plain = true;
+};
+
+Parameters read_parameters(std::string_view p) {
+  Parameters result;
+  if (p.empty()) return result;
+  result.count = 1;
+  for (char c : p) {
+    if (c >= '0' && c <= '9') {
+      int& n = result.numbers[result.count - 1];
+      if (n < 1000) n = n * 10 + (c - '0');
+    } else if (c == ';' && result.count < 2) {
+      ++result.count;
+    } else {
+      result.plain = false;
+    }
+  }
+  return result;
+}
+
+int modifiers_of(const Parameters& p) { return p.count == 2 && p.numbers[1] > 1 ? p.numbers[1] - 1 : 0; }
+
+DecodedKey decode_csi_key(std::size_t length, std::string_view parameters, char final) {
+  const Parameters p = read_parameters(parameters);
+  if (!p.plain) return dropped(length);
+  int modifiers = modifiers_of(p);
+  switch (final) {
+    case '~': case '$': case '^': case '@': {
+      if (p.count == 0) return dropped(length);
+      if (final == '$') modifiers |= kShift;
+      if (final == '^') modifiers |= kCtrl;
+      if (final == '@') modifiers |= kCtrl | kShift;
+      const ExtendedKey which = tilde_key(p.numbers[0], modifiers);
+      return extended_key(length, which, modifiers);
+    }
+    case 'Z':
+      return p.count == 0 ? extended(length, 15) : dropped(length);  // Shift+Tab
+    default:
+      // "CSI 1 ; modifier letter", or the letter alone.
+      if (p.count == 1 || (p.count == 2 && p.numbers[0] != 1)) return dropped(length);
+      return extended_key(length, letter_key(final), modifiers);
+  }
+}
+
+// SS3 keys: F1-F4, the cursor keys, and the keypad in application mode.
+DecodedKey decode_ss3_key(std::size_t length, std::string_view parameters, char final) {
+  const Parameters p = read_parameters(parameters);
+  if (!p.plain) return dropped(length);
+  // Old forms put the modifier as the only parameter ("SS3 2 P").
+  const int modifiers = p.count == 1 && p.numbers[0] > 1 ? p.numbers[0] - 1 : modifiers_of(p);
+  if (final >= 'p' && final <= 'y') return key(length, static_cast<std::uint8_t>('0' + final - 'p'));
+  switch (final) {
+    case 'M': return key(length, 13);
+    case 'j': return key(length, '*');
+    case 'k': return key(length, '+');
+    case 'l': return key(length, ',');
+    case 'm': return key(length, '-');
+    case 'n': return key(length, '.');
+    case 'o': return key(length, '/');
+    case 'X': return key(length, '=');
+    default: return extended_key(length, letter_key(final), modifiers);
+  }
+}
+
+// "ESC [" or "ESC O" and what follows: parameter bytes, intermediate bytes, one
+// final byte. rxvt ends some keys with "$", which is an intermediate byte.
+DecodedKey decode_sequence(std::string_view bytes, bool complete) {
+  const bool ss3 = bytes[1] == 'O';
+  std::size_t i = 2;
+  if (!ss3 && i < bytes.size() && bytes[i] == '[') {
+    // The Linux console's F1-F5: "ESC [ [ A" to "ESC [ [ E".
+    if (i + 1 >= bytes.size()) return complete ? dropped(bytes.size()) : incomplete();
+    const char letter = bytes[i + 1];
+    if (letter >= 'A' && letter <= 'E') return extended_key(i + 2, static_cast<ExtendedKey>(kF1 + letter - 'A'), 0);
+    return dropped(i + 2);
+  }
+  const std::size_t parameters_start = i;
+  while (i < bytes.size() && bytes[i] >= 0x30 && bytes[i] <= 0x3F) ++i;
+  const std::string_view parameters = bytes.substr(parameters_start, i - parameters_start);
+  if (!ss3 && i < bytes.size() && bytes[i] == '$' && !parameters.empty()) {
+    return decode_csi_key(i + 1, parameters, '$');
+  }
+  while (i < bytes.size() && bytes[i] >= 0x20 && bytes[i] <= 0x2F) ++i;
+  if (i >= bytes.size()) {
+    if (i >= kLongestSequence) return dropped(i);
+    return complete ? dropped(i) : incomplete();
+  }
+  const char final = bytes[i];
+  if (final < 0x40 || final > 0x7E) return dropped(i);  // broken off by another key
+  if (i > parameters_start + parameters.size()) return dropped(i + 1);  // intermediates: no key
+  return ss3 ? decode_ss3_key(i + 1, parameters, final) : decode_csi_key(i + 1, parameters, final);
+}
+
+DecodedKey decode_escape(std::string_view bytes, bool complete) {
+  if (bytes.size() == 1) return complete ? key(1, 27) : incomplete();
+  const char next = bytes[1];
+  if (next == '[' || next == 'O') {
+    if (bytes.size() == 2 && complete) {
+      // Nothing followed: Alt+[ or Alt+O, typed as such.
+      return next == 'O' ? extended(2, kLetterScanCodes['o' - 'a']) : extended(2, 26);
+    }
+    return decode_sequence(bytes, complete);
+  }
+  if (next >= 'a' && next <= 'z') return extended(2, kLetterScanCodes[next - 'a']);
+  if (next >= 'A' && next <= 'Z') return extended(2, kLetterScanCodes[next - 'A']);
+  if (next >= '1' && next <= '9') return extended(2, static_cast<std::uint8_t>(120 + next - '1'));
+  if (next == '0') return extended(2, 129);
+  if (next == '-') return extended(2, 130);
+  if (next == '=') return extended(2, 131);
+  // Escape, then the next key on its own.
+  return key(1, 27);
+}
+
+}  // namespace
+
+DecodedKey decode_key(std::string_view bytes, bool complete) {
+  const auto lead = static_cast<unsigned char>(bytes[0]);
+  if (lead == kEscape) return decode_escape(bytes, complete);
+  switch (lead) {
+    case 0: return extended(1, 3);  // Ctrl+@
+    case '\r': case '\n': return key(1, 13);
+    case 0x7F: case 0x08: return key(1, 8);
+    default: break;
+  }
+  if (lead < 0x80) return key(1, lead);
+  std::size_t i = 0;
+  char32_t character;
+  if (decode_utf8(bytes, i, character)) return key(i, unicode_to_cp437(character));
+  // A character cut off at the end of what has come so far may still be completed.
+  const std::size_t needed = (lead & 0xE0) == 0xC0 ? 2 : (lead & 0xF0) == 0xE0 ? 3 : (lead & 0xF8) == 0xF0 ? 4 : 1;
+  bool prefix = needed > bytes.size();
+  for (std::size_t k = 1; prefix && k < bytes.size(); ++k) {
+    prefix = (static_cast<unsigned char>(bytes[k]) & 0xC0) == 0x80;
+  }
+  if (prefix && !complete) return incomplete();
+  // Not UTF-8: the byte is taken as the CP437 code it is.
+  return key(1, lead);
+}
+
+bool is_cursor_report(std::string_view bytes, std::size_t& length) {
+  if (bytes.size() < 6 || bytes[0] != kEscape || bytes[1] != '[') return false;
+  std::size_t i = 2;
+  int groups = 0;
+  while (groups < 2) {
+    const std::size_t start = i;
+    while (i < bytes.size() && bytes[i] >= '0' && bytes[i] <= '9') ++i;
+    if (i == start || i >= bytes.size()) return false;
+    ++groups;
+    if (groups == 1) {
+      if (bytes[i] != ';') return false;
+      ++i;
+    }
+  }
+  if (bytes[i] != 'R') return false;
+  length = i + 1;
+  return true;
+}
+
+}  // namespace korvel

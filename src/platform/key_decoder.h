@@ -1,0 +1,35 @@
+// The key decoder: turns the bytes a terminal sends for a key into the codes a PC
+// keyboard delivers (an ordinary key one code, an extended key 0 and its scan
+// code). It knows the escape sequences of xterm-like terminals (CSI and SS3 forms
+// with the xterm modifier parameter, rxvt's suffixes) and of the Linux console,
+// Escape followed by a letter as Alt+letter, and UTF-8.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+namespace korvel {
+
+struct DecodedKey {
+  enum class Kind {
+    kKey,         // `codes` holds one or two codes
+    kDropped,     // an unknown sequence: `length` bytes to skip, no key
+    kIncomplete,  // the bytes may be the start of a sequence: wait for more
+  };
+  Kind kind = Kind::kIncomplete;
+  std::size_t length = 0;  // bytes taken
+  std::uint8_t codes[2] = {0, 0};
+  int code_count = 0;
+};
+
+// Decodes the key at the start of `bytes` (not empty). `complete`: no more bytes
+// will follow the ones given soon enough to belong to this key, so nothing is
+// incomplete: a lone Escape is the Escape key, a cut-off sequence is dropped.
+DecodedKey decode_key(std::string_view bytes, bool complete);
+
+// True when `bytes` starts with an answer to a cursor position request
+// ("ESC [ row ; column R"); `length` is its length.
+bool is_cursor_report(std::string_view bytes, std::size_t& length);
+
+}  // namespace korvel

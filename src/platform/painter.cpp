@@ -1,0 +1,183 @@
+// Painting the display as the difference from what the terminal shows; see painter.h.
+#include "platform/painter.h"
+
+#include <algorithm>
+#include <clocale>
+#include <cstring>
+#include <langinfo.h>
+
+#include "text/cp437.h"
+
+namespace korvel {
+namespace {
+
+// A flood of bells in one flush rings a few times, not for seconds on end.
+constexpr int kMaxBellsPerPaint = 16;
+
+void append_number(std::string& out, int value) { out += std::to_string(value); }
+
+}  // namespace
+
+PaintStyle paint_style_from_environment() {
+  PaintStyle style;
+  style.colour = colour_mode_from_environment();
+  // The locale is consulted for its character set only and put back at once, so
+  // that nothing else in the program depends on it.
+  if (std::setlocale(LC_CTYPE, "") != nullptr) {
+    const char* codeset = nl_langinfo(CODESET);
+    style.utf8 = codeset != nullptr && (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0);
+    std::setlocale(LC_CTYPE, "C");
+  } else {
+    style.utf8 = false;
+  }
+  return style;
+}
+
+Painter::Painter(PaintStyle style) : style_(style) {
+  for (int code = 0; code < 256; ++code) {
+    const auto byte = static_cast<std::uint8_t>(code);
+    std::string& glyph = glyphs_[static_cast<std::size_t>(code)];
+    if (code == 0 || code == 255) {
+      glyph.push_back(' ');
+    } else if (style_.utf8) {
+      append_utf8(glyph, cp437_to_unicode(byte));
+    } else {
+      glyph.push_back(cp437_to_ascii(byte));
+    }
+  }
+  forget_shown();
+}
+
+void Painter::assume_shown(const DisplayState& state) {
+  for (std::size_t cell = 0; cell < shown_.size(); ++cell) {
+    shown_[cell] = static_cast<std::uint32_t>(state.video_cells[cell * 2] | (state.video_cells[cell * 2 + 1] << 8));
+  }
+  shown_columns_ = kScreenColumns;
+  shown_rows_ = kScreenRows;
+  cursor_column_ = state.cursor_column - 1;
+  cursor_row_ = state.cursor_row - 1;
+  cursor_visible_ = state.cursor_visible();
+  visibility_known_ = true;
+}
+
+void Painter::assume_cursor(int column, int row) {
+  cursor_column_ = column - 1;
+  cursor_row_ = row - 1;
+}
+
+void Painter::forget_shown() {
+  shown_.fill(kUnknown);
+  shown_columns_ = shown_rows_ = 0;
+  cursor_column_ = cursor_row_ = -1;
+  visibility_known_ = false;
+}
+
+void Painter::move_to(int column, int row, std::string& out) {
+  if (row == cursor_row_ && column == cursor_column_) return;
+  out += "\x1b[";
+  if (row == cursor_row_ && cursor_column_ >= 0 && column > cursor_column_) {
+    if (column - cursor_column_ > 1) append_number(out, column - cursor_column_);
+    out.push_back('C');
+  } else {
+    if (row > 0 || column > 0) append_number(out, row + 1);
+    if (column > 0) {
+      out.push_back(';');
+      append_number(out, column + 1);
+    }
+    out.push_back('H');
+  }
+  cursor_column_ = column;
+  cursor_row_ = row;
+}
+
+// The display scrolled `count` rows: so do the terminal's top `rows` rows, inside a
+// scroll region so that the rows below stay. The rows that come in are not known.
+void Painter::scroll(int count, int rows, std::string& out) {
+  if (count >= rows) {
+    std::fill(shown_.begin(), shown_.begin() + rows * kScreenColumns, kUnknown);
+    return;
+  }
+  out += "\x1b[1;";
+  append_number(out, rows);
+  out += "r\x1b[";
+  append_number(out, rows);
+  out += "H";
+  out.append(static_cast<std::size_t>(count), '\n');
+  out += "\x1b[r";
+  std::copy(shown_.begin() + count * kScreenColumns, shown_.begin() + rows * kScreenColumns, shown_.begin());
+  std::fill(shown_.begin() + (rows - count) * kScreenColumns, shown_.begin() + rows * kScreenColumns, kUnknown);
+  // Setting the scroll region homes the cursor.
+  cursor_column_ = 0;
+  cursor_row_ = 0;
+}
+
+void Painter::paint(Display& display, int columns, int rows, std::string& out) {
+  const DisplayState& state = display.state();
+  const int visible_columns = std::clamp(columns, 1, kScreenColumns);
+  const int visible_rows = std::clamp(rows, 1, kScreenRows);
+
+  // What the model covers beyond the part seen last time is not known.
+  for (int row = 0; row < kScreenRows; ++row) {
+    for (int column = 0; column < kScreenColumns; ++column) {
+      if (row >= shown_rows_ || column >= shown_columns_) shown_[row * kScreenColumns + column] = kUnknown;
+    }
+  }
+  shown_columns_ = visible_columns;
+  shown_rows_ = visible_rows;
+
+  out.append(static_cast<std::size_t>(std::min(display.bells_since_paint(), kMaxBellsPerPaint)), '\a');
+  if (display.scrolls_since_paint() > 0) scroll(display.scrolls_since_paint(), visible_rows, out);
+  display.forget_paint_events();
+
+  int rendition = -1;
+  for (int row = 0; row < visible_rows; ++row) {
+    for (int column = 0; column < visible_columns; ++column) {
+      const std::size_t cell = static_cast<std::size_t>(row * kScreenColumns + column);
+      const std::uint8_t code = state.video_cells[cell * 2];
+      const std::uint8_t attribute = state.video_cells[cell * 2 + 1];
+      const auto wanted = static_cast<std::uint32_t>(code | (attribute << 8));
+      if (shown_[cell] == wanted) continue;
+      if (row == cursor_row_ && column > cursor_column_ && cursor_column_ >= 0) {
+        // Bridge a short gap of unchanged cells in the current colours by sending
+        // them again when that is no longer than a cursor movement.
+        std::size_t bridge = 0;
+        bool same_colours = rendition >= 0;
+        for (int k = cursor_column_; k < column && same_colours; ++k) {
+          const std::size_t gap = static_cast<std::size_t>(row * kScreenColumns + k);
+          same_colours = state.video_cells[gap * 2 + 1] == rendition;
+          bridge += glyphs_[state.video_cells[gap * 2]].size();
+        }
+        if (same_colours && bridge <= 4) {
+          for (int k = cursor_column_; k < column; ++k) {
+            out += glyphs_[state.video_cells[static_cast<std::size_t>(row * kScreenColumns + k) * 2]];
+          }
+          cursor_column_ = column;
+        }
+      }
+      move_to(column, row, out);
+      append_rendition(out, rendition, attribute, style_.colour);
+      rendition = attribute;
+      out += glyphs_[code];
+      shown_[cell] = wanted;
+      // At the last column of the part shown the terminal may wait to wrap: the
+      // next cell is always reached by moving the cursor.
+      if (column + 1 < visible_columns) {
+        ++cursor_column_;
+      } else {
+        cursor_column_ = cursor_row_ = -1;
+      }
+    }
+  }
+  if (rendition >= 0) out += "\x1b[m";
+
+  const int cursor_column = std::min<int>(state.cursor_column, visible_columns) - 1;
+  const int cursor_row = std::min<int>(state.cursor_row, visible_rows) - 1;
+  move_to(cursor_column, cursor_row, out);
+  if (!visibility_known_ || cursor_visible_ != state.cursor_visible()) {
+    out += state.cursor_visible() ? "\x1b[?25h" : "\x1b[?25l";
+    cursor_visible_ = state.cursor_visible();
+    visibility_known_ = true;
+  }
+}
+
+}  // namespace korvel

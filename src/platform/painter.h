@@ -1,0 +1,63 @@
+// The painter: turns the display into the bytes that make a terminal show it. It
+// keeps a model of what the terminal shows (cells, cursor, visibility) and sends
+// only the difference: changed cells, neighbours in one run, colours only when
+// they change, a scroll of the top rows when the display scrolled, the bells, and
+// the cursor. It writes nothing itself; the caller sends the bytes in one go.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "platform/display.h"
+#include "platform/terminal_colours.h"
+
+namespace korvel {
+
+struct PaintStyle {
+  ColourMode colour = ColourMode::kAnsi16;
+  bool utf8 = true;  // else characters go out as their nearest ASCII
+};
+
+// The style that the environment asks for: COLORTERM and NO_COLOR, and whether
+// the locale's character set is UTF-8.
+PaintStyle paint_style_from_environment();
+
+class Painter {
+ public:
+  explicit Painter(PaintStyle style);
+
+  // The terminal shows `state`: cells, cursor and its visibility.
+  void assume_shown(const DisplayState& state);
+  // Where the terminal's cursor is, when it has told us (1-based).
+  void assume_cursor(int column, int row);
+  // What the terminal shows is not known: the next paint sends every cell, the
+  // cursor and its visibility.
+  void forget_shown();
+  // The cursor's visibility is not known (a child program may have changed it).
+  void forget_cursor_visibility() { visibility_known_ = false; }
+
+  // Appends what brings a terminal of `columns` by `rows` from what it shows to the
+  // display, and takes the display's scrolls and bells. Of the 80x25 screen only
+  // what fits is sent, and no row is ever wrapped.
+  void paint(Display& display, int columns, int rows, std::string& out);
+
+ private:
+  static constexpr std::uint32_t kUnknown = 0x10000;
+
+  void scroll(int count, int rows, std::string& out);
+  void move_to(int column, int row, std::string& out);  // 0-based
+
+  PaintStyle style_;
+  std::array<std::string, 256> glyphs_;
+  // Character in the low byte, attribute in the next; kUnknown where not known.
+  std::array<std::uint32_t, kScreenColumns * kScreenRows> shown_{};
+  int shown_columns_ = 0;  // the part of the 80x25 screen the model covers
+  int shown_rows_ = 0;
+  int cursor_column_ = -1;  // the terminal's cursor, 0-based; -1 when not known
+  int cursor_row_ = -1;
+  bool cursor_visible_ = true;
+  bool visibility_known_ = false;
+};
+
+}  // namespace korvel

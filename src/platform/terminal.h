@@ -1,0 +1,61 @@
+// The controlling terminal as the monitor and the keyboard's source: its modes
+// (non-canonical input, no echo, the interrupt keys as Ctrl-Break checking says),
+// its size, writing a flush in one go, and asking where its cursor is. Modes are
+// changed only while the program is in the terminal's foreground process group,
+// and whatever was changed is put back on every way out, stops included.
+#pragma once
+
+#include <string>
+
+namespace korvel {
+
+class Terminal {
+ public:
+  // `fd` is the controlling terminal opened for reading and writing, or -1.
+  explicit Terminal(int fd);
+  ~Terminal();
+  Terminal(const Terminal&) = delete;
+  Terminal& operator=(const Terminal&) = delete;
+
+  bool present() const { return fd_ >= 0; }
+  int fd() const { return fd_; }
+  // The program is in the terminal's foreground process group.
+  bool foreground() const;
+  // The display is shown: a terminal that understands positions and colours (TERM
+  // set and not "dumb"), which a background call may write to (TOSTOP not set).
+  bool paints() const;
+
+  // Non-canonical input without echo, the interrupt keys on or off. Nothing is done
+  // in the background.
+  void take_modes(bool interrupt_keys);
+  void set_interrupt_keys(bool on);
+  // The modes as they were found.
+  void put_back_modes();
+  bool holds_modes() const;
+
+  // The terminal's size; 80x25 when it does not say.
+  void size(int& columns, int& rows) const;
+  // Writes all of `bytes`; false when the terminal cannot be written.
+  bool write_all(const std::string& bytes) const;
+
+  enum class CursorReport { kAnswered, kNoAnswer, kNotAsked };
+  // Asks where the cursor is (1-based) and waits up to `bound_ms` for the answer.
+  // Bytes that arrive around the answer are typing and are appended to `typed`. Not
+  // asked without the program's modes in force; a signal ends the wait unanswered
+  // but not as silence.
+  CursorReport report_cursor(int& column, int& row, std::string& typed, int bound_ms);
+
+ private:
+  int fd_;
+};
+
+// For the stop and continue signals; safe to call from a signal handler. Before the
+// program stops, the terminal's modes go back as they were found; when it
+// continues in the foreground, the program's modes come back and what the terminal
+// shows is no longer known (the shell wrote on it meanwhile).
+void terminal_modes_before_stop();
+void terminal_modes_after_continue();
+// True once after the program was continued; the painter then repaints everything.
+bool terminal_take_continued();
+
+}  // namespace korvel

@@ -1,0 +1,110 @@
+// A test program built on the terminal side of korvel: one call set up exactly as
+// korvel's own (display file, terminal, keyboard, session, signals), doing what
+// the terminal tests ask instead of running commands.
+//   terminal_probe keys FILE    reads keys until the input ends or a signal, writing
+//                               "ready PID" and then each code, one a line, to FILE
+//   terminal_probe paint OP...  changes the display and ends the call: "load FILE"
+//                               (the cells of a 4000-byte image), "scroll N ATTR",
+//                               "cursor COL ROW", "hide", "visible", "flush"
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "console/pc_console.h"
+#include "platform/display.h"
+#include "platform/display_file.h"
+#include "platform/display_location.h"
+#include "platform/display_session.h"
+#include "platform/keyboard.h"
+#include "platform/painter.h"
+#include "platform/signals.h"
+#include "platform/terminal.h"
+
+namespace {
+
+void append_line(const std::string& path, const std::string& line) {
+  const int fd = open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+  if (fd < 0) return;
+  const std::string text = line + "\n";
+  if (write(fd, text.data(), text.size()) < 0) {
+    // The test sees the missing line.
+  }
+  close(fd);
+}
+
+void read_keys(korvel::PcConsole& console, const std::string& path) {
+  append_line(path, "ready " + std::to_string(getpid()));
+  for (;;) {
+    const int code = console.read_key();
+    if (code < 0) return;
+    append_line(path, std::to_string(code));
+  }
+}
+
+bool paint(korvel::Display& display, korvel::DisplaySession& session, const std::vector<std::string>& ops) {
+  korvel::DisplayState& state = display.state();
+  for (std::size_t i = 0; i < ops.size(); ++i) {
+    const std::string& op = ops[i];
+    const auto number = [&](std::size_t k) { return i + k < ops.size() ? std::atoi(ops[i + k].c_str()) : 0; };
+    if (op == "load" && i + 1 < ops.size()) {
+      std::ifstream in(ops[++i], std::ios::binary);
+      const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+      if (bytes.size() < korvel::kCellBytes) return false;
+      std::copy(bytes.begin(), bytes.begin() + korvel::kCellBytes, state.video_cells.begin());
+    } else if (op == "scroll") {
+      for (int n = number(1); n > 0; --n) display.scroll_up(static_cast<std::uint8_t>(number(2)));
+      i += 2;
+    } else if (op == "cursor") {
+      display.go_to(number(1), number(2));
+      i += 2;
+    } else if (op == "hide") {
+      state.cursor_start = 0x20;
+    } else if (op == "visible") {
+      state.cursor_start = 0x06;
+    } else if (op == "flush") {
+      session.show();
+    } else {
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  if (args.size() < 2 || (args[0] != "keys" && args[0] != "paint")) {
+    std::fputs("usage: terminal_probe keys FILE | paint OP...\n", stderr);
+    return 2;
+  }
+  korvel::install_signal_handlers();
+  const int tty_fd = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+  std::string path, error;
+  if (!korvel::find_display_path(tty_fd, path, error)) return 1;
+  korvel::DisplayFile file(path);
+  korvel::Display display;
+  korvel::Terminal terminal(tty_fd);
+  korvel::Keyboard keyboard(tty_fd >= 0 ? tty_fd : STDIN_FILENO);
+  korvel::DisplaySession session(file, display);
+  session.attach(&terminal, &keyboard, korvel::paint_style_from_environment());
+  session.begin();
+  bool ok = true;
+  {
+    korvel::PcConsole console(display, &session, &keyboard);
+    if (args[0] == "keys") {
+      read_keys(console, args[1]);
+    } else {
+      ok = paint(display, session, std::vector<std::string>(args.begin() + 1, args.end()));
+    }
+  }
+  session.finish();
+  korvel::end_by_pending_signal();
+  return ok ? 0 : 2;
+}

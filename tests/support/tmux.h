@@ -1,0 +1,75 @@
+// A private tmux server for the terminal tests: a pane of a chosen size runs a
+// command, `capture-pane` reads what a person would see there (characters and
+// colours), `send-keys` types into it. Each test gets its own server and socket.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace korvel::testing {
+
+// One cell of a captured pane. Colours: -1 the terminal's default, 0-255 a palette
+// colour (ANSI numbering, 8-15 the bright ones), or kRgb | 0xRRGGBB.
+struct CapturedCell {
+  static constexpr int kRgb = 0x1000000;
+  std::string text = " ";
+  int foreground = -1;
+  int background = -1;
+  bool blink = false;
+  bool reverse = false;
+};
+
+struct CapturedPane {
+  int columns = 0;
+  int rows = 0;
+  std::vector<CapturedCell> cells;  // row by row
+  const CapturedCell& at(int column, int row) const {  // 1-based
+    return cells[static_cast<std::size_t>((row - 1) * columns + (column - 1))];
+  }
+};
+
+// Reads the output of `capture-pane -p -e -N` into cells.
+CapturedPane parse_capture(const std::string& capture, int columns, int rows);
+
+class TmuxServer {
+ public:
+  // True when tmux is installed here.
+  static bool installed();
+
+  TmuxServer();
+  ~TmuxServer();
+  TmuxServer(const TmuxServer&) = delete;
+  TmuxServer& operator=(const TmuxServer&) = delete;
+
+  // Starts the pane, `columns` by `rows`, running `command` with /bin/sh. The
+  // command may end with `signal_done()` to tell `wait_done` that it has finished.
+  bool start(int columns, int rows, const std::string& command);
+  // The shell text that signals the end of the pane's work.
+  std::string signal_done() const;
+  // Waits (at most a few seconds) for the pane to signal; false on a timeout.
+  bool wait_done();
+
+  CapturedPane capture();
+  // The cursor, 1-based, and whether it is shown.
+  void cursor(int& column, int& row, bool& visible);
+  // The pane's terminal device.
+  std::string pane_tty();
+  // tmux key names ("Escape", "F1", "C-a", "M-x") or, with `literal`, text.
+  void send_keys(const std::vector<std::string>& keys, bool literal = false);
+
+  const std::string& socket() const { return socket_; }
+  // Runs "tmux -S SOCKET ARGS" and returns its standard output.
+  std::string tmux(const std::string& args);
+
+ private:
+  std::string directory_;
+  std::string socket_;
+  int columns_ = 80;
+  int rows_ = 25;
+  bool running_ = false;
+};
+
+// Quotes a word for /bin/sh.
+std::string shell_quote(const std::string& word);
+
+}  // namespace korvel::testing

@@ -1,0 +1,243 @@
+// The painter read by a real terminal emulator: libvterm takes the bytes the
+// painter sends for random displays and random sequences of changes, and every
+// cell it then shows must be the display's, in every colour mode and character set.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+
+#include "platform/display.h"
+#include "platform/painter.h"
+#include "text/cp437.h"
+
+#if KORVEL_HAVE_VTERM
+#include <vterm.h>
+#endif
+
+namespace korvel {
+namespace {
+
+#if KORVEL_HAVE_VTERM
+
+int ansi_colour(int pc) { return ((pc & 1) << 2) | (pc & 2) | ((pc & 4) >> 2) | (pc & 8); }
+
+// A libvterm terminal of a given size, with the cursor's visibility and the bells
+// it was told.
+class Emulator {
+ public:
+  Emulator(int columns, int rows) : columns_(columns), rows_(rows), vt_(vterm_new(rows, columns)) {
+    vterm_set_utf8(vt_, 1);
+    screen_ = vterm_obtain_screen(vt_);
+    callbacks_.settermprop = [](VTermProp prop, VTermValue* value, void* user) {
+      if (prop == VTERM_PROP_CURSORVISIBLE) static_cast<Emulator*>(user)->cursor_visible_ = value->boolean != 0;
+      return 1;
+    };
+    callbacks_.bell = [](void* user) {
+      ++static_cast<Emulator*>(user)->bells_;
+      return 1;
+    };
+    vterm_screen_set_callbacks(screen_, &callbacks_, this);
+    vterm_screen_reset(screen_, 1);
+  }
+  ~Emulator() { vterm_free(vt_); }
+
+  void feed(const std::string& bytes) { vterm_input_write(vt_, bytes.data(), bytes.size()); }
+
+  VTermScreenCell cell(int column, int row) const {  // 1-based
+    VTermScreenCell c{};
+    vterm_screen_get_cell(screen_, VTermPos{row - 1, column - 1}, &c);
+    return c;
+  }
+  void cursor(int& column, int& row) const {
+    VTermPos pos;
+    vterm_state_get_cursorpos(vterm_obtain_state(vt_), &pos);
+    column = pos.col + 1;
+    row = pos.row + 1;
+  }
+  bool cursor_visible() const { return cursor_visible_; }
+  int bells() const { return bells_; }
+  int columns() const { return columns_; }
+  int rows() const { return rows_; }
+
+ private:
+  int columns_, rows_;
+  VTerm* vt_;
+  VTermScreen* screen_;
+  VTermScreenCallbacks callbacks_{};
+  bool cursor_visible_ = true;
+  int bells_ = 0;
+};
+
+std::uint32_t expected_character(std::uint8_t code, const PaintStyle& style) {
+  if (code == 0 || code == 255) return ' ';
+  return style.utf8 ? static_cast<std::uint32_t>(cp437_to_unicode(code))
+                    : static_cast<std::uint32_t>(static_cast<unsigned char>(cp437_to_ascii(code)));
+}
+
+bool colour_is(const VTermColor& colour, int pc, ColourMode mode) {
+  if (mode == ColourMode::kTrueColour) {
+    const Rgb& rgb = kVgaPalette[static_cast<std::size_t>(pc)];
+    return VTERM_COLOR_IS_RGB(&colour) && colour.rgb.red == rgb.red && colour.rgb.green == rgb.green &&
+           colour.rgb.blue == rgb.blue;
+  }
+  return VTERM_COLOR_IS_INDEXED(&colour) && colour.indexed.idx == ansi_colour(pc);
+}
+
+// Every cell of the part of the screen that fits shows the display; the cells
+// outside it still hold `outside` (0: not checked).
+void expect_emulator_shows(const Emulator& emulator, const Display& display, const PaintStyle& style,
+                           const std::string& context) {
+  const int columns = std::min(emulator.columns(), kScreenColumns);
+  const int rows = std::min(emulator.rows(), kScreenRows);
+  int failures = 0;
+  for (int row = 1; row <= rows && failures < 5; ++row) {
+    for (int column = 1; column <= columns && failures < 5; ++column) {
+      const VTermScreenCell c = emulator.cell(column, row);
+      const std::uint8_t code = display.char_at(column, row);
+      const std::uint8_t attribute = display.attribute_at(column, row);
+      const std::uint32_t shown = c.chars[0] == 0 ? ' ' : c.chars[0];
+      bool colours;
+      if (style.colour == ColourMode::kNone) {
+        colours = VTERM_COLOR_IS_DEFAULT_FG(&c.fg) && VTERM_COLOR_IS_DEFAULT_BG(&c.bg) &&
+                  (c.attrs.reverse != 0) == ((attribute & 0x70) != 0);
+      } else {
+        colours = colour_is(c.fg, attribute & 0x0F, style.colour) && colour_is(c.bg, (attribute >> 4) & 7, style.colour) &&
+                  c.attrs.reverse == 0;
+      }
+      if (shown != expected_character(code, style) || !colours || (c.attrs.blink != 0) != ((attribute & 0x80) != 0) ||
+          c.width != 1) {
+        ADD_FAILURE() << context << ": cell " << column << "," << row << " shows U+" << std::hex << shown
+                      << " for code " << std::dec << int(code) << " in attribute " << int(attribute);
+        ++failures;
+      }
+    }
+  }
+  int column, row;
+  emulator.cursor(column, row);
+  EXPECT_EQ(column, std::min<int>(display.state().cursor_column, columns)) << context;
+  EXPECT_EQ(row, std::min<int>(display.state().cursor_row, rows)) << context;
+  EXPECT_EQ(emulator.cursor_visible(), display.state().cursor_visible()) << context;
+}
+
+// One random change of the kinds a call makes: text written under the console
+// rules (wrapping, scrolling, bells), a filled rectangle, a single cell, a clear,
+// whole-screen scrolls, a cursor move, the cursor shown or hidden.
+void random_change(Display& display, std::mt19937& random) {
+  auto pick = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
+  const auto attribute = static_cast<std::uint8_t>(pick(0, 255));
+  switch (pick(0, 7)) {
+    case 0: {
+      display.go_to(pick(1, 80), pick(1, 25));
+      for (int n = pick(1, 120); n > 0; --n) display.console_write_char(static_cast<std::uint8_t>(pick(0, 255)), attribute);
+      break;
+    }
+    case 1: {
+      const int left = pick(1, 80), top = pick(1, 25);
+      const int right = pick(left, 80), bottom = pick(top, 25);
+      const auto code = static_cast<std::uint8_t>(pick(0, 255));
+      for (int row = top; row <= bottom; ++row) {
+        for (int column = left; column <= right; ++column) {
+          display.go_to(column, row);
+          display.store_char(code, attribute);
+        }
+      }
+      break;
+    }
+    case 2:
+      display.go_to(pick(1, 80), pick(1, 25));
+      display.store_char(static_cast<std::uint8_t>(pick(0, 255)), attribute);
+      break;
+    case 3:
+      if (pick(0, 3) == 0) display.clear(attribute);
+      break;
+    case 4:
+      for (int n = pick(1, 30); n > 0; --n) display.scroll_up(attribute);
+      break;
+    case 5:
+      display.go_to(pick(1, 80), pick(1, 25));
+      break;
+    case 6:
+      display.state().cursor_start = pick(0, 1) ? 0x20 : 0x06;
+      break;
+    default:
+      display.console_write_char(7, attribute);
+      break;
+  }
+}
+
+struct PainterCase {
+  int columns, rows;
+  ColourMode colour;
+  bool utf8;
+};
+
+class PainterInEmulator : public ::testing::TestWithParam<PainterCase> {};
+
+TEST_P(PainterInEmulator, RandomDisplaysAndChangesShowExactly) {
+  const PainterCase p = GetParam();
+  const PaintStyle style{p.colour, p.utf8};
+  for (unsigned seed = 1; seed <= 6; ++seed) {
+    std::mt19937 random(seed);
+    Emulator emulator(p.columns, p.rows);
+    Display display;
+    for (std::size_t i = 0; i < kCellBytes; ++i) display.state().video_cells[i] = static_cast<std::uint8_t>(random());
+    Painter painter(style);
+    std::string bytes;
+    painter.paint(display, p.columns, p.rows, bytes);
+    emulator.feed(bytes);
+    expect_emulator_shows(emulator, display, style, "seed " + std::to_string(seed) + " first paint");
+
+    int bells = 0;
+    for (int step = 0; step < 40; ++step) {
+      for (int n = std::uniform_int_distribution<int>(1, 4)(random); n > 0; --n) random_change(display, random);
+      bells += std::min(display.bells_since_paint(), 16);
+      bytes.clear();
+      painter.paint(display, p.columns, p.rows, bytes);
+      emulator.feed(bytes);
+      expect_emulator_shows(emulator, display, style, "seed " + std::to_string(seed) + " step " + std::to_string(step));
+      if (HasFailure()) return;
+    }
+    EXPECT_EQ(emulator.bells(), bells);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Styles, PainterInEmulator,
+    ::testing::Values(PainterCase{80, 25, ColourMode::kAnsi16, true}, PainterCase{80, 25, ColourMode::kTrueColour, true},
+                      PainterCase{80, 25, ColourMode::kNone, true}, PainterCase{80, 25, ColourMode::kAnsi16, false},
+                      PainterCase{132, 43, ColourMode::kAnsi16, true}, PainterCase{50, 12, ColourMode::kTrueColour, true},
+                      PainterCase{80, 24, ColourMode::kAnsi16, true}));
+
+// A call starts from the display as the last call left it: the terminal showed
+// that. A display that is already shown sends nothing; a change sends little.
+TEST(PainterCost, OnlyWhatChangedIsSent) {
+  Emulator emulator(80, 25);
+  Display display;
+  Painter painter(PaintStyle{ColourMode::kAnsi16, true});
+  std::string bytes;
+  painter.paint(display, 80, 25, bytes);
+  emulator.feed(bytes);
+
+  Painter next_call(PaintStyle{ColourMode::kAnsi16, true});
+  next_call.assume_shown(display.state());
+  bytes.clear();
+  next_call.paint(display, 80, 25, bytes);
+  EXPECT_EQ(bytes, "") << "nothing changed, nothing is sent";
+
+  display.go_to(41, 19);
+  display.console_write_char(0xDB, 0x1E);
+  bytes.clear();
+  next_call.paint(display, 80, 25, bytes);
+  EXPECT_LT(bytes.size(), 40u);
+  emulator.feed(bytes);
+  expect_emulator_shows(emulator, display, PaintStyle{ColourMode::kAnsi16, true}, "one cell");
+}
+
+#else
+
+TEST(PainterInEmulator, NeedsLibvterm) { GTEST_SKIP() << "libvterm is not installed"; }
+
+#endif
+
+}  // namespace
+}  // namespace korvel

@@ -1,0 +1,190 @@
+// korvel's display on a real terminal: tmux runs the programs in panes of several
+// sizes and `capture-pane` shows what a person sees, cell by cell, characters and
+// colours, compared with the display the call left.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/terminal_colours.h"
+#include "support/program.h"
+#include "support/tmux.h"
+#include "text/cp437.h"
+
+namespace korvel::testing {
+namespace {
+
+int ansi_colour(int pc) { return ((pc & 1) << 2) | (pc & 2) | ((pc & 4) >> 2) | (pc & 8); }
+
+int expected_colour(int pc, ColourMode mode) {
+  if (mode == ColourMode::kAnsi16) return ansi_colour(pc);
+  const Rgb& rgb = kVgaPalette[static_cast<std::size_t>(pc)];
+  return CapturedCell::kRgb | (rgb.red << 16) | (rgb.green << 8) | rgb.blue;
+}
+
+std::string glyph(std::uint8_t code) { return cp437_to_display_utf8(std::string(1, static_cast<char>(code))); }
+
+// Every code once per 256 cells, every attribute (all foreground and background
+// pairs, with and without blink) once per 256 cells, in different combinations.
+std::string every_code_and_colour() {
+  std::string image;
+  for (int i = 0; i < 2000; ++i) {
+    image.push_back(static_cast<char>(i % 256));
+    image.push_back(static_cast<char>((i * 11 + i / 256) % 256));
+  }
+  return image;
+}
+
+// The letter row `row` of the pattern that fills a pane before a test paints on it.
+char pattern_letter(int row) { return static_cast<char>('a' + (row - 1) % 26); }
+
+class TerminalScreen : public ::testing::Test, public ProgramFixture {
+ protected:
+  void SetUp() override {
+    if (!TmuxServer::installed()) GTEST_SKIP() << "tmux is not installed";
+  }
+
+  // The shell text that fills the pane with the letter pattern, then runs `body`
+  // with korvel's environment, then tells the test it is done.
+  std::string pane_command(int columns, int rows, const std::string& environment, const std::string& body) {
+    std::string command = "for r in $(seq 1 " + std::to_string(rows) + "); do printf '\\033[%d;1H' $r; ";
+    command += "l=$(printf \"\\\\$(printf %03o $((96 + (r - 1) % 26 + 1)))\"); ";
+    command += "printf \"%0" + std::to_string(columns) + "d\" 0 | tr 0 \"$l\"; done; ";
+    command += "export KORVEL_SCREEN=" + shell_quote(display_path()) + " COMSPEC=/bin/sh LC_ALL=C.UTF-8 TERM=screen; ";
+    command += "unset NO_COLOR COLORTERM; " + environment + "; cd " + shell_quote(directory()) + "; ";
+    command += body + "; " + tmux_.signal_done() + "; exec sleep 60";
+    return command;
+  }
+
+  bool run_in_pane(int columns, int rows, const std::string& environment, const std::string& body) {
+    if (!tmux_.start(columns, rows, pane_command(columns, rows, environment, body))) return false;
+    return tmux_.wait_done();
+  }
+
+  // The pane's top-left 80x25 (what fits) shows `state`; the rest holds the pattern,
+  // moved up `scrolled` rows in the rows that scrolled with the display.
+  void expect_pane_shows(const DisplayState& state, ColourMode mode, int scrolled = 0) {
+    const CapturedPane pane = tmux_.capture();
+    int failures = 0;
+    for (int row = 1; row <= pane.rows && failures < 10; ++row) {
+      for (int column = 1; column <= pane.columns && failures < 10; ++column) {
+        const CapturedCell& cell = pane.at(column, row);
+        std::string want_text;
+        if (column <= kScreenColumns && row <= kScreenRows) {
+          const std::size_t at = static_cast<std::size_t>(((row - 1) * kScreenColumns + column - 1) * 2);
+          const std::uint8_t attribute = state.video_cells[at + 1];
+          want_text = glyph(state.video_cells[at]);
+          const int fg = expected_colour(attribute & 0x0F, mode);
+          const int bg = expected_colour((attribute >> 4) & 0x07, mode);
+          const bool blink = (attribute & 0x80) != 0;
+          if (cell.text != want_text || cell.foreground != fg || cell.background != bg || cell.blink != blink) {
+            ADD_FAILURE() << "cell " << column << "," << row << ": shows '" << cell.text << "' fg " << cell.foreground
+                          << " bg " << cell.background << " blink " << cell.blink << "; the display holds '"
+                          << want_text << "' fg " << fg << " bg " << bg << " blink " << blink;
+            ++failures;
+          }
+          continue;
+        }
+        if (row <= kScreenRows) {
+          const int source = row + scrolled;
+          want_text = source <= kScreenRows ? std::string(1, pattern_letter(source)) : " ";
+        } else {
+          want_text = std::string(1, pattern_letter(row));
+        }
+        if (cell.text != want_text) {
+          ADD_FAILURE() << "cell " << column << "," << row << " outside the screen shows '" << cell.text
+                        << "', not '" << want_text << "'";
+          ++failures;
+        }
+      }
+    }
+  }
+
+  void expect_cursor(int column, int row, bool visible) {
+    int c, r;
+    bool v;
+    tmux_.cursor(c, r, v);
+    EXPECT_EQ(c, column);
+    EXPECT_EQ(r, row);
+    EXPECT_EQ(v, visible);
+  }
+
+  std::string probe() const { return shell_quote(TERMINAL_PROBE_BINARY); }
+  std::string screen_tool() const { return shell_quote(KORVEL_SCREEN_BINARY); }
+  std::string korvel_tool() const { return shell_quote(KORVEL_BINARY); }
+
+  TmuxServer tmux_;
+};
+
+struct PaneCase {
+  int columns, rows;
+  ColourMode mode;
+};
+
+class TerminalScreenSizes : public TerminalScreen, public ::testing::WithParamInterface<PaneCase> {};
+
+// A call changes the whole screen to every code in every colour pair; then one
+// scrolls it three rows. The terminal shows each result exactly, in every size.
+TEST_P(TerminalScreenSizes, EveryCodeAndColourThenAScroll) {
+  const PaneCase p = GetParam();
+  write_file("codes.bin", every_code_and_colour());
+  ASSERT_EQ(korvel_screen({"reset"}).exit_status, 0);
+  const std::string environment = p.mode == ColourMode::kTrueColour ? "export COLORTERM=truecolor" : ":";
+  ASSERT_TRUE(run_in_pane(p.columns, p.rows, environment,
+                          screen_tool() + " show; " + probe() + " paint load codes.bin cursor 17 9"));
+  expect_pane_shows(display(), p.mode);
+  expect_cursor(std::min(17, p.columns), std::min(9, p.rows), true);
+  tmux_.tmux("kill-server");
+
+  ASSERT_TRUE(run_in_pane(p.columns, p.rows, environment,
+                          screen_tool() + " show; " + probe() + " paint scroll 3 30 cursor 80 25 hide"));
+  const DisplayState scrolled = display();
+  EXPECT_EQ(scrolled.video_cells[kCellBytes - 1], 30) << "the new bottom row is in attribute 30";
+  expect_pane_shows(scrolled, p.mode, 3);
+  expect_cursor(std::min(80, p.columns), std::min(25, p.rows), false);
+}
+
+INSTANTIATE_TEST_SUITE_P(Panes, TerminalScreenSizes,
+                         ::testing::Values(PaneCase{80, 25, ColourMode::kAnsi16}, PaneCase{120, 40, ColourMode::kAnsi16},
+                                           PaneCase{60, 20, ColourMode::kAnsi16},
+                                           PaneCase{80, 25, ColourMode::kTrueColour},
+                                           PaneCase{120, 40, ColourMode::kTrueColour}));
+
+// korvel's own commands on a small pane: a row that runs past the pane's right
+// edge is cut there, never wrapped onto the next row.
+TEST_F(TerminalScreen, CommandsOnASmallPaneAreClipped) {
+  ASSERT_EQ(korvel_screen({"reset"}).exit_status, 0);
+  const std::string k = korvel_tool();
+  ASSERT_TRUE(run_in_pane(60, 20, ":",
+                          screen_tool() + " show; " + k + " 'CL(1)'; " + k + " 'BX(40,2,75,12,2,14,1)'; " + k +
+                              " 'WRC(50,3,4,15) a row that runs past column sixty'"));
+  const DisplayState state = display();
+  EXPECT_EQ(state.video_cells[((2 * 80) + 50) * 2], 'a') << "the text after its separating blank";
+  expect_pane_shows(state, ColourMode::kAnsi16);
+}
+
+// The display's cursor takes the terminal's: text a shell wrote before the call
+// moved it, so the call writes at the row the shell left it on.
+TEST_F(TerminalScreen, TheCallStartsAtTheTerminalsCursor) {
+  ASSERT_EQ(korvel_screen({"reset"}).exit_status, 0);
+  ASSERT_TRUE(run_in_pane(80, 25, ":",
+                          screen_tool() + " show; printf 'one\\ntwo\\nthree'; " + korvel_tool() + " 'WR(!)'"));
+  const DisplayState state = display();
+  EXPECT_EQ(state.video_cells[(2 * 80 + 5) * 2], '!') << "written at column 6 of row 3";
+  EXPECT_FALSE(state.terminal_silent);
+  const CapturedPane pane = tmux_.capture();
+  EXPECT_EQ(pane.at(1, 3).text + pane.at(5, 3).text + pane.at(6, 3).text, "te!");
+}
+
+// Without a terminal that understands positions nothing is painted: the display
+// file alone holds the screen.
+TEST_F(TerminalScreen, NothingIsPaintedOnADumbTerminal) {
+  ASSERT_EQ(korvel_screen({"reset"}).exit_status, 0);
+  ASSERT_TRUE(run_in_pane(80, 25, "export TERM=dumb", korvel_tool() + " 'WRC(1,1,4,15) painted'"));
+  EXPECT_EQ(row_text(1).substr(0, 8), " painted");
+  const CapturedPane pane = tmux_.capture();
+  EXPECT_EQ(pane.at(1, 1).text, "a");
+  EXPECT_EQ(pane.at(7, 1).text, "a");
+}
+
+}  // namespace
+}  // namespace korvel::testing
