@@ -1,0 +1,168 @@
+// The commands that work the terminal itself, in tmux panes: the cursor switched
+// off and on, the interrupt keys of Ctrl-Break checking, key waits ended by real
+// keys, Ctrl-C during a wait, a restored screen, and a child program on the
+// terminal in its normal modes.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <thread>
+
+#include "support/program.h"
+#include "support/tmux.h"
+
+namespace korvel::testing {
+namespace {
+
+class TerminalCommands : public ::testing::Test, public ProgramFixture {
+ protected:
+  void SetUp() override {
+    if (!TmuxServer::installed()) GTEST_SKIP() << "tmux is not installed";
+  }
+
+  // Starts a pane that runs `body` in the test directory with korvel's
+  // environment, then writes the file "done".
+  void start(const std::string& body) {
+    std::string command = "export KORVEL_SCREEN=" + shell_quote(display_path()) +
+                          " COMSPEC=/bin/sh LC_ALL=C.UTF-8 TERM=screen; cd " +
+                          shell_quote(directory()) + "; " + body + "; echo > done; exec sleep 60";
+    ASSERT_TRUE(tmux_.start(80, 25, command));
+  }
+  // Waits up to `ms` for a file of the test directory to appear.
+  bool appears(const std::string& name, int ms = 5000) {
+    for (int waited = 0; waited < ms; waited += 20) {
+      if (!read_file(name).empty()) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return false;
+  }
+  // Waits for a key wait's prompt on the pane.
+  bool prompted() {
+    for (int waited = 0; waited < 5000; waited += 20) {
+      if (tmux_.tmux("capture-pane -p").find("To Continue") != std::string::npos) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return false;
+  }
+  // Types one key after another, with time between them, so that none is taken as
+  // typed ahead of the one before.
+  void type(const std::vector<std::string>& keys) {
+    for (const std::string& key : keys) {
+      tmux_.send_keys({key});
+      std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    }
+  }
+  std::string k() const { return shell_quote(KORVEL_BINARY); }
+
+  TmuxServer tmux_;
+};
+
+TEST_F(TerminalCommands, TheCursorHiddenAndShownOnTheTerminal) {
+  start(k() + " COFF; echo > off; read line; " + k() + " CON");
+  ASSERT_TRUE(appears("off"));
+  int column, row;
+  bool visible = true;
+  tmux_.cursor(column, row, visible);
+  EXPECT_FALSE(visible) << "the hidden cursor outlasts the call";
+  type({"Enter"});
+  ASSERT_TRUE(appears("done"));
+  tmux_.cursor(column, row, visible);
+  EXPECT_TRUE(visible);
+}
+
+TEST_F(TerminalCommands, BreakCheckingSwitchesTheInterruptKeys) {
+  start(k() + " DC; stty -a > off; " + k() + " EC; stty -a > on");
+  ASSERT_TRUE(appears("done"));
+  EXPECT_NE(read_file("off").find("-isig"), std::string::npos) << read_file("off");
+  EXPECT_EQ(read_file("on").find("-isig"), std::string::npos) << read_file("on");
+  EXPECT_NE(read_file("on").find("isig"), std::string::npos);
+}
+
+TEST_F(TerminalCommands, KeyWaitsEndOnlyOnTheirKey) {
+  struct Case {
+    const char* command;
+    std::vector<std::string> ignored;  // keys read and discarded
+    std::string ending;                // the key that ends the wait
+  };
+  const Case cases[] = {
+      {"WFK(-)", {"Enter", "a", "F1", "Up", "M-x"}, "Escape"},
+      {"WFK(+)", {"Escape", "x", "F5"}, "Enter"},
+      {"WFK(y)", {"n", "F1", "Enter"}, "Y"},
+      {"WFK(Y)", {"z"}, "y"},
+      {"WFK(;)", {"F2", ":"}, "F1"},
+      {"WFK( )", {}, "Down"},
+  };
+  for (const Case& c : cases) {
+    tmux_.tmux("kill-server");
+    for (const char* name : {"/done", "/ended", "/info"}) std::remove((directory() + name).c_str());
+    // A new pane is blank, as a fresh display is.
+    set_display(DisplayState::fresh());
+    start(k() + " " + shell_quote(c.command) + "; echo > ended; " + shell_quote(KORVEL_SCREEN_BINARY) +
+          " info > info");
+    ASSERT_TRUE(prompted()) << c.command;
+    type(c.ignored);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_EQ(read_file("ended"), "") << c.command << ": ended before its key";
+    type({c.ending});
+    EXPECT_TRUE(appears("done")) << c.command << ": did not end on " << c.ending;
+    // Both codes of an extended key were taken: none is left for a later call.
+    EXPECT_NE(read_file("info").find("pending-keys 0\n"), std::string::npos) << c.command << read_file("info");
+  }
+}
+
+TEST_F(TerminalCommands, CtrlCEndsAWaitCleanly) {
+  // The shell traps INT, so that it goes on after the call that the key ended.
+  start("trap : INT; " + k() + " 'WAI(30)'; echo $? > status; stty -a > modes");
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  const auto start_time = std::chrono::steady_clock::now();
+  tmux_.send_keys({"C-c"});
+  ASSERT_TRUE(appears("done"));
+  EXPECT_LT(std::chrono::steady_clock::now() - start_time, std::chrono::seconds(5));
+  EXPECT_EQ(read_file("status"), "130\n");
+  const std::string modes = read_file("modes");
+  EXPECT_EQ(modes.find("-icanon"), std::string::npos) << modes;
+  EXPECT_EQ(modes.find("-echo "), std::string::npos) << modes;
+}
+
+TEST_F(TerminalCommands, WithoutBreakCheckingCtrlCDoesNotInterrupt) {
+  start("trap : INT; " + k() + " DC; " + k() + " 'WAI(1)'; echo $? > status; " + k() + " EC");
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  tmux_.send_keys({"C-c"});
+  ASSERT_TRUE(appears("done"));
+  EXPECT_EQ(read_file("status"), "0\n");
+}
+
+TEST_F(TerminalCommands, ARestoredScreenReachesTheTerminal) {
+  start(k() + " 'WRC(1,1,1,15) saved text'; " + k() + " SC1; " + k() + " 'CL(0)'; " + k() + " RC1");
+  ASSERT_TRUE(appears("done"));
+  const CapturedPane pane = tmux_.capture();
+  std::string row;
+  for (int column = 2; column <= 11; ++column) row += pane.at(column, 1).text;
+  EXPECT_EQ(row, "saved text");
+}
+
+TEST_F(TerminalCommands, AChildRunsOnTheTerminalInItsNormalModes) {
+  start(k() + " 'DOS(stty -a > child; printf \"\\033[10;20Hchild\")'; " + shell_quote(KORVEL_SCREEN_BINARY) +
+        " info > info");
+  ASSERT_TRUE(appears("done"));
+  const std::string modes = read_file("child");
+  EXPECT_EQ(modes.find("-icanon"), std::string::npos) << modes;
+  EXPECT_EQ(modes.find("-echo "), std::string::npos) << modes;
+  // The cursor is taken from the terminal after the child moved it.
+  EXPECT_NE(read_file("info").find("cursor 25 10\n"), std::string::npos) << read_file("info");
+  const CapturedPane pane = tmux_.capture();
+  EXPECT_EQ(pane.at(20, 10).text + pane.at(24, 10).text, "cd");
+}
+
+TEST_F(TerminalCommands, TheAlarmRingsTheBellOnce) {
+  const std::string bells = directory() + "/bells";
+  start("sleep 0.3; " + k() + " SO");
+  tmux_.tmux("set-option -g bell-action any");
+  tmux_.tmux("set-hook -g alert-bell " + shell_quote("run-shell " + shell_quote("echo bell >> " + shell_quote(bells))));
+  ASSERT_TRUE(appears("done"));
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  EXPECT_EQ(read_file("bells"), "bell\n");
+}
+
+}  // namespace
+}  // namespace korvel::testing
