@@ -20,7 +20,7 @@ namespace {
 // them; a process has one controlling terminal.
 struct HeldModes {
   int fd = -1;
-  termios found{};  // as at the first change: what every way out puts back
+  termios found{};  // as at the first change, with the interrupt keys as Ctrl-Break checking last set them: what every way out puts back
   bool found_known = false;
   termios ours{};
   volatile std::sig_atomic_t wanted = 0;    // the program runs with its own modes
@@ -124,10 +124,14 @@ void Terminal::take_modes(bool interrupt_keys) {
 
 void Terminal::set_interrupt_keys(bool on) {
   if (!held.wanted) return;
-  if (on) {
-    held.ours.c_lflag |= ISIG;
-  } else {
-    held.ours.c_lflag &= static_cast<tcflag_t>(~ISIG);
+  // Ctrl-Break checking belongs to the system and outlasts the call: the modes put
+  // back on the way out (and for a child) carry the new setting too.
+  for (termios* modes : {&held.ours, &held.found}) {
+    if (on) {
+      modes->c_lflag |= ISIG;
+    } else {
+      modes->c_lflag &= static_cast<tcflag_t>(~ISIG);
+    }
   }
   if (held.in_force && foreground()) set_modes(held.ours);
 }

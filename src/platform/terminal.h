@@ -31,8 +31,9 @@ class Terminal {
   // Non-canonical input without echo, the interrupt keys on or off. Nothing is done
   // in the background.
   void take_modes(bool interrupt_keys);
+  // Also for the modes put back on the way out: the setting outlasts the call.
   void set_interrupt_keys(bool on);
-  // The modes as they were found.
+  // The modes as they were found, the interrupt keys as last set.
   void put_back_modes();
   bool holds_modes() const;
 
