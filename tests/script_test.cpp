@@ -2,6 +2,10 @@
 // the message for a script that cannot be opened.
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include "support/program.h"
 
 namespace korvel::testing {
@@ -125,6 +129,24 @@ TEST_F(Script, Utf8LinesBecomeCp437AndOthersAreTakenByteForByte) {
   const std::string row2 = row_text(2);
   EXPECT_EQ(static_cast<unsigned char>(row2[0]), 0xC9);
   EXPECT_EQ(static_cast<unsigned char>(row2[1]), 0xCD);
+}
+
+TEST_F(Script, AScriptWaitingForItsNextLineLetsGoOfTheDisplayAndEndsOnASignal) {
+  int input[2];
+  ASSERT_EQ(pipe(input), 0);
+  const pid_t waiting = start_korvel({"I"}, input[0]);
+  close(input[0]);
+  ASSERT_EQ(write(input[1], "ECH\nfirst\n", 10), 10);
+  // Another call on the same display runs while the script waits for its next line.
+  usleep(200000);
+  const ProgramResult other = korvel({"I"}, "");
+  EXPECT_EQ(other.exit_status, 0);
+  EXPECT_EQ(trimmed_row(1), "first") << "the first line ran and its echo was written back";
+  kill(waiting, SIGTERM);
+  int status = 0;
+  ASSERT_EQ(waitpid(waiting, &status, 0), waiting);
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM);
+  close(input[1]);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "platform/display.h"
+#include "platform/display_host.h"
 #include "platform/video_registers.h"
 #include "text/text_string.h"
 
@@ -47,6 +48,11 @@ class Console {
   // ever come. An extended key gives 0, then its scan code.
   virtual bool key_pressed() = 0;
   virtual int read_key() = 0;
+
+  // What holds the display (the display file and the terminal), for waits on outside
+  // input that is not a key, such as a script read from a pipe or typed at the
+  // terminal; null in memory.
+  virtual DisplayHost* display_host() = 0;
 
   // True once a signal has asked the program to end: every loop and wait stops.
   virtual bool interrupted() const = 0;

@@ -40,6 +40,7 @@ class PcConsole : public Console {
   bool key_pressed() override;
   int read_key() override;
 
+  DisplayHost* display_host() override { return host_; }
   bool interrupted() const override;
   void delay_ms(std::uint16_t milliseconds) override;
   void sound_start(std::uint16_t hertz) override;

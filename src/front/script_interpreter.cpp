@@ -11,7 +11,7 @@ void run_script(RunState& run, const TextString& name, const std::string& system
   const TextString script_name = name;
   run.in_script = true;
   ScriptFile file;
-  if (!file.open(system_name)) {
+  if (!file.open(system_name, run.console.display_host())) {
     set_background(run.console, 0);
     run.console.console_clear();
     TextString message("Korvel -  Batch file ");
@@ -25,6 +25,8 @@ void run_script(RunState& run, const TextString& name, const std::string& system
       run.runtime_error = "cannot read the script " + system_name + ": " + file.error();
       return;
     }
+    // A signal that ends the call while a line was awaited: that line never runs.
+    if (run.stopped()) return;
     if (run.echo_on) run.console.console_write_line(run.command_line);
     dispatch_command(run, run.command_line);
     if (run.stopped()) return;

@@ -4,9 +4,11 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/signals.h"
 #include "text/cp437.h"
 
 namespace korvel {
@@ -22,9 +24,11 @@ ScriptFile::~ScriptFile() {
   if (owns_fd_ && fd_ >= 0) close(fd_);
 }
 
-bool ScriptFile::open(const std::string& name) {
+bool ScriptFile::open(const std::string& name, DisplayHost* host) {
+  host_ = host;
   if (name.empty()) {
     fd_ = STDIN_FILENO;
+    from_terminal_ = isatty(fd_) != 0;
     return true;
   }
   fd_ = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
@@ -38,10 +42,12 @@ bool ScriptFile::open(const std::string& name) {
 int ScriptFile::peek() {
   if (ended_) return kPhysicalEnd;
   if (start_ == end_) {
-    ssize_t n;
-    do {
-      n = read(fd_, buffer_, sizeof buffer_);
-    } while (n < 0 && errno == EINTR);
+    const ssize_t n = fill();
+    if (n < 0 && errno == EINTR) {
+      // A signal that ends the call: the script ends here.
+      ended_ = true;
+      return kPhysicalEnd;
+    }
     if (n < 0) {
       error_ = std::strerror(errno);
       return kReadFailed;
@@ -59,6 +65,20 @@ int ScriptFile::peek() {
     return kPhysicalEnd;
   }
   return c;
+}
+
+ssize_t ScriptFile::fill() {
+  pollfd ready{fd_, POLLIN, 0};
+  const bool would_wait = host_ != nullptr && poll(&ready, 1, 0) == 0;
+  if (would_wait) from_terminal_ ? host_->before_child() : host_->release();
+  ssize_t n;
+  do {
+    n = read(fd_, buffer_, sizeof buffer_);
+  } while (n < 0 && errno == EINTR && pending_signal() == 0);
+  const int read_errno = errno;
+  if (would_wait) from_terminal_ ? host_->after_child() : host_->reacquire();
+  errno = read_errno;
+  return n;
 }
 
 bool ScriptFile::read_line(TextString& line) {

@@ -50,19 +50,15 @@ ProgramResult ProgramFixture::script(const std::string& bytes) {
   return korvel({"I", "script.krv"});
 }
 
-ProgramResult ProgramFixture::run(const std::string& binary, const std::vector<std::string>& args,
-                                  const std::string& input) {
-  int in_pipe[2], out_pipe[2], err_pipe[2];
-  if (pipe2(in_pipe, O_CLOEXEC) != 0 || pipe2(out_pipe, O_CLOEXEC) != 0 || pipe2(err_pipe, O_CLOEXEC) != 0) {
-    return {};
-  }
+pid_t ProgramFixture::spawn(const std::string& binary, const std::vector<std::string>& args, int in, int out,
+                            int err) {
   const pid_t pid = fork();
   if (pid == 0) {
     // A new session: the child has no controlling terminal.
     setsid();
-    dup2(in_pipe[0], 0);
-    dup2(out_pipe[1], 1);
-    dup2(err_pipe[1], 2);
+    dup2(in, 0);
+    dup2(out, 1);
+    dup2(err, 2);
     if (chdir(directory_.c_str()) != 0) _exit(127);
     for (const auto& [name, value] : env_changes_) {
       if (value) {
@@ -78,6 +74,23 @@ ProgramResult ProgramFixture::run(const std::string& binary, const std::vector<s
     execv(binary.c_str(), argv.data());
     _exit(127);
   }
+  return pid;
+}
+
+pid_t ProgramFixture::start_korvel(const std::vector<std::string>& args, int input_fd) {
+  const int null_fd = open("/dev/null", O_WRONLY | O_CLOEXEC);
+  const pid_t pid = spawn(KORVEL_BINARY, args, input_fd, null_fd, null_fd);
+  close(null_fd);
+  return pid;
+}
+
+ProgramResult ProgramFixture::run(const std::string& binary, const std::vector<std::string>& args,
+                                  const std::string& input) {
+  int in_pipe[2], out_pipe[2], err_pipe[2];
+  if (pipe2(in_pipe, O_CLOEXEC) != 0 || pipe2(out_pipe, O_CLOEXEC) != 0 || pipe2(err_pipe, O_CLOEXEC) != 0) {
+    return {};
+  }
+  const pid_t pid = spawn(binary, args, in_pipe[0], out_pipe[1], err_pipe[1]);
   close(in_pipe[0]);
   close(out_pipe[1]);
   close(err_pipe[1]);
@@ -92,7 +105,11 @@ ProgramResult ProgramFixture::run(const std::string& binary, const std::vector<s
     if (!out_open) fds[0].fd = -1;
     if (!err_open) fds[1].fd = -1;
     if (!in_open) fds[2].fd = -1;
-    if (poll(fds, 3, 30000) <= 0) break;
+    if (poll(fds, 3, 20000) <= 0) {
+      // A call that hangs is a failure, not a test that never ends.
+      kill(pid, SIGKILL);
+      break;
+    }
     char buffer[65536];
     for (int k = 0; k < 2; ++k) {
       if (fds[k].revents == 0) continue;

@@ -4,6 +4,7 @@
 
 #include <map>
 #include <optional>
+#include <sys/types.h>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,9 @@ class ProgramFixture {
 
   ProgramResult korvel(const std::vector<std::string>& args, const std::string& input = "");
   ProgramResult korvel_screen(const std::vector<std::string>& args, const std::string& input = "");
+  // Starts korvel with standard input from `input_fd` and returns at once; the
+  // caller waits for the process.
+  pid_t start_korvel(const std::vector<std::string>& args, int input_fd);
   // Runs `korvel I FILE` on a script written with these bytes.
   ProgramResult script(const std::string& bytes);
 
@@ -45,6 +49,7 @@ class ProgramFixture {
   std::string read_file(const std::string& name) const;
 
  private:
+  pid_t spawn(const std::string& binary, const std::vector<std::string>& args, int in, int out, int err);
   ProgramResult run(const std::string& binary, const std::vector<std::string>& args, const std::string& input);
 
   std::string directory_;
