@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
+#include <sys/stat.h>
 #include <thread>
 
 #include "support/program.h"
@@ -30,11 +32,22 @@ class TerminalScript : public ::testing::Test, public ProgramFixture {
 };
 
 TEST_F(TerminalScript, LinesTypedAtTheTerminalRunAsTheyAreEntered) {
-  set_display(DisplayState::fresh());
+  std::remove(display_path().c_str());
   const std::string command = "export KORVEL_SCREEN=" + shell_quote(display_path()) +
                               " COMSPEC=/bin/sh LC_ALL=C.UTF-8 TERM=screen; cd " + shell_quote(directory()) + "; " +
                               shell_quote(KORVEL_BINARY) + " I; echo finished=$?; exec sleep 60";
   ASSERT_TRUE(tmux_.start(80, 25, command));
+  // Keys typed while the call starts would be typed-ahead keys, as on the PC; the
+  // line is typed once the call waits for it, which it shows by writing the display
+  // back before the wait.
+  const auto written_back = [&] {
+    struct stat info {};
+    return stat(display_path().c_str(), &info) == 0 && info.st_size > 0;
+  };
+  for (int waited = 0; waited < 5000 && !written_back(); waited += 20) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  ASSERT_TRUE(written_back());
   tmux_.send_keys({"WRC(30,12,1,14)drawn-while-running"}, true);
   EXPECT_TRUE(shows("WRC(30,12,1,14)drawn-while-running")) << "what is typed echoes";
   tmux_.send_keys({"Enter"});
