@@ -6,20 +6,11 @@
 #include <string>
 #include <vector>
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include "console/pc_console.h"
 #include "front/front_end.h"
 #include "front/run_state.h"
-#include "platform/display.h"
-#include "platform/display_file.h"
-#include "platform/display_location.h"
-#include "platform/display_session.h"
-#include "platform/keyboard.h"
-#include "platform/painter.h"
+#include "platform/machine.h"
 #include "platform/signals.h"
-#include "platform/terminal.h"
 
 namespace {
 
@@ -29,31 +20,21 @@ void report(const std::string& message) { std::fprintf(stderr, "korvel: %s\n", m
 
 int main(int argc, char** argv) {
   korvel::install_signal_handlers();
-  const int tty_fd = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
-  std::string path;
+  korvel::Machine machine;
   std::string error;
-  if (!korvel::find_display_path(tty_fd, path, error)) {
+  if (!machine.start(error)) {
     report(error);
     return 1;
   }
 
-  korvel::DisplayFile file(path);
-  korvel::Display display;
-  korvel::Terminal terminal(tty_fd);
-  // Keys come from the terminal; without one, from standard input.
-  korvel::Keyboard keyboard(tty_fd >= 0 ? tty_fd : STDIN_FILENO);
-  korvel::DisplaySession session(file, display);
-  session.attach(&terminal, &keyboard, korvel::paint_style_from_environment());
-  session.begin();
-
   std::string runtime_error;
   {
-    korvel::PcConsole console(display, &session, &keyboard);
+    korvel::PcConsole console(machine.display(), &machine.session(), &machine.keyboard());
     korvel::RunState run(console);
     korvel::run_program_pass(run, std::vector<std::string>(argv + 1, argv + argc));
     runtime_error = run.runtime_error;
   }
-  const bool written = session.finish();
+  const bool written = machine.session().finish();
 
   int status = 0;
   if (!runtime_error.empty()) {
@@ -61,7 +42,7 @@ int main(int argc, char** argv) {
     status = 1;
   }
   if (!written) {
-    report(session.error());
+    report(machine.session().error());
     status = 1;
   }
   korvel::end_by_pending_signal();

@@ -18,13 +18,9 @@
 
 #include "console/pc_console.h"
 #include "platform/display.h"
-#include "platform/display_file.h"
-#include "platform/display_location.h"
 #include "platform/display_session.h"
-#include "platform/keyboard.h"
-#include "platform/painter.h"
+#include "platform/machine.h"
 #include "platform/signals.h"
-#include "platform/terminal.h"
 
 namespace {
 
@@ -85,19 +81,14 @@ int main(int argc, char** argv) {
     return 2;
   }
   korvel::install_signal_handlers();
-  const int tty_fd = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
-  std::string path, error;
-  if (!korvel::find_display_path(tty_fd, path, error)) return 1;
-  korvel::DisplayFile file(path);
-  korvel::Display display;
-  korvel::Terminal terminal(tty_fd);
-  korvel::Keyboard keyboard(tty_fd >= 0 ? tty_fd : STDIN_FILENO);
-  korvel::DisplaySession session(file, display);
-  session.attach(&terminal, &keyboard, korvel::paint_style_from_environment());
-  session.begin();
+  korvel::Machine machine;
+  std::string error;
+  if (!machine.start(error)) return 1;
+  korvel::Display& display = machine.display();
+  korvel::DisplaySession& session = machine.session();
   bool ok = true;
   {
-    korvel::PcConsole console(display, &session, &keyboard);
+    korvel::PcConsole console(display, &session, &machine.keyboard());
     if (args[0] == "keys") {
       read_keys(console, args[1]);
     } else {

@@ -1,0 +1,28 @@
+// Setting up the machine for a call; see machine.h.
+#include "platform/machine.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "platform/display_location.h"
+#include "platform/painter.h"
+
+namespace korvel {
+
+// Keys come from the terminal; without one, from standard input.
+Machine::Machine()
+    : tty_fd_(open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC)),
+      terminal_(tty_fd_),
+      keyboard_(tty_fd_ >= 0 ? tty_fd_ : STDIN_FILENO) {}
+
+bool Machine::start(std::string& error) {
+  std::string path;
+  if (!find_display_path(tty_fd_, path, error)) return false;
+  file_ = std::make_unique<DisplayFile>(path);
+  session_ = std::make_unique<DisplaySession>(*file_, display_);
+  session_->attach(&terminal_, &keyboard_, paint_style_from_environment());
+  session_->begin();
+  return true;
+}
+
+}  // namespace korvel

@@ -1,0 +1,40 @@
+// The POSIX machine that stands in for the PC during one call: the controlling
+// terminal, the display read from its file, the keyboard, and the session that
+// holds the display and shows it on the terminal.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/display.h"
+#include "platform/display_file.h"
+#include "platform/display_session.h"
+#include "platform/keyboard.h"
+#include "platform/terminal.h"
+
+namespace korvel {
+
+class Machine {
+ public:
+  Machine();
+  Machine(const Machine&) = delete;
+  Machine& operator=(const Machine&) = delete;
+
+  // Finds the display file and takes the display from it (waiting for its lock).
+  // False, with `error` set, when the display's directory cannot be used.
+  bool start(std::string& error);
+
+  Display& display() { return display_; }
+  Keyboard& keyboard() { return keyboard_; }
+  DisplaySession& session() { return *session_; }
+
+ private:
+  int tty_fd_;
+  Display display_;
+  Terminal terminal_;
+  Keyboard keyboard_;
+  std::unique_ptr<DisplayFile> file_;
+  std::unique_ptr<DisplaySession> session_;
+};
+
+}  // namespace korvel
