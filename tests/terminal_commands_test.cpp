@@ -141,6 +141,46 @@ TEST_F(TerminalCommands, ARestoredScreenReachesTheTerminal) {
   EXPECT_EQ(row, "saved text");
 }
 
+// The terminal may show something other than the display (what a shell or a child
+// wrote there): every cell a call writes is shown, even one that already held it.
+TEST_F(TerminalCommands, WhatACallWritesShowsOverWhatTheTerminalShowed) {
+  struct Case {
+    const char* name;
+    std::string body;
+    std::string expected;  // row 1 of the pane from column 1
+    bool waits;            // the call waits for a key, which the test types
+  };
+  const std::string text = " 'WRC(1,1,1,15)korvel text'";
+  const std::string prompt = " 'WRC(1,1,0,7)Press Any Key To Continue'";
+  const std::string clear_pane = "; printf '\\033[H\\033[2J'; ";
+  const Case cases[] = {
+      {"a clear over the shell's text", k() + " 'CL(0)'; printf '\\033[Hshell text'; " + k() + " 'CL(0)'",
+       "          ", false},
+      {"a text the display held", k() + text + "; printf '\\033[Hshell text!'; " + k() + text, "korvel text", false},
+      {"a prompt the display held", k() + prompt + clear_pane + k() + " 'XY(1,1)'; " + k() + " 'WFK( )'",
+       "Press Any Key To Continue", true},
+      {"a screen restored after a child cleared the terminal",
+       "printf 'WRC(1,1,1,15)korvel text\\nSC1\\nDOS(printf \"\\\\033[H\\\\033[2Jchild\")\\nRC1\\n' > s; " +
+           k() + " I s",
+       "korvel text", false},
+  };
+  for (const Case& c : cases) {
+    tmux_.tmux("kill-server");
+    std::remove((directory() + "/done").c_str());
+    set_display(DisplayState::fresh());
+    start(c.body);
+    if (c.waits) {
+      ASSERT_TRUE(prompted()) << c.name << ": the prompt was not shown";
+      type({"x"});
+    }
+    ASSERT_TRUE(appears("done")) << c.name;
+    const CapturedPane pane = tmux_.capture();
+    std::string row;
+    for (int column = 1; column <= static_cast<int>(c.expected.size()); ++column) row += pane.at(column, 1).text;
+    EXPECT_EQ(row, c.expected) << c.name;
+  }
+}
+
 TEST_F(TerminalCommands, AChildRunsOnTheTerminalInItsNormalModes) {
   start(k() + " 'DOS(stty -a > child; printf \"\\033[10;20Hchild\")'; " + shell_quote(KORVEL_SCREEN_BINARY) +
         " info > info");

@@ -2,6 +2,7 @@
 #include "commands/screen_commands.h"
 
 #include <array>
+#include <utility>
 
 #include "commands/command_message.h"
 
@@ -18,7 +19,7 @@ void save_screen(RunState& run, int slot) {
   console.console_goto(1, 1);
   run.io_status = static_cast<std::int16_t>(console.file_create(name));
   if (run.io_status != 0) return;
-  run.screen_buffer = console.video_cells();
+  run.screen_buffer = std::as_const(console).video_cells();
   run.io_status = static_cast<std::int16_t>(console.file_write_record(run.screen_buffer));
   if (run.io_status == 0) run.screen_saved[static_cast<std::size_t>(slot - 1)] = true;
   run.io_status = static_cast<std::int16_t>(console.file_close());

@@ -41,6 +41,9 @@ class Console {
   // Text at the cursor with every code stored as its character, wrapping and
   // scrolling like any write: the drawing operations' border and shadow cells.
   virtual void console_store(const TextString& text) = 0;
+  // The cell buffer to read, and to replace: every cell taken for writing is shown
+  // again, whatever the terminal showed there.
+  virtual const std::array<std::uint8_t, kCellBytes>& video_cells() const = 0;
   virtual std::array<std::uint8_t, kCellBytes>& video_cells() = 0;
   virtual void video_bios_call(VideoRegisters& registers) = 0;
 

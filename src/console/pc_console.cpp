@@ -70,7 +70,12 @@ void PcConsole::console_store(const TextString& text) {
   for (char c : text.view()) display_.store_char(static_cast<std::uint8_t>(c), text_attribute_);
 }
 
-std::array<std::uint8_t, kCellBytes>& PcConsole::video_cells() { return display_.state().video_cells; }
+const std::array<std::uint8_t, kCellBytes>& PcConsole::video_cells() const { return display_.state().video_cells; }
+
+std::array<std::uint8_t, kCellBytes>& PcConsole::video_cells() {
+  display_.mark_all_written();
+  return display_.state().video_cells;
+}
 
 void PcConsole::video_bios_call(VideoRegisters& registers) { display_.bios_call(registers); }
 

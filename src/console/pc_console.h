@@ -34,6 +34,7 @@ class PcConsole : public Console {
   void console_write(const TextString& text) override;
   void console_write_line(const TextString& text) override;
   void console_store(const TextString& text) override;
+  const std::array<std::uint8_t, kCellBytes>& video_cells() const override;
   std::array<std::uint8_t, kCellBytes>& video_cells() override;
   void video_bios_call(VideoRegisters& registers) override;
 

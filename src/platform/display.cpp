@@ -38,6 +38,7 @@ void Display::store_char(std::uint8_t code, std::uint8_t attribute) {
   const std::size_t at = offset(state_.cursor_column, state_.cursor_row);
   state_.video_cells[at] = code;
   state_.video_cells[at + 1] = attribute;
+  written_.set(at / 2);
   advance(attribute);
 }
 
@@ -69,6 +70,7 @@ void Display::clear(std::uint8_t attribute) {
     state_.video_cells[i] = ' ';
     state_.video_cells[i + 1] = attribute;
   }
+  written_.set();
   state_.cursor_column = 1;
   state_.cursor_row = 1;
 }
@@ -81,6 +83,9 @@ void Display::scroll_up(std::uint8_t attribute) {
     cells[i] = ' ';
     cells[i + 1] = attribute;
   }
+  // The written cells move up with their rows; the new bottom row is written.
+  written_ >>= kScreenColumns;
+  for (std::size_t cell = (kScreenRows - 1) * kScreenColumns; cell < written_.size(); ++cell) written_.set(cell);
   ++scrolls_;
 }
 

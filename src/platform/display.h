@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <bitset>
 #include <cstddef>
 #include <cstdint>
 
@@ -62,12 +63,20 @@ class Display {
   // The BIOS video functions 01h, 08h and 0Fh; any other leaves the registers alone.
   void bios_call(VideoRegisters& registers);
 
-  // What happened since the painter last looked: scrolls of the whole screen and
-  // bells rung. The painter takes them and resets them.
+  // What happened since the painter last looked: scrolls of the whole screen, bells
+  // rung, and the cells written (0-based, row by row). A written cell is shown again
+  // even when it holds what it held: the terminal may show something else there,
+  // put there by a child program or by text written between two calls.
   int scrolls_since_paint() const { return scrolls_; }
   int bells_since_paint() const { return bells_; }
+  bool written_since_paint(std::size_t cell) const { return written_[cell]; }
   void ring_bell() { ++bells_; }
-  void forget_paint_events() { scrolls_ = bells_ = 0; }
+  // Every cell counts as written: the cell buffer was replaced as a whole.
+  void mark_all_written() { written_.set(); }
+  void forget_paint_events() {
+    scrolls_ = bells_ = 0;
+    written_.reset();
+  }
 
  private:
   static std::size_t offset(int column, int row) {
@@ -79,6 +88,7 @@ class Display {
   DisplayState state_;
   int scrolls_ = 0;
   int bells_ = 0;
+  std::bitset<kScreenColumns * kScreenRows> written_;
 };
 
 }  // namespace korvel

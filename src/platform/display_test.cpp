@@ -92,6 +92,34 @@ TEST(Display, GoToOffTheScreenIsIgnored) {
   }
 }
 
+// The cells written since the last paint, 0-based: each stored character, a whole
+// clear, and across a scroll the written cells move up with their rows.
+TEST(Display, WrittenCellsSincePaint) {
+  auto cell = [](int column, int row) { return static_cast<std::size_t>((row - 1) * kScreenColumns + column - 1); };
+  Display display;
+  display.go_to(5, 3);
+  write(display, "ab\r\n");
+  EXPECT_TRUE(display.written_since_paint(cell(5, 3)));
+  EXPECT_TRUE(display.written_since_paint(cell(6, 3)));
+  EXPECT_FALSE(display.written_since_paint(cell(7, 3))) << "moving the cursor writes nothing";
+  EXPECT_FALSE(display.written_since_paint(cell(1, 4)));
+
+  display.go_to(80, 25);
+  write(display, "z");
+  EXPECT_TRUE(display.written_since_paint(cell(5, 2))) << "moved up with its row";
+  EXPECT_FALSE(display.written_since_paint(cell(5, 3)));
+  EXPECT_TRUE(display.written_since_paint(cell(80, 24)));
+  EXPECT_TRUE(display.written_since_paint(cell(1, 25))) << "the new bottom row is written";
+
+  display.forget_paint_events();
+  EXPECT_FALSE(display.written_since_paint(cell(5, 2)));
+  display.clear(0x07);
+  EXPECT_TRUE(display.written_since_paint(cell(80, 25)));
+  display.forget_paint_events();
+  display.mark_all_written();
+  EXPECT_TRUE(display.written_since_paint(cell(40, 12)));
+}
+
 TEST(Display, BiosVideoFunctions) {
   Display display;
   display.go_to(3, 4);

@@ -134,7 +134,6 @@ void Painter::paint(Display& display, int columns, int rows, std::string& out) {
 
   out.append(static_cast<std::size_t>(std::min(display.bells_since_paint(), kMaxBellsPerPaint)), '\a');
   if (display.scrolls_since_paint() > 0) scroll(display.scrolls_since_paint(), visible_rows, out);
-  display.forget_paint_events();
 
   int rendition = -1;
   for (int row = 0; row < visible_rows; ++row) {
@@ -143,7 +142,7 @@ void Painter::paint(Display& display, int columns, int rows, std::string& out) {
       const std::uint8_t code = state.video_cells[cell * 2];
       const std::uint8_t attribute = state.video_cells[cell * 2 + 1];
       const auto wanted = static_cast<std::uint32_t>(code | (attribute << 8));
-      if (shown_[cell] == wanted) continue;
+      if (shown_[cell] == wanted && !display.written_since_paint(cell)) continue;
       if (row == cursor_row_ && column > cursor_column_ && cursor_column_ >= 0) {
         // Bridge a short gap of unchanged cells in the current colours by sending
         // them again when that is no longer than a cursor movement.
@@ -176,6 +175,7 @@ void Painter::paint(Display& display, int columns, int rows, std::string& out) {
     }
   }
   if (rendition >= 0) out += "\x1b[m";
+  display.forget_paint_events();
 
   const int cursor_column = std::min<int>(state.cursor_column, visible_columns) - 1;
   const int cursor_row = std::min<int>(state.cursor_row, visible_rows) - 1;

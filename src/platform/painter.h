@@ -1,6 +1,7 @@
 // The painter: turns the display into the bytes that make a terminal show it. It
 // keeps a model of what the terminal shows (cells, cursor, visibility) and sends
-// only the difference: changed cells, neighbours in one run, colours only when
+// only the difference: changed cells and the cells written since the last paint
+// (the terminal may show something else there), neighbours in one run, colours only when
 // they change, a scroll of the top rows when the display scrolled, the bells, and
 // the cursor. It writes nothing itself; the caller sends the bytes in one go.
 #pragma once
