@@ -124,6 +124,18 @@ TEST_F(TerminalCommands, CtrlCEndsAWaitCleanly) {
   EXPECT_EQ(modes.find("-echo "), std::string::npos) << modes;
 }
 
+// Ctrl-C during a child ends the call after the child; the call does not ask the
+// terminal for its cursor on its way out, so no answer is left for the shell to read.
+TEST_F(TerminalCommands, CtrlCDuringAChildLeavesNoAnswerBehind) {
+  write_file("s", "DOS(echo > started; sleep 3)\nWR(after)\n");
+  start("trap : INT; " + k() + " I s; echo $? > status; stty -icanon min 0 time 5; cat > stray; stty icanon");
+  ASSERT_TRUE(appears("started"));
+  tmux_.send_keys({"C-c"});
+  ASSERT_TRUE(appears("done"));
+  EXPECT_EQ(read_file("status"), "130\n");
+  EXPECT_EQ(read_file("stray"), "");
+}
+
 TEST_F(TerminalCommands, WithoutBreakCheckingCtrlCDoesNotInterrupt) {
   start("trap : INT; " + k() + " DC; " + k() + " 'WAI(1)'; echo $? > status; " + k() + " EC");
   std::this_thread::sleep_for(std::chrono::milliseconds(500));

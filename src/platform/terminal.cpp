@@ -168,7 +168,9 @@ bool Terminal::write_all(const std::string& bytes) const {
 }
 
 Terminal::CursorReport Terminal::report_cursor(int& column, int& row, std::string& typed, int bound_ms) {
-  if (!held.in_force || !write_all("\x1b[6n")) return CursorReport::kNotAsked;
+  // A call that is ending is not there to read the answer, which would then reach
+  // the shell as typing: it does not ask. Once asked, it waits out the bound.
+  if (!held.in_force || pending_signal() != 0 || !write_all("\x1b[6n")) return CursorReport::kNotAsked;
   std::string bytes;
   const long long deadline = now_ms() + bound_ms;
   for (;;) {
@@ -179,7 +181,7 @@ Terminal::CursorReport Terminal::report_cursor(int& column, int& row, std::strin
       return CursorReport::kAnswered;
     }
     const long long left = deadline - now_ms();
-    if (left <= 0 || pending_signal() != 0) break;
+    if (left <= 0) break;
     pollfd p{fd_, POLLIN, 0};
     const int ready = poll(&p, 1, static_cast<int>(left));
     if (ready < 0 && errno == EINTR) continue;
