@@ -65,6 +65,30 @@ TEST_F(FrontEnd, ArgumentsOfAnyBytesNeverCrash) {
   }
 }
 
+TEST_F(FrontEnd, ALongUtf8ArgumentKeepsItsCharacters) {
+  // Words far longer than a command can hold, whose UTF-8 characters do not fall on
+  // the point where the word is cut: the characters still arrive as CP437.
+  const auto repeated = [](const std::string& piece, int times) {
+    std::string s;
+    for (int i = 0; i < times; ++i) s.append(piece);
+    return s;
+  };
+  struct Case {
+    std::string word;
+    std::string expected_start;
+  };
+  const Case cases[] = {
+      {std::string("a").append(repeated("\xc3\xa9", 600)), " a\x82\x82\x82"},     // e acute
+      {std::string("ab").append(repeated("\xe2\x94\x80", 400)), " ab\xc4\xc4"},  // box drawing
+      {std::string(2000, '\x80'), " \x80\x80\x80"},  // not UTF-8: byte for byte
+  };
+  for (const Case& c : cases) {
+    const ProgramResult r = korvel({"WRC(1,1,0,7)", c.word});
+    EXPECT_EQ(r.exit_status, 0) << r.err;
+    EXPECT_EQ(row_text(1).substr(0, c.expected_start.size()), c.expected_start);
+  }
+}
+
 TEST_F(FrontEnd, ADisplayThatCannotBeWrittenBackIsAFailure) {
   set_env("KORVEL_SCREEN", "/proc/korvel-no-such-dir/display");
   const ProgramResult r = korvel({"ECH"});

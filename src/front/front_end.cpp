@@ -1,6 +1,8 @@
 // Start-up, routing and the exit steps; see front_end.h.
 #include "front/front_end.h"
 
+#include <algorithm>
+
 #include "console/console_helpers.h"
 #include "front/dispatcher.h"
 #include "front/script_interpreter.h"
@@ -10,6 +12,18 @@
 
 namespace korvel {
 namespace {
+
+// The first bytes of a word that can matter: 255 characters of at most four bytes
+// each, cut where a character begins (at most three bytes earlier) so that a UTF-8
+// word stays whole UTF-8.
+std::string_view leading_bytes(std::string_view word) {
+  std::size_t cut = std::min(word.size(), 4 * TextString::capacity);
+  for (int back = 0; back < 3 && cut < word.size() && (static_cast<unsigned char>(word[cut]) & 0xC0) == 0x80;
+       ++back) {
+    --cut;
+  }
+  return word.substr(0, cut);
+}
 
 TextString argument(const std::vector<TextString>& arguments, std::size_t number) {
   return number <= arguments.size() ? arguments[number - 1] : TextString();
@@ -27,8 +41,7 @@ void run_program_pass(RunState& run, const std::vector<std::string>& words) {
   std::vector<TextString> arguments;
   arguments.reserve(words.size());
   for (const std::string& word : words) {
-    // Only the first 255 characters of a word can matter; the cut bounds the work.
-    arguments.emplace_back(system_text_to_cp437(std::string_view(word).substr(0, 4 * TextString::capacity)));
+    arguments.emplace_back(system_text_to_cp437(leading_bytes(word)));
   }
 
   run.echo_on = false;

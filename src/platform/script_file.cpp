@@ -98,7 +98,9 @@ bool ScriptFile::read_line(TextString& line) {
     // The first 255 characters, counted as UTF-8 so that a character is never cut
     // in half; the rest of the line is skipped.
     if ((c & 0xC0) != 0x80) keeping = characters++ < TextString::capacity;
-    if (keeping) bytes.push_back(static_cast<char>(c));
+    // 255 characters of UTF-8 take at most 1020 bytes; a line of stray continuation
+    // bytes is kept to that too, so a line of any length costs no more memory.
+    if (keeping && bytes.size() < 4 * TextString::capacity) bytes.push_back(static_cast<char>(c));
   }
   line = TextString(system_text_to_cp437(bytes));
   return true;
