@@ -13,6 +13,13 @@
 
 namespace korvel {
 
+// `count` characters of a row from column `from`, as text.
+inline std::string row_text(const Display& display, int row, int from, int count) {
+  std::string text;
+  for (int column = from; column < from + count; ++column) text.push_back(static_cast<char>(display.char_at(column, row)));
+  return text;
+}
+
 class CommandTest : public ::testing::Test {
  protected:
   Display display;
@@ -25,11 +32,7 @@ class CommandTest : public ::testing::Test {
   }
   std::pair<int, int> cursor() const { return {display.state().cursor_column, display.state().cursor_row}; }
   // Columns first to last of a row as text.
-  std::string text_at(int first, int last, int row) const {
-    std::string text;
-    for (int x = first; x <= last; ++x) text.push_back(static_cast<char>(display.char_at(x, row)));
-    return text;
-  }
+  std::string text_at(int first, int last, int row) const { return row_text(display, row, first, last - first + 1); }
   // The message `text` from `x`, `y` in light grey on black, with the cursor after it.
   void expect_message(const std::string& text, int x, int y, const std::string& context) const {
     EXPECT_EQ(text_at(x, x + static_cast<int>(text.size()) - 1, y), text) << context;

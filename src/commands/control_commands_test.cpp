@@ -5,17 +5,12 @@
 #include <chrono>
 #include <string>
 
+#include "commands/command_test_fixture.h"
 #include "console/pc_console.h"
 #include "platform/sound_synthesis.h"
 
 namespace korvel {
 namespace {
-
-std::string row_text(const Display& display, int row, int from, int count) {
-  std::string text;
-  for (int column = from; column < from + count; ++column) text.push_back(static_cast<char>(display.char_at(column, row)));
-  return text;
-}
 
 // Counts how often the console lets go of the display and takes it back.
 class CountingHost : public DisplayHost {

@@ -5,17 +5,12 @@
 #include <string>
 #include <unistd.h>
 
+#include "commands/command_test_fixture.h"
 #include "console/pc_console.h"
 #include "platform/keyboard.h"
 
 namespace korvel {
 namespace {
-
-std::string row_text(const Display& display, int row, int from, int count) {
-  std::string text;
-  for (int column = from; column < from + count; ++column) text.push_back(static_cast<char>(display.char_at(column, row)));
-  return text;
-}
 
 // The keyboard reading keys piped in, all there at once: each key then finds the
 // next one waiting, as keys typed ahead do.
