@@ -2,10 +2,10 @@
 #include "console/pc_console.h"
 
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <ctime>
 #include <fcntl.h>
-#include <poll.h>
 #include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -101,21 +101,7 @@ void PcConsole::delay_ms(std::uint16_t milliseconds) {
   if (speaker_.on() && speaker_.hold(milliseconds)) return;
   const bool release = host_ != nullptr && !speaker_.on();
   if (release) host_->release();
-  // The end signals stay blocked but inside the sleep itself, so one that arrives
-  // just before it still cuts the sleep short.
-  sigset_t previous;
-  block_end_signals(previous);
-  timespec now{};
-  clock_gettime(CLOCK_MONOTONIC, &now);
-  const long long deadline_ns = now.tv_sec * 1000000000LL + now.tv_nsec + milliseconds * 1000000LL;
-  while (!interrupted()) {
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    const long long left_ns = deadline_ns - (now.tv_sec * 1000000000LL + now.tv_nsec);
-    if (left_ns <= 0) break;
-    const timespec left{static_cast<time_t>(left_ns / 1000000000LL), static_cast<long>(left_ns % 1000000000LL)};
-    ppoll(nullptr, 0, &left, &previous);
-  }
-  restore_signal_mask(previous);
+  sleep_until_signalled(std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds));
   if (release) host_->reacquire();
 }
 

@@ -2,6 +2,7 @@
 #include "platform/signals.h"
 
 #include <cerrno>
+#include <poll.h>
 #include <sys/resource.h>
 
 #include "platform/terminal.h"
@@ -71,6 +72,18 @@ void block_end_signals(sigset_t& previous) {
 }
 
 void restore_signal_mask(const sigset_t& previous) { sigprocmask(SIG_SETMASK, &previous, nullptr); }
+
+void sleep_until_signalled(std::chrono::steady_clock::time_point end) {
+  sigset_t previous;
+  block_end_signals(previous);
+  while (pending_signal() == 0) {
+    const auto left = std::chrono::duration_cast<std::chrono::nanoseconds>(end - std::chrono::steady_clock::now());
+    if (left.count() <= 0) break;
+    const timespec wait{static_cast<time_t>(left.count() / 1000000000), static_cast<long>(left.count() % 1000000000)};
+    ppoll(nullptr, 0, &wait, &previous);
+  }
+  restore_signal_mask(previous);
+}
 
 void end_by_pending_signal() {
   const int number = noted_signal;

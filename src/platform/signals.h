@@ -5,6 +5,7 @@
 // program's own again after it.
 #pragma once
 
+#include <chrono>
 #include <csignal>
 
 namespace korvel {
@@ -21,6 +22,10 @@ int pending_signal();
 // cannot slip in between the check and the sleep.
 void block_end_signals(sigset_t& previous);
 void restore_signal_mask(const sigset_t& previous);
+
+// Sleeps until `end` or until an end signal is noted, whichever comes first; a
+// signal that arrives just before the sleep still cuts it short.
+void sleep_until_signalled(std::chrono::steady_clock::time_point end);
 
 // Ends the program by the noted signal, its handling put back to the default, so
 // the exit status is that of a program ended by it (without a core file for QUIT:

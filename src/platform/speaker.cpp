@@ -3,28 +3,13 @@
 // so the wait between the tones is the sound itself.
 #include "platform/speaker.h"
 
-#include <cerrno>
 #include <chrono>
 #include <cstdlib>
-#include <ctime>
 #include <strings.h>
 
 #include "platform/signals.h"
 
 namespace korvel {
-namespace {
-
-using Clock = std::chrono::steady_clock;
-
-void sleep_until(Clock::time_point end) {
-  const auto left = std::chrono::duration_cast<std::chrono::nanoseconds>(end - Clock::now()).count();
-  if (left <= 0) return;
-  timespec wait{static_cast<time_t>(left / 1000000000), static_cast<long>(left % 1000000000)};
-  while (nanosleep(&wait, &wait) != 0 && errno == EINTR && pending_signal() == 0) {
-  }
-}
-
-}  // namespace
 
 SoundMode sound_mode_from(const char* value) {
   if (value == nullptr) return SoundMode::bell;
@@ -47,7 +32,7 @@ bool Speaker::start(std::uint16_t hertz) {
   on_ = true;
   tones_.clear();
   playing_ = mode() == SoundMode::tone && output_.open(kSoundSampleRate);
-  run_start_ = Clock::now();
+  run_start_ = std::chrono::steady_clock::now();
   return mode() == SoundMode::bell || (mode() == SoundMode::tone && !playing_);
 }
 
@@ -72,7 +57,7 @@ void Speaker::stop() {
   // faster than it could play them, or that failed.
   std::uint64_t milliseconds = 0;
   for (const Tone& tone : tones_) milliseconds += tone.milliseconds;
-  sleep_until(run_start_ + std::chrono::milliseconds(milliseconds));
+  sleep_until_signalled(run_start_ + std::chrono::milliseconds(milliseconds));
 }
 
 }  // namespace korvel
