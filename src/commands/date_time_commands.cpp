@@ -14,6 +14,17 @@ void append_two_digits(BoundedText<8>& text, int number) {
   text.append(static_cast<char>('0' + number % 10));
 }
 
+// Three numbers in the two-digit form with a separator between them: "MM/DD/YY".
+BoundedText<8> two_digit_fields(int first, int second, int third, char separator) {
+  BoundedText<8> text;
+  append_two_digits(text, first);
+  text.append(separator);
+  append_two_digits(text, second);
+  text.append(separator);
+  append_two_digits(text, third);
+  return text;
+}
+
 void write_clock_text(RunState& run, const char* error_message, void (*make_text)(RunState&),
                       const BoundedText<8>& text) {
   ParameterBlock& block = run.parameters;
@@ -33,24 +44,12 @@ void write_clock_text(RunState& run, const char* error_message, void (*make_text
 
 void make_date_text(RunState& run) {
   const DosDate date = run.console.get_date();
-  BoundedText<8> text;
-  append_two_digits(text, date.month);
-  text.append('/');
-  append_two_digits(text, date.day);
-  text.append('/');
-  append_two_digits(text, date.year % 100);
-  run.date_text = text;
+  run.date_text = two_digit_fields(date.month, date.day, date.year % 100, '/');
 }
 
 void make_time_text(RunState& run) {
   const DosTime time = run.console.get_time();
-  BoundedText<8> text;
-  append_two_digits(text, time.hour);
-  text.append(':');
-  append_two_digits(text, time.minute);
-  text.append(':');
-  append_two_digits(text, time.second);
-  run.time_text = text;
+  run.time_text = two_digit_fields(time.hour, time.minute, time.second, ':');
 }
 
 void run_sda(RunState& run) { write_clock_text(run, "Invalid SDA Parameters", make_date_text, run.date_text); }
