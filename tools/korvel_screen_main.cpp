@@ -1,6 +1,7 @@
 // korvel-screen: looks at and sets up the display that korvel draws on (the same
 // KORVEL_SCREEN): reset it, load a screen-save file into it, dump it, describe it,
 // paint it on the terminal again.
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -16,17 +17,23 @@
 #include "platform/painter.h"
 #include "platform/terminal.h"
 #include "platform/terminal_colours.h"
+#include "tools/cp437_font.h"
+#include "tools/dump_options.h"
+#include "tools/png_writer.h"
 #include "tools/screen_dump.h"
+#include "tools/screen_picture.h"
 
 namespace {
 
 constexpr const char* kUsage =
-    "usage: korvel-screen reset | load FILE | dump [--format text|raw|ansi|html] | info | show\n"
+    "usage: korvel-screen reset | load FILE | dump [--format text|raw|ansi|html|png] [-o FILE] | info | show\n"
     "  reset   make the display a fresh one\n"
     "  load    the display's cells take the first 4000 bytes of FILE (a screen-save file)\n"
     "  dump    print the display: text (25 lines of 80 characters, UTF-8), raw (4000 bytes),\n"
     "          ansi (coloured for a terminal; 24-bit when COLORTERM is truecolor or 24bit)\n"
-    "          or html (a standalone page that looks like the PC screen)\n"
+    "          html (a standalone page that looks like the PC screen) or png (a picture of\n"
+    "          8x16 cells, 640x400 times --scale N, 1 to 8, glyphs from --font FILE, else\n"
+    "          KORVEL_FONT, else GNU Unifont's unifont.hex); -o FILE writes it to FILE\n"
     "  info    the cursor, its shape, the video mode, Ctrl-Break checking and pending keys\n"
     "  show    paint the whole display on the terminal again\n"
     "The display is the file named by KORVEL_SCREEN, else the terminal session's own.\n";
@@ -41,14 +48,39 @@ int machine_error(const std::string& message) {
   return 1;
 }
 
-bool write_stdout(const std::string& bytes) {
+bool write_all(int fd, const std::string& bytes) {
   std::size_t done = 0;
   while (done < bytes.size()) {
-    const ssize_t n = write(STDOUT_FILENO, bytes.data() + done, bytes.size() - done);
+    const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
     if (n <= 0) return false;
     done += static_cast<std::size_t>(n);
   }
   return true;
+}
+
+bool write_stdout(const std::string& bytes) { return write_all(STDOUT_FILENO, bytes); }
+
+// The dump to standard output, or to the file named by -o.
+int write_dump(const std::string& output, const std::string& bytes) {
+  if (output.empty()) return write_stdout(bytes) ? 0 : machine_error("cannot write the dump");
+  const int fd = open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (fd < 0) return machine_error("cannot open " + output + ": " + std::strerror(errno));
+  const bool written = write_all(fd, bytes);
+  const int saved_errno = errno;
+  if (close(fd) != 0 || !written) {
+    return machine_error("cannot write " + output + ": " + std::strerror(written ? errno : saved_errno));
+  }
+  return 0;
+}
+
+// The display as a PNG picture in `font`.
+int picture_dump(const korvel::DisplayState& state, const korvel::Cp437Font& font, const korvel::DumpOptions& options) {
+  std::string png, error;
+  if (!korvel::encode_png(korvel::draw_screen_picture(state, font, options.scale), png, error)) {
+    return machine_error(error);
+  }
+  return write_dump(options.output, png);
 }
 
 // Reads the first 4000 bytes of a screen-save file; false when it is shorter.
@@ -103,19 +135,14 @@ int main(int argc, char** argv) {
     return 0;
   }
 
-  std::string format = "text";
+  korvel::DumpOptions dump;
   std::string load_name;
+  std::string error;
   if (command == "dump") {
-    for (std::size_t i = 1; i < args.size(); ++i) {
-      if (args[i] == "--format" && i + 1 < args.size()) {
-        format = args[++i];
-      } else if (args[i].rfind("--format=", 0) == 0) {
-        format = args[i].substr(9);
-      } else {
-        return usage_error("unknown argument to dump: " + std::string(args[i]));
-      }
+    if (!korvel::parse_dump_options({args.begin() + 1, args.end()}, dump, error)) return usage_error(error);
+    if (dump.format == "png" && dump.output.empty() && isatty(STDOUT_FILENO)) {
+      return usage_error("a PNG picture is not for the terminal: name a file with -o FILE or redirect the output");
     }
-    if (!korvel::is_dump_format(format)) return usage_error("unknown dump format: " + format);
   } else if (command == "load") {
     if (args.size() != 2) return usage_error("load takes one FILE");
     load_name = args[1];
@@ -126,8 +153,14 @@ int main(int argc, char** argv) {
   }
 
   std::array<std::uint8_t, korvel::kCellBytes> image{};
-  std::string error;
   if (!load_name.empty() && !read_screen_image(load_name, image, error)) return machine_error(error);
+  // The font is read before the display is locked, and a missing one leaves it alone.
+  korvel::Cp437Font font;
+  std::string font_path;
+  if (dump.format == "png" &&
+      !(korvel::find_font(dump.font, font_path, error) && korvel::load_cp437_font(font_path, font, error))) {
+    return machine_error(error);
+  }
 
   const int tty_fd = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
   std::string path;
@@ -144,10 +177,12 @@ int main(int argc, char** argv) {
     state.video_cells = image;
     changed = true;
   } else if (command == "dump") {
+    file.unlock();
+    if (dump.format == "png") return picture_dump(state, font, dump);
     // An ansi dump is asked for by name: it has colours even where NO_COLOR is set.
     korvel::ColourMode colours = korvel::colour_mode_from_environment();
     if (colours == korvel::ColourMode::kNone) colours = korvel::ColourMode::kAnsi16;
-    if (!write_stdout(korvel::dump_display(state, format, colours))) return machine_error("cannot write the dump");
+    return write_dump(dump.output, korvel::dump_display(state, dump.format, colours));
   } else if (command == "show") {
     file.unlock();
     return show_on_terminal(tty_fd, state);

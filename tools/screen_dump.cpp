@@ -112,7 +112,7 @@ std::string html_dump(const DisplayState& state) {
 }  // namespace
 
 bool is_dump_format(std::string_view format) {
-  return format == "text" || format == "raw" || format == "ansi" || format == "html";
+  return format == "text" || format == "raw" || format == "ansi" || format == "html" || format == "png";
 }
 
 std::string dump_display(const DisplayState& state, std::string_view format, ColourMode colours) {
