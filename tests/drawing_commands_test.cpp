@@ -77,17 +77,39 @@ TEST_F(DrawingCommands, OffScreenRectanglesDrawOnlyTheirOnScreenCells) {
   EXPECT_EQ(display().cursor_row, 25) << "the left shadow with x1 = 1 draws nothing";
 }
 
-TEST_F(DrawingCommands, TheExampleScriptDrawsWithoutAMessage) {
+// The demo run to its end (its key waits end with the empty input): no message,
+// every character in a colour other than its background, a menu that stands out
+// from the blue screen with its shadow whole, and shadows that fall across text.
+TEST_F(DrawingCommands, TheExampleScriptIsReadable) {
   const std::string here = __FILE__;
   std::ifstream in(here.substr(0, here.rfind('/')) + "/../examples/demo.krv", std::ios::binary);
   std::stringstream demo;
   demo << in.rdbuf();
   ASSERT_FALSE(demo.str().empty());
+  set_env("KORVEL_SOUND", "off");
   const ProgramResult r = script(demo.str());
   EXPECT_EQ(r.exit_status, 0) << r.err;
   for (int row = 1; row <= 25; ++row) EXPECT_EQ(row_text(row).find("Invalid"), std::string::npos) << row;
-  EXPECT_EQ(attribute_at(1, 1), 0x3F) << "a title bar";
+  EXPECT_EQ(attribute_at(1, 1), 0x30) << "a title bar";
   EXPECT_EQ(attribute_at(40, 25), 0x17) << "cleared in blue";
+  int shadowed_text = 0;
+  for (int row = 1; row <= 25; ++row) {
+    const std::string text = row_text(row);
+    for (int column = 1; column <= 80; ++column) {
+      const auto code = static_cast<std::uint8_t>(text[static_cast<std::size_t>(column - 1)]);
+      const std::uint8_t attribute = attribute_at(column, row);
+      if (code == 0 || code == ' ' || code == 255) continue;
+      EXPECT_NE(attribute & 0x0F, (attribute >> 4) & 0x07) << "unreadable at " << column << "," << row;
+      if (attribute == 0x08) ++shadowed_text;
+    }
+  }
+  EXPECT_GE(shadowed_text, 40) << "characters darkened by a shadow";
+  // The menu: a light grey window under a red title bar, its shadow from the row
+  // below the title down to the row below the window.
+  EXPECT_EQ(attribute_at(40, 21), 0x70);
+  EXPECT_EQ(attribute_at(40, 19), 0x4F);
+  for (int row = 20; row <= 24; ++row) EXPECT_EQ(attribute_at(69, row), 0x08) << "menu shadow, row " << row;
+  EXPECT_NE(row_text(22).find("The saved screen came back."), std::string::npos);
 }
 
 }  // namespace

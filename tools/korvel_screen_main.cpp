@@ -26,14 +26,15 @@
 namespace {
 
 constexpr const char* kUsage =
-    "usage: korvel-screen reset | load FILE | dump [--format text|raw|ansi|html|png] [-o FILE] | info | show\n"
+    "usage: korvel-screen reset | load FILE | dump [--format FORMAT] [-o FILE] | info | show\n"
     "  reset   make the display a fresh one\n"
     "  load    the display's cells take the first 4000 bytes of FILE (a screen-save file)\n"
-    "  dump    print the display: text (25 lines of 80 characters, UTF-8), raw (4000 bytes),\n"
-    "          ansi (coloured for a terminal; 24-bit when COLORTERM is truecolor or 24bit)\n"
-    "          html (a standalone page that looks like the PC screen) or png (a picture of\n"
-    "          8x16 cells, 640x400 times --scale N, 1 to 8, glyphs from --font FILE, else\n"
-    "          KORVEL_FONT, else GNU Unifont's unifont.hex); -o FILE writes it to FILE\n"
+    "  dump    print the display, or write it to FILE: text (25 lines of 80 characters,\n"
+    "          UTF-8), raw (4000 bytes), ansi (coloured for a terminal; 24-bit when\n"
+    "          COLORTERM is truecolor or 24bit), html (a standalone page that looks like\n"
+    "          the PC screen) or png (a picture of 8x16 cells, 640x400 pixels; with\n"
+    "          --scale N, 1 to 8, N times that; glyphs from the .hex font --font FONT,\n"
+    "          else KORVEL_FONT, else GNU Unifont's unifont.hex)\n"
     "  info    the cursor, its shape, the video mode, Ctrl-Break checking and pending keys\n"
     "  show    paint the whole display on the terminal again\n"
     "The display is the file named by KORVEL_SCREEN, else the terminal session's own.\n";
