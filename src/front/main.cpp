@@ -8,9 +8,9 @@
 
 #include "console/pc_console.h"
 #include "front/front_end.h"
-#include "front/run_state.h"
 #include "platform/machine.h"
 #include "platform/signals.h"
+#include "run/run_state.h"
 
 namespace {
 
