@@ -175,6 +175,27 @@ TEST_F(TerminalScreen, TheCallStartsAtTheTerminalsCursor) {
   EXPECT_EQ(pane.at(1, 3).text + pane.at(5, 3).text + pane.at(6, 3).text, "te!");
 }
 
+// A locale whose character set is not UTF-8 gets the nearest ASCII: single and
+// double lines, the three shades and the blocks each keep a form of their own.
+TEST_F(TerminalScreen, AnAsciiTerminalTellsLinesShadesAndBlocksApart) {
+  ASSERT_EQ(korvel_screen({"reset"}).exit_status, 0);
+  const std::string k = korvel_tool();
+  ASSERT_TRUE(run_in_pane(80, 25, "export LC_ALL=C",
+                          k + " 'BX(1,1,5,3,0,7,1)'; " + k + " 'BX(7,1,11,3,0,7,2)'; " + k + " 'BX(13,1,17,3,0,7,3)'; " +
+                              k + " 'WRC(1,5,0,7) \u2591\u2592\u2593 \u2588\u2584\u258c\u2590\u2580\u25a0'"));
+  const CapturedPane pane = tmux_.capture();
+  auto text = [&](int row, int from, int to) {
+    std::string shown;
+    for (int column = from; column <= to; ++column) shown += pane.at(column, row).text;
+    return shown;
+  };
+  // Between the boxes the pane keeps the letters it was filled with.
+  EXPECT_EQ(text(1, 1, 17), "+---+a+===+a#####");
+  EXPECT_EQ(text(2, 1, 1) + text(2, 5, 7) + text(2, 11, 13) + text(2, 17, 17), "||bHHb##");
+  EXPECT_EQ(text(3, 1, 17), "+---+c+===+c#####");
+  EXPECT_EQ(text(5, 1, 11), " .:# @_[]\"o");
+}
+
 // Without a terminal that understands positions nothing is painted: the display
 // file alone holds the screen.
 TEST_F(TerminalScreen, NothingIsPaintedOnADumbTerminal) {
