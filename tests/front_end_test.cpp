@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -23,6 +25,39 @@ TEST_F(FrontEnd, NoArgumentsShowsTheCursorAndExitsZero) {
   EXPECT_TRUE(display().cursor_visible());
   EXPECT_EQ(display().cursor_start, 0x06);
   EXPECT_EQ(display().cursor_end, 0x07);
+}
+
+TEST_F(FrontEnd, HelpAndVersionPrintWithoutTouchingTheDisplay) {
+  DisplayState state = DisplayState::fresh();
+  state.video_cells[0] = 'Q';
+  state.cursor_start = 0x20;
+  set_display(state);
+  const std::string before = read_file("display");
+  // Another call holds the display: neither option waits for it.
+  const int held = open(display_path().c_str(), O_RDWR | O_CLOEXEC);
+  ASSERT_EQ(flock(held, LOCK_EX), 0);
+  const ProgramResult help = korvel({"--help"});
+  const ProgramResult version = korvel({"--version"});
+  close(held);
+
+  EXPECT_EQ(help.exit_status, 0);
+  EXPECT_EQ(help.out.rfind("usage: korvel ", 0), 0u) << help.out;
+  EXPECT_NE(help.out.find("korvel(1)"), std::string::npos) << help.out;
+  EXPECT_EQ(help.err, "");
+  EXPECT_EQ(version.exit_status, 0);
+  EXPECT_EQ(version.out, "korvel " KORVEL_VERSION "\n");
+  EXPECT_EQ(version.err, "");
+  EXPECT_EQ(read_file("display"), before);
+
+  // Anything else is a command line, which matches no keyword: nothing is printed.
+  for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+           {"--help", "me"}, {"--HELP"}, {"-h"}, {"--version", "--help"}, {}}) {
+    const ProgramResult r = korvel(args);
+    EXPECT_EQ(r.exit_status, 0);
+    EXPECT_EQ(r.out + r.err, "") << args.size();
+    EXPECT_EQ(trimmed_row(1), "Q");
+    EXPECT_TRUE(display().cursor_visible()) << "the exit steps ran";
+  }
 }
 
 TEST_F(FrontEnd, EmptyComspecGivesItsMessageAndNothingElse) {

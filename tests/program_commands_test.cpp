@@ -39,6 +39,9 @@ class ProgramCommands : public ::testing::Test, public ProgramFixture {
 TEST_F(ProgramCommands, CexRunsTheExeWithItsTailSplitAtBlanks) {
   install("MYPROG.EXE");
   install("sub/dir/Tool.Exe");
+  install("bin/lister");
+  std::filesystem::create_directories(directory() + "/folder");
+  write_file("readme", "not a program\n");
   struct Case {
     const char* command;
     const char* arguments;  // the recorder's view, empty when it did not run
@@ -52,7 +55,13 @@ TEST_F(ProgramCommands, CexRunsTheExeWithItsTailSplitAtBlanks) {
       // Never through a shell: the tail's words reach the program as they are.
       {"CEX(MYPROG) $(touch pwned); `id` 'q' \"r\" > out", "run\narg [$(touch]\narg [pwned);]\narg [`id`]\narg "
                                                          "['q']\narg [\"r\"]\narg [>]\narg [out]\n"},
+      // A program here carries no ".EXE": the name without it is run.
+      {"CEX(bin/lister) -l", "run\narg [-l]\n"},
+      {"CEX(BIN\\LISTER)", "run\n"},
       {"CEX(MYPROG.EXE)", ""},
+      {"CEX(bin/lister.EXE)", ""},
+      {"CEX(folder)", ""},
+      {"CEX(readme)", ""},
       {"CEX(C:\\MYPROG)", ""},
       {"CEX()", ""},
       {"CEX(NOSUCH) x", ""},

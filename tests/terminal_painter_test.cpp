@@ -112,10 +112,13 @@ void expect_emulator_shows(const Emulator& emulator, const Display& display, con
       }
     }
   }
+  // A cursor beyond the part that fits is at the start of the nearest row there.
+  const DisplayState& state = display.state();
+  const bool fits = state.cursor_column <= columns && state.cursor_row <= rows;
   int column, row;
   emulator.cursor(column, row);
-  EXPECT_EQ(column, std::min<int>(display.state().cursor_column, columns)) << context;
-  EXPECT_EQ(row, std::min<int>(display.state().cursor_row, rows)) << context;
+  EXPECT_EQ(column, fits ? state.cursor_column : 1) << context;
+  EXPECT_EQ(row, std::min<int>(state.cursor_row, rows)) << context;
   EXPECT_EQ(emulator.cursor_visible(), display.state().cursor_visible()) << context;
 }
 

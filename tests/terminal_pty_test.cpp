@@ -11,6 +11,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <filesystem>
 #include <cstdlib>
 #include <functional>
 #include <string>
@@ -137,6 +138,19 @@ TEST_F(TerminalPty, TheAnswerPlacesTheCursorAndTypingAroundItIsKept) {
 }
 
 // A dumb terminal gets nothing painted and is not asked anything; its bell rings.
+TEST_F(TerminalPty, HelpAndVersionNeitherPaintNorAsk) {
+  // Standard output goes elsewhere: the terminal must hear nothing at all.
+  for (const char* option : {"--help", "--version"}) {
+    const PtyRun r = run_on_pty(KORVEL_BINARY, {option}, silent);
+    EXPECT_EQ(r.exit_status, 0) << option;
+    EXPECT_EQ(r.output, "") << option;
+  }
+  EXPECT_FALSE(std::filesystem::exists(display_path())) << "no display was made";
+  // A call without arguments does ask where the cursor is, so the silence above is real.
+  const PtyRun r = run_on_pty(KORVEL_BINARY, {}, silent);
+  EXPECT_TRUE(asked(r.output));
+}
+
 TEST_F(TerminalPty, ADumbTerminalOnlyHearsTheBell) {
   ASSERT_EQ(korvel_screen({"reset"}).exit_status, 0);
   const PtyRun r = run_on_pty(KORVEL_BINARY, {"WR(ring\a)"}, silent, "dumb");

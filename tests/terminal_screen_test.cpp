@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <unistd.h>
 
 #include "platform/terminal_colours.h"
 #include "support/program.h"
@@ -140,7 +141,9 @@ TEST_P(TerminalScreenSizes, EveryCodeAndColourThenAScroll) {
   const DisplayState scrolled = display();
   EXPECT_EQ(scrolled.video_cells[kCellBytes - 1], 30) << "the new bottom row is in attribute 30";
   expect_pane_shows(scrolled, p.mode, 3);
-  expect_cursor(std::min(80, p.columns), std::min(25, p.rows), false);
+  // A pane without column 80 of row 25 has the cursor at the start of its last row.
+  const bool fits = p.columns >= 80 && p.rows >= 25;
+  expect_cursor(fits ? 80 : 1, std::min(25, p.rows), false);
 }
 
 INSTANTIATE_TEST_SUITE_P(Panes, TerminalScreenSizes,
@@ -162,6 +165,55 @@ TEST_F(TerminalScreen, CommandsOnASmallPaneAreClipped) {
   expect_pane_shows(state, ColourMode::kAnsi16);
 }
 
+// On a pane smaller than the screen, a cursor beyond its edge is left at the start
+// of the nearest row the pane has: the shell's next prompt lands there, and neither
+// wraps nor scrolls the picture.
+TEST_F(TerminalScreen, ASmallPaneKeepsThePictureWhenTheShellPromptsAgain) {
+  struct Case {
+    const char* last_command;
+    int prompt_row;
+  };
+  const Case cases[] = {{"XY(80,25)", 20}, {"XY(70,10)", 10}, {"XY(30,25)", 20}, {"WRC(50,20,1,15) past the edge", 20}};
+  const std::string k = korvel_tool();
+  for (const Case& c : cases) {
+    ASSERT_EQ(korvel_screen({"reset"}).exit_status, 0);
+    const std::string body = k + " 'CL(1)'; " + k + " 'WRC(1,1,1,15) top'; " + k + " 'WRC(1,19,1,15) above'; " + k +
+                             " " + shell_quote(c.last_command) + "; PS1='prompt> ' sh -i";
+    ASSERT_TRUE(tmux_.start(60, 20, pane_command(60, 20, ":", body)));
+    bool prompted = false;
+    for (int waited = 0; waited < 5000 && !prompted; waited += 20) {
+      prompted = tmux_.tmux("capture-pane -p").find("prompt>") != std::string::npos;
+      if (!prompted) usleep(20000);
+    }
+    ASSERT_TRUE(prompted) << c.last_command;
+    const CapturedPane pane = tmux_.capture();
+    std::string top, above, prompt;
+    for (int column = 1; column <= 8; ++column) {
+      top += pane.at(column, 1).text;
+      above += pane.at(column, 19).text;
+      prompt += pane.at(column, c.prompt_row).text;
+    }
+    EXPECT_EQ(top, " top    ") << c.last_command << ": the picture has not moved";
+    EXPECT_EQ(above, " above  ") << c.last_command;
+    EXPECT_EQ(prompt, "prompt> ") << c.last_command;
+    int column, row;
+    bool visible;
+    tmux_.cursor(column, row, visible);
+    EXPECT_EQ(column, 9) << c.last_command << ": the prompt did not wrap";
+    EXPECT_EQ(row, c.prompt_row) << c.last_command;
+  }
+}
+
+// A cursor the painter left at a small pane's edge for one beyond it is not taken
+// back as where the terminal's cursor is: the next call goes on at the display's.
+TEST_F(TerminalScreen, TheNextCallOnASmallPaneGoesOnAtTheDisplaysCursor) {
+  ASSERT_EQ(korvel_screen({"reset"}).exit_status, 0);
+  const std::string k = korvel_tool();
+  ASSERT_TRUE(run_in_pane(60, 20, ":", k + " 'XY(70,22)'; " + k + " 'WR(x)'; " + k + " 'WR(y)'"));
+  EXPECT_EQ(row_text(22).substr(69, 1), "x");
+  EXPECT_EQ(row_text(23).substr(0, 1), "y");
+}
+
 // The display's cursor takes the terminal's: text a shell wrote before the call
 // moved it, so the call writes at the row the shell left it on.
 TEST_F(TerminalScreen, TheCallStartsAtTheTerminalsCursor) {
@@ -173,6 +225,27 @@ TEST_F(TerminalScreen, TheCallStartsAtTheTerminalsCursor) {
   EXPECT_FALSE(state.terminal_silent);
   const CapturedPane pane = tmux_.capture();
   EXPECT_EQ(pane.at(1, 3).text + pane.at(5, 3).text + pane.at(6, 3).text, "te!");
+}
+
+// A locale whose character set is not UTF-8 gets the nearest ASCII: single and
+// double lines, the three shades and the blocks each keep a form of their own.
+TEST_F(TerminalScreen, AnAsciiTerminalTellsLinesShadesAndBlocksApart) {
+  ASSERT_EQ(korvel_screen({"reset"}).exit_status, 0);
+  const std::string k = korvel_tool();
+  ASSERT_TRUE(run_in_pane(80, 25, "export LC_ALL=C",
+                          k + " 'BX(1,1,5,3,0,7,1)'; " + k + " 'BX(7,1,11,3,0,7,2)'; " + k + " 'BX(13,1,17,3,0,7,3)'; " +
+                              k + " 'WRC(1,5,0,7) \u2591\u2592\u2593 \u2588\u2584\u258c\u2590\u2580\u25a0'"));
+  const CapturedPane pane = tmux_.capture();
+  auto text = [&](int row, int from, int to) {
+    std::string shown;
+    for (int column = from; column <= to; ++column) shown += pane.at(column, row).text;
+    return shown;
+  };
+  // Between the boxes the pane keeps the letters it was filled with.
+  EXPECT_EQ(text(1, 1, 17), "+---+a+===+a#####");
+  EXPECT_EQ(text(2, 1, 1) + text(2, 5, 7) + text(2, 11, 13) + text(2, 17, 17), "||bHHb##");
+  EXPECT_EQ(text(3, 1, 17), "+---+c+===+c#####");
+  EXPECT_EQ(text(5, 1, 11), " .:# @_[]\"o");
 }
 
 // Without a terminal that understands positions nothing is painted: the display

@@ -2,7 +2,7 @@
 // and SF(n) set the background and foreground of later output in the same run.
 #pragma once
 
-#include "front/run_state.h"
+#include "run/run_state.h"
 
 namespace korvel {
 

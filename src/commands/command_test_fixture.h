@@ -8,8 +8,8 @@
 #include <utility>
 
 #include "console/pc_console.h"
-#include "front/run_state.h"
 #include "platform/display.h"
+#include "run/run_state.h"
 
 namespace korvel {
 

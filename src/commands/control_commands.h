@@ -2,7 +2,7 @@
 // checking, SO sounds the alarm and WAI pauses for a number of seconds.
 #pragma once
 
-#include "front/run_state.h"
+#include "run/run_state.h"
 
 namespace korvel {
 

@@ -2,7 +2,7 @@
 // position in colours.
 #pragma once
 
-#include "front/run_state.h"
+#include "run/run_state.h"
 
 namespace korvel {
 

@@ -2,7 +2,7 @@
 // key that types the given character.
 #pragma once
 
-#include "front/run_state.h"
+#include "run/run_state.h"
 
 namespace korvel {
 

@@ -15,7 +15,7 @@ void run_exe(RunState& run) {
   block.text_argument = run.command_line.substr(block.close_paren_pos + 1, TextString::capacity);
   TextString path = block.paren_argument;
   path.append(".EXE");
-  run.console.run_program(path, block.text_argument);
+  run.console.run_program(path, block.text_argument, ProgramPath::kExeAppended);
 }
 
 void run_dos_command(RunState& run) {
@@ -28,7 +28,7 @@ void run_dos_command(RunState& run) {
   TextString tail("/C ");
   tail.append(block.paren_argument);
   block.text_argument = tail;
-  run.console.run_program(run.comspec_path, block.text_argument);
+  run.console.run_program(run.comspec_path, block.text_argument, ProgramPath::kAsNamed);
 }
 
 }  // namespace korvel

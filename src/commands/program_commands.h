@@ -2,7 +2,7 @@
 // the ")" as its command tail; DOS runs a command through the COMSPEC program.
 #pragma once
 
-#include "front/run_state.h"
+#include "run/run_state.h"
 
 namespace korvel {
 

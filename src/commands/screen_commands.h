@@ -2,7 +2,7 @@
 // "$KRVEL.$B3" in the current directory, RC1 to RC3 put it back, DONE erases them.
 #pragma once
 
-#include "front/run_state.h"
+#include "run/run_state.h"
 
 namespace korvel {
 

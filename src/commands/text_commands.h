@@ -3,7 +3,7 @@
 // row end and WC centred on a bar.
 #pragma once
 
-#include "front/run_state.h"
+#include "run/run_state.h"
 
 namespace korvel {
 

@@ -8,6 +8,7 @@
 
 #include "platform/display.h"
 #include "platform/display_host.h"
+#include "platform/program_runner.h"
 #include "platform/video_registers.h"
 #include "text/text_string.h"
 
@@ -73,7 +74,8 @@ class Console {
   // or the empty text. COMSPEC that is not set at all names /bin/sh.
   virtual TextString get_env(const TextString& name) = 0;
   // Runs a program and returns when it has ended; one that cannot start is passed over.
-  virtual void run_program(const TextString& path, const TextString& tail) = 0;
+  // `kind` tells whether the path ends in the ".EXE" that CEX appended.
+  virtual void run_program(const TextString& path, const TextString& tail, ProgramPath kind) = 0;
 
   // Files of one 4000-byte record, in the current directory. Each gives the DOS
   // result code (0 = success) and never fails the program.

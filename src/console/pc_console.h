@@ -51,7 +51,7 @@ class PcConsole : public Console {
 
   void set_break_check(bool on) override;
   TextString get_env(const TextString& name) override;
-  void run_program(const TextString& path, const TextString& tail) override;
+  void run_program(const TextString& path, const TextString& tail, ProgramPath kind) override;
 
   int file_create(const TextString& name) override;
   int file_open_existing(const TextString& name) override;

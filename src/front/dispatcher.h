@@ -2,7 +2,7 @@
 // table and runs its executor. A keyword that is in no entry runs nothing.
 #pragma once
 
-#include "front/run_state.h"
+#include "run/run_state.h"
 #include "text/text_string.h"
 
 namespace korvel {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "front/run_state.h"
+#include "run/run_state.h"
 
 namespace korvel {
 

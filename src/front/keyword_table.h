@@ -5,7 +5,7 @@
 #include <span>
 #include <string_view>
 
-#include "front/run_state.h"
+#include "run/run_state.h"
 
 namespace korvel {
 

@@ -1,24 +1,39 @@
 // The korvel program: binds the display file, the terminal and the keyboard to the
 // console services, runs one pass of the front end, writes the display back and
 // leaves the terminal as it found it. A signal that asked the program to end ends
-// it once all that is done.
+// it once all that is done. A lone --help or --version only prints its text.
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "console/pc_console.h"
 #include "front/front_end.h"
-#include "front/run_state.h"
+#include "front/program_information.h"
 #include "platform/machine.h"
 #include "platform/signals.h"
+#include "run/run_state.h"
 
 namespace {
 
 void report(const std::string& message) { std::fprintf(stderr, "korvel: %s\n", message.c_str()); }
 
+int print(const std::string& text) {
+  if (std::fputs(text.c_str(), stdout) < 0 || std::fflush(stdout) != 0) {
+    report(std::string("cannot write to standard output: ") + std::strerror(errno));
+    return 1;
+  }
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  const std::vector<std::string> words(argv + 1, argv + argc);
+  if (const std::string information = korvel::program_information(words); !information.empty()) {
+    return print(information);
+  }
   korvel::install_signal_handlers();
   korvel::Machine machine;
   std::string error;
@@ -31,7 +46,7 @@ int main(int argc, char** argv) {
   {
     korvel::PcConsole console(machine.display(), &machine.session(), &machine.keyboard());
     korvel::RunState run(console);
-    korvel::run_program_pass(run, std::vector<std::string>(argv + 1, argv + argc));
+    korvel::run_program_pass(run, words);
     runtime_error = run.runtime_error;
   }
   const bool written = machine.session().finish();

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "front/run_state.h"
+#include "run/run_state.h"
 
 namespace korvel {
 

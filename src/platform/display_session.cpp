@@ -42,6 +42,11 @@ void DisplaySession::take_cursor_from_terminal() {
   }
   if (report != Terminal::CursorReport::kAnswered) return;
   painter_.assume_cursor(column, row);
+  // Still where the painter put it for a cursor beyond a small terminal's edge:
+  // the display's cursor stays where it is.
+  int columns, rows;
+  terminal_->size(columns, rows);
+  if (terminal_cursor_cell(state, columns, rows) == CursorCell{column, row}) return;
   display_.go_to(column, row);
 }
 

@@ -39,6 +39,15 @@ PaintStyle paint_style_from_environment() {
   return style;
 }
 
+CursorCell terminal_cursor_cell(const DisplayState& state, int columns, int rows) {
+  const int visible_columns = std::clamp(columns, 1, kScreenColumns);
+  const int visible_rows = std::clamp(rows, 1, kScreenRows);
+  if (state.cursor_column <= visible_columns && state.cursor_row <= visible_rows) {
+    return {state.cursor_column, state.cursor_row};
+  }
+  return {1, std::min<int>(state.cursor_row, visible_rows)};
+}
+
 Painter::Painter(PaintStyle style) : style_(style) {
   for (int code = 0; code < 256; ++code) {
     const auto byte = static_cast<std::uint8_t>(code);
@@ -177,9 +186,8 @@ void Painter::paint(Display& display, int columns, int rows, std::string& out) {
   if (rendition >= 0) out += "\x1b[m";
   display.forget_paint_events();
 
-  const int cursor_column = std::min<int>(state.cursor_column, visible_columns) - 1;
-  const int cursor_row = std::min<int>(state.cursor_row, visible_rows) - 1;
-  move_to(cursor_column, cursor_row, out);
+  const CursorCell cursor = terminal_cursor_cell(state, columns, rows);
+  move_to(cursor.column - 1, cursor.row - 1, out);
   if (!visibility_known_ || cursor_visible_ != state.cursor_visible()) {
     out += state.cursor_visible() ? "\x1b[?25h" : "\x1b[?25l";
     cursor_visible_ = state.cursor_visible();

@@ -27,6 +27,17 @@ struct PaintStyle {
 // the locale's character set is UTF-8.
 PaintStyle paint_style_from_environment();
 
+struct CursorCell {
+  int column, row;  // 1-based
+  bool operator==(const CursorCell&) const = default;
+};
+
+// Where the painter puts the terminal's cursor for the display's cursor on a
+// terminal of `columns` by `rows`: the display's own cell when the terminal has
+// it, else the first column of the nearest row it has, so that the prompt a shell
+// writes there next neither wraps nor scrolls the picture.
+CursorCell terminal_cursor_cell(const DisplayState& state, int columns, int rows);
+
 class Painter {
  public:
   explicit Painter(PaintStyle style);

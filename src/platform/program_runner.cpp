@@ -5,9 +5,11 @@
 #include <cerrno>
 #include <cstdio>
 #include <dirent.h>
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include "text/cp437.h"
 
@@ -42,12 +44,31 @@ std::optional<std::string> entry_ignoring_case(const std::string& directory, con
 
 std::string system_text(std::string_view cp437) { return cp437_to_system_text(cp437); }
 
+// A regular file (after links) that this process may execute.
+bool runnable(const std::string& path) {
+  struct stat status {};
+  return stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode) &&
+         faccessat(AT_FDCWD, path.c_str(), X_OK, AT_EACCESS) == 0;
+}
+
+// The path without the ".EXE" that CEX appended, when the name it was given had no
+// extension of its own (a dot after the first character of its last component).
+std::optional<std::string> without_appended_exe(const std::string& path) {
+  constexpr std::string_view kSuffix = ".EXE";
+  if (!path.ends_with(kSuffix)) return std::nullopt;
+  const std::string bare = path.substr(0, path.size() - kSuffix.size());
+  const std::size_t slash = bare.rfind('/');
+  const std::string_view name = std::string_view(bare).substr(slash == std::string::npos ? 0 : slash + 1);
+  if (name.empty() || name.find('.', 1) != std::string_view::npos) return std::nullopt;
+  return bare;
+}
+
 }  // namespace
 
 std::optional<std::string> find_program_file(const std::string& path) {
   if (path.empty()) return std::nullopt;
   if (path.size() >= 2 && path[1] == ':' && fold(path[0]) >= 'A' && fold(path[0]) <= 'Z') return std::nullopt;
-  if (exists(path)) return path;
+  if (exists(path)) return runnable(path) ? std::optional<std::string>(path) : std::nullopt;
 
   std::string found = path.front() == '/' ? "/" : "";
   std::size_t start = 0;
@@ -66,13 +87,18 @@ std::optional<std::string> find_program_file(const std::string& path) {
     }
     found = end < path.size() ? candidate + "/" : candidate;
   }
+  if (!runnable(found)) return std::nullopt;
   return found;
 }
 
-std::optional<ProgramLaunch> prepare_program(const TextString& path, const TextString& tail, bool interpreter) {
+std::optional<ProgramLaunch> prepare_program(const TextString& path, const TextString& tail, ProgramPath kind,
+                                             bool interpreter) {
   std::string dos_path(path.view());
   std::replace(dos_path.begin(), dos_path.end(), '\\', '/');
   std::optional<std::string> file = find_program_file(system_text(dos_path));
+  if (!file && kind == ProgramPath::kExeAppended) {
+    if (const std::optional<std::string> bare = without_appended_exe(dos_path)) file = find_program_file(system_text(*bare));
+  }
   if (!file) return std::nullopt;
 
   ProgramLaunch launch{*file, {*file}};

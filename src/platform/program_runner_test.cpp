@@ -15,9 +15,27 @@ class ProgramFiles : public ::testing::Test {
     char pattern[] = "/tmp/korvel-programs-XXXXXX";
     root_ = mkdtemp(pattern);
     mkdir((root_ + "/Util").c_str(), 0755);
-    for (const char* name : {"/MYPROG.EXE", "/Util/List.Exe", "/twin.exe", "/TWIN.EXE", "/exact.EXE"}) {
-      std::ofstream(root_ + name) << "x";
+    for (const char* name : {"/MYPROG.EXE", "/Util/List.Exe", "/twin.exe", "/TWIN.EXE", "/exact.EXE", "/ls", "/tool",
+                             "/tool.EXE", "/PROG.EXE", "/run.sh", "/.hidden"}) {
+      program(name);
     }
+    std::ofstream(root_ + "/notes") << "x";  // not executable
+    std::ofstream(root_ + "/notes.EXE") << "x";
+    mkdir((root_ + "/folder").c_str(), 0755);
+    mkdir((root_ + "/dirprog.EXE").c_str(), 0755);
+    program("/dirprog");
+  }
+  void program(const std::string& name) const {
+    std::ofstream(root_ + name) << "#!/bin/sh\n";
+    chmod((root_ + name).c_str(), 0755);
+  }
+  // The file CEX would run for the name in its parentheses, below the test's root.
+  std::optional<std::string> cex_file(const std::string& name) const {
+    TextString path(root_ + name);
+    path.append(".EXE");
+    const std::optional<ProgramLaunch> launch = prepare_program(path, "", ProgramPath::kExeAppended, false);
+    if (!launch) return std::nullopt;
+    return launch->file.substr(root_.size());
   }
   void TearDown() override {
     const std::string command = "rm -rf '" + root_ + "'";
@@ -55,6 +73,47 @@ TEST_F(ProgramFiles, FoundAsWrittenOrIgnoringCase) {
   }
 }
 
+TEST_F(ProgramFiles, OnlyARegularFileThatMayRunIsFound) {
+  EXPECT_EQ(find_program_file(root_ + "/notes"), std::nullopt);
+  EXPECT_EQ(find_program_file(root_ + "/NOTES"), std::nullopt);
+  EXPECT_EQ(find_program_file(root_ + "/folder"), std::nullopt);
+  EXPECT_EQ(find_program_file(root_ + "/Folder"), std::nullopt);
+  EXPECT_EQ(find_program_file(root_ + "/Util/"), std::nullopt);
+  EXPECT_EQ(find_program_file(root_ + "/run.sh"), root_ + "/run.sh");
+}
+
+TEST_F(ProgramFiles, CexFindsTheExeOrElseTheNameWithoutIt) {
+  struct Case {
+    std::string name;  // in CEX's parentheses
+    std::optional<std::string> file;
+  };
+  const Case cases[] = {
+      {"/MYPROG", "/MYPROG.EXE"},
+      {"/myprog", "/MYPROG.EXE"},
+      {"/ls", "/ls"},
+      {"/LS", "/ls"},
+      {"/Util/../ls", "/Util/../ls"},
+      // The ".EXE" file comes first when both are there.
+      {"/tool", "/tool.EXE"},
+      {"/.hidden", "/.hidden"},
+      // A name with an extension of its own is looked for with ".EXE" only.
+      {"/PROG.EXE", std::nullopt},
+      {"/run.sh", std::nullopt},
+      {"/Util/List", "/Util/List.Exe"},
+      // A ".EXE" that is a directory or may not run is passed over for the bare name.
+      {"/dirprog", "/dirprog"},
+      {"/notes", std::nullopt},
+      {"/folder", std::nullopt},
+      {"/", std::nullopt},
+      {"", std::nullopt},
+      {"/nosuch", std::nullopt},
+  };
+  for (const Case& c : cases) EXPECT_EQ(cex_file(c.name), c.file) << c.name;
+
+  // A path that CEX did not form keeps its ".EXE".
+  EXPECT_FALSE(prepare_program(TextString(root_ + "/ls.EXE"), "", ProgramPath::kAsNamed, false));
+}
+
 TEST_F(ProgramFiles, DriveLettersAndEmptyPathsAreNeverFound) {
   EXPECT_EQ(find_program_file(""), std::nullopt);
   EXPECT_EQ(find_program_file("C:/bin/sh"), std::nullopt);
@@ -81,7 +140,7 @@ TEST_F(ProgramFiles, TheTailBecomesTheArguments) {
       {"caf\x82 \x9c", false, {sh, "caf\xc3\xa9", "\xc2\xa3"}},
   };
   for (const Case& c : cases) {
-    const std::optional<ProgramLaunch> launch = prepare_program("/bin/sh", c.tail, c.interpreter);
+    const std::optional<ProgramLaunch> launch = prepare_program("/bin/sh", c.tail, ProgramPath::kAsNamed, c.interpreter);
     ASSERT_TRUE(launch) << c.tail;
     EXPECT_EQ(launch->file, sh);
     EXPECT_EQ(launch->arguments, c.arguments) << c.tail;
@@ -91,15 +150,15 @@ TEST_F(ProgramFiles, TheTailBecomesTheArguments) {
 TEST_F(ProgramFiles, BackslashesSeparateDirectories) {
   TextString path(root_);
   path.append("\\util\\LIST.EXE");
-  const std::optional<ProgramLaunch> launch = prepare_program(path, " /S", false);
+  const std::optional<ProgramLaunch> launch = prepare_program(path, " /S", ProgramPath::kAsNamed, false);
   ASSERT_TRUE(launch);
   EXPECT_EQ(launch->file, root_ + "/Util/List.Exe");
   EXPECT_EQ(launch->arguments, (std::vector<std::string>{root_ + "/Util/List.Exe", "/S"}));
-  EXPECT_FALSE(prepare_program("C:\\UTIL\\LIST.EXE", "", false));
+  EXPECT_FALSE(prepare_program("C:\\UTIL\\LIST.EXE", "", ProgramPath::kExeAppended, false));
 }
 
 TEST_F(ProgramFiles, AProgramThatCannotStartIsReported) {
-  EXPECT_FALSE(run_and_wait({root_ + "/MYPROG.EXE", {root_ + "/MYPROG.EXE"}}));
+  EXPECT_FALSE(run_and_wait({root_ + "/notes", {root_ + "/notes"}}));
   EXPECT_FALSE(run_and_wait({root_ + "/Util", {root_ + "/Util"}}));
   EXPECT_TRUE(run_and_wait({"/bin/sh", {"/bin/sh", "-c", "exit 3"}}));
 }

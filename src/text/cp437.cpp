@@ -24,17 +24,21 @@ constexpr std::array<char16_t, 128> kHighHalf = {
     0x221E, 0x03C6, 0x03B5, 0x2229, 0x2261, 0x00B1, 0x2265, 0x2264, 0x2320, 0x2321, 0x00F7, 0x2248,
     0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0};
 
-// The nearest ASCII forms, in the order of the two tables above.
+// The nearest ASCII forms, in the order of the two tables above. Single lines are
+// - and |, double lines = and H, every corner and junction +; the shades go from
+// light to dark as . : #, the full block is @, the half blocks _ [ ] " and the
+// small square o, so that each of them stays told apart from the others.
 constexpr std::string_view kLowAscii = " oo*****#o#*****><|!PS-|^v><L-^v";
 constexpr std::string_view kHighAscii =
     "CueaaaaceeeiiiAA"
     "EaAooouuyOUcLYPf"
     "aiounNao?--//!<>"
-    "###|++++++|+++++"
-    "++++-++++++++-++"
-    "+++++++++++#####"
+    ".:#|++++++H+++++"
+    "++++-++++++++=++"
+    "+++++++++++@_[]\""
     "aBGpSsutFTOd8fen"
-    "=+><()/~o..vn2# ";
+    "=+><()/~o..vn2o ";
+static_assert(kLowAscii.size() == 32 && kHighAscii.size() == 128);
 
 }  // namespace
 

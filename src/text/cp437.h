@@ -30,8 +30,9 @@ std::string cp437_to_display_utf8(std::string_view text);
 std::string cp437_to_system_text(std::string_view text);
 
 // The nearest ASCII character of a CP437 code, for a terminal whose character set
-// is not UTF-8: letters lose their accents, box drawing becomes + - |, shades and
-// blocks #. Codes 0 and 255 give a space; codes below 32 and 127 a printable stand-in.
+// is not UTF-8: letters lose their accents, single lines become - | and double
+// lines = H (corners and junctions +), the shades . : #, the blocks @ _ [ ] " o.
+// Codes 0 and 255 give a space; codes below 32 and 127 a printable stand-in.
 char cp437_to_ascii(std::uint8_t code);
 
 // Decodes one UTF-8 character at `i`, advancing `i` past it; false (and `i` left

@@ -1,6 +1,7 @@
 // The run-wide state of one call of the program: the globals that the front end
-// initialises and the commands share. One object per run, handed to every part, so
-// every run (and every test) starts from the same initial state.
+// initialises and the commands and help screens share. One object per run, handed to
+// every part, so every run (and every test) starts from the same initial state. It
+// sits below all of its users and above the console services it holds.
 #pragma once
 
 #include <array>
