@@ -42,6 +42,12 @@ bool ScriptFile::open(const std::string& name, DisplayHost* host) {
 int ScriptFile::peek() {
   if (ended_) return kPhysicalEnd;
   if (start_ == end_) {
+    // A line without an end (a stream of zeros) is read until a signal asks the
+    // call to end: the script ends here, before that line runs.
+    if (pending_signal() != 0) {
+      ended_ = true;
+      return kPhysicalEnd;
+    }
     const ssize_t n = fill();
     if (n < 0 && errno == EINTR) {
       // A signal that ends the call: the script ends here.
