@@ -2,7 +2,6 @@
 #include "platform/keyboard.h"
 
 #include <cerrno>
-#include <poll.h>
 #include <unistd.h>
 
 #include "platform/key_decoder.h"
@@ -24,16 +23,7 @@ bool Keyboard::take_pending(Display& display, int& code) {
 bool Keyboard::fill(int timeout_ms) {
   if (fd_ < 0) ended_ = true;
   if (ended_) return false;
-  pollfd p{fd_, POLLIN, 0};
-  sigset_t previous;
-  block_end_signals(previous);
-  int ready = 0;
-  if (pending_signal() == 0) {
-    timespec wait{timeout_ms / 1000, static_cast<long>(timeout_ms % 1000) * 1000000L};
-    ready = ppoll(&p, 1, timeout_ms < 0 ? nullptr : &wait, &previous);
-  }
-  restore_signal_mask(previous);
-  if (ready <= 0) return false;
+  if (poll_until_signalled(fd_, timeout_ms) <= 0) return false;
   char buffer[256];
   ssize_t n;
   do {
