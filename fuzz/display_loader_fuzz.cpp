@@ -53,7 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     korvel::DisplayFile file(path);
     const korvel::DisplayFile::Taken taken = file.lock_and_read(state);
     require(taken != korvel::DisplayFile::Taken::kInterrupted);
-    if (taken == korvel::DisplayFile::Taken::kForeign) {
+    if (taken == korvel::DisplayFile::Taken::kRefused) {
       require(!file.write_back(state));
       require(contents(path) == std::string(reinterpret_cast<const char*>(data), size));
       return 0;

@@ -9,6 +9,7 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 #include "platform/signals.h"
 
@@ -154,18 +155,14 @@ DisplayFile::Taken DisplayFile::lock_and_read(DisplayState& state) {
   }
   if (!wait_for_lock()) return Taken::kInterrupted;
   struct stat info {};
-  if (fstat(fd_, &info) != 0) {
-    state = DisplayState::fresh();
-    return Taken::kRead;
-  }
+  if (fstat(fd_, &info) != 0) return refuse("cannot read the display file " + path_ + ": " + std::strerror(errno));
+  if (!S_ISREG(info.st_mode)) return refuse(path_ + " is not a display file; it is left as it is");
   unsigned char bytes[kDisplayFileBytes];
-  const std::size_t head = S_ISREG(info.st_mode) ? static_cast<std::size_t>(std::min<off_t>(info.st_size, kDisplayFileBytes)) : 0;
-  const bool readable = head > 0 && read_all(fd_, bytes, head, 0);
-  if (!S_ISREG(info.st_mode) || (info.st_size > 0 && (!readable || !has_display_mark(bytes, head)))) {
-    error_ = path_ + " is not a display file; it is left as it is";
-    flock(fd_, LOCK_UN);
-    return Taken::kForeign;
+  const auto head = static_cast<std::size_t>(std::min<off_t>(info.st_size, kDisplayFileBytes));
+  if (head > 0 && !read_all(fd_, bytes, head, 0)) {
+    return refuse("cannot read the display file " + path_ + ": " + std::strerror(errno ? errno : EIO));
   }
+  if (head > 0 && !has_display_mark(bytes, head)) return refuse(path_ + " is not a display file; it is left as it is");
   read_as_display_ = true;
   state = DisplayState::fresh();
   if (info.st_size != static_cast<off_t>(kDisplayFileBytes)) return Taken::kRead;
@@ -181,6 +178,12 @@ DisplayFile::Taken DisplayFile::lock_and_read(DisplayState& state) {
     }
   }
   return Taken::kRead;
+}
+
+DisplayFile::Taken DisplayFile::refuse(std::string reason) {
+  error_ = std::move(reason);
+  flock(fd_, LOCK_UN);
+  return Taken::kRefused;
 }
 
 bool DisplayFile::failed_to_write(int error_number) {

@@ -24,12 +24,14 @@ class DisplayFile {
   enum class Taken {
     kRead,         // the lock is held and the display read
     kInterrupted,  // an end signal came while the lock was awaited: nothing was read
-    kForeign,      // the file holds something else; `error()` says so, it is left alone
+    kRefused,      // the file holds something else or cannot be read: it is left
+                   // alone, and `error()` says why
   };
   // Opens (creating it when it is missing), waits for the lock and reads the
   // display. A missing, empty, short or corrupt display file reads as a fresh
-  // display. A file that cannot even be opened also reads as fresh; `write_back`
-  // then fails. The wait for the lock ends at once on an end signal.
+  // display; a file without the display's mark is refused. A file that cannot
+  // even be opened reads as fresh; `write_back` then fails. The wait for the lock
+  // ends at once on an end signal.
   Taken lock_and_read(DisplayState& state);
   // Writes the state back (the older copy overwritten in place) and keeps the lock.
   // False, with `error()` set, when the file cannot be written or was not read
@@ -44,6 +46,8 @@ class DisplayFile {
   void open_file();
   // Waits for the lock; false when an end signal came first.
   bool wait_for_lock();
+  // Lets go of the lock of a file that is not used; `reason` becomes the error.
+  Taken refuse(std::string reason);
   bool failed_to_write(int error_number);
 
   std::string path_;

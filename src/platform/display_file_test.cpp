@@ -99,7 +99,7 @@ TEST_F(DisplayFileTest, AFileThatIsNotADisplayIsRefusedAndLeftAlone) {
     put_bytes(content);
     DisplayFile file(path_);
     DisplayState state = sample('Z');
-    EXPECT_EQ(file.lock_and_read(state), DisplayFile::Taken::kForeign) << content.size();
+    EXPECT_EQ(file.lock_and_read(state), DisplayFile::Taken::kRefused) << content.size();
     EXPECT_EQ(state, sample('Z')) << "nothing read";
     EXPECT_NE(file.error().find(path_ + " is not a display file"), std::string::npos) << file.error();
     EXPECT_FALSE(file.write_back(sample('A')));
@@ -108,7 +108,7 @@ TEST_F(DisplayFileTest, AFileThatIsNotADisplayIsRefusedAndLeftAlone) {
   mkfifo((path_ + ".fifo").c_str(), 0600);
   DisplayFile fifo(path_ + ".fifo");
   DisplayState state;
-  EXPECT_EQ(fifo.lock_and_read(state), DisplayFile::Taken::kForeign) << "not a regular file";
+  EXPECT_EQ(fifo.lock_and_read(state), DisplayFile::Taken::kRefused) << "not a regular file";
 }
 
 TEST_F(DisplayFileTest, AWriteInterruptedHalfwayLeavesTheOldState) {

@@ -18,7 +18,7 @@ bool DisplaySession::paints() const { return terminal_ != nullptr && terminal_->
 
 bool DisplaySession::begin() {
   const DisplayFile::Taken taken = file_.lock_and_read(display_.state());
-  if (taken == DisplayFile::Taken::kForeign) error_ = file_.error();
+  if (taken == DisplayFile::Taken::kRefused) error_ = file_.error();
   if (taken != DisplayFile::Taken::kRead) return false;
   held_ = true;
   // The terminal shows the display as the last call left it.
@@ -89,7 +89,7 @@ void DisplaySession::reacquire() {
   // again: the call ends without writing anything back.
   DisplayState stale;
   const DisplayFile::Taken taken = file_.lock_and_read(error_.empty() ? display_.state() : stale);
-  if (taken == DisplayFile::Taken::kForeign && error_.empty()) error_ = file_.error();
+  if (taken == DisplayFile::Taken::kRefused && error_.empty()) error_ = file_.error();
   if (taken != DisplayFile::Taken::kRead) return;
   if (error_.empty()) painter_.assume_shown(display_.state());
   held_ = true;
