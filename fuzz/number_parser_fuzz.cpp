@@ -1,9 +1,10 @@
 // Fuzz target: the number reader and the parsing operations on one command line
 // (the input, cut to 255 characters as every line is). Checked: the reader's value
-// reads back the same; the parser writes its message only when a parenthesis is
-// missing, and takes exactly the text between and after the parentheses.
+// reads back the same from its own forms; the parser writes its message only when
+// a parenthesis is missing, and takes exactly the text between and after them.
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <string_view>
@@ -26,9 +27,16 @@ void check_number(std::string_view text) {
     require(block.number_value == 0);
     return;
   }
-  korvel::ParameterBlock again;
-  text_to_number(again, korvel::TextString(std::to_string(block.number_value)));
-  require(!again.number_error && again.number_value == block.number_value);
+  // Every value reads back from its hexadecimal pattern, and from its decimal form
+  // but for -2147483648, which has none (its magnitude is past the decimal range).
+  char pattern[16];
+  std::snprintf(pattern, sizeof pattern, "$%X", static_cast<unsigned>(block.number_value));
+  for (const std::string& again_text : {std::string(pattern), std::to_string(block.number_value)}) {
+    if (again_text == "-2147483648") continue;
+    korvel::ParameterBlock again;
+    text_to_number(again, korvel::TextString(again_text));
+    require(!again.number_error && again.number_value == block.number_value);
+  }
 }
 
 void check_parser(const korvel::TextString& line, int count) {
