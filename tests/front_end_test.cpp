@@ -4,10 +4,13 @@
 
 #include <algorithm>
 #include <fcntl.h>
+#include <optional>
+#include <string>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 #include "support/program.h"
 
@@ -130,6 +133,42 @@ TEST_F(FrontEnd, ADisplayThatCannotBeWrittenBackIsAFailure) {
   EXPECT_NE(r.exit_status, 0);
   EXPECT_NE(r.err.find("/proc/korvel-no-such-dir/display"), std::string::npos) << r.err;
   EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+}
+
+TEST_F(FrontEnd, AFileThatIsNotADisplayIsRefusedAndLeftAlone) {
+  std::string notes;
+  for (int i = 1; i <= 2000; ++i) notes += std::to_string(i) + "\n";
+  write_file("notes.txt", notes);
+  set_env("KORVEL_SCREEN", directory() + "/notes.txt");
+  for (const std::vector<std::string>& call : {std::vector<std::string>{"WRC(1,1,0,7)x"}, std::vector<std::string>{}}) {
+    const ProgramResult r = korvel(call);
+    EXPECT_EQ(r.exit_status, 1);
+    EXPECT_EQ(r.err, "korvel: " + directory() + "/notes.txt is not a display file; it is left as it is\n");
+    EXPECT_EQ(read_file("notes.txt"), notes);
+  }
+  for (const char* command : {"reset", "info"}) {
+    const ProgramResult r = korvel_screen({command});
+    EXPECT_EQ(r.exit_status, 1) << command;
+    EXPECT_NE(r.err.find("is not a display file"), std::string::npos) << r.err;
+    EXPECT_EQ(read_file("notes.txt"), notes) << command;
+  }
+}
+
+TEST_F(FrontEnd, AnEmptyMissingOrDamagedDisplayFileGivesAFreshDisplay) {
+  korvel({"WRC(1,1,0,7)old"});
+  std::string damaged = read_file("display");
+  ASSERT_EQ(damaged.size(), 8192u);
+  damaged[200] ^= 1;
+  damaged[4096 + 200] ^= 1;
+  const std::optional<std::string> cases[] = {std::string(), std::nullopt, damaged};
+  for (const std::optional<std::string>& content : cases) {
+    unlink(display_path().c_str());
+    if (content) write_file("display", *content);
+    const ProgramResult r = korvel({"WRC(3,2,0,7)new"});
+    EXPECT_EQ(r.exit_status, 0) << r.err;
+    EXPECT_EQ(trimmed_row(1), "");
+    EXPECT_EQ(trimmed_row(2), "  new");
+  }
 }
 
 TEST_F(FrontEnd, DefaultDisplayLivesInAPrivateDirectory) {

@@ -1,10 +1,13 @@
 // The screen-save files of the real binary: saved and restored across separate
 // calls, their failures silent, the script's own record of what it saved, and a
-// planted link or FIFO that neither redirects nor holds a save.
+// planted link or FIFO that neither redirects nor holds a save nor shows a file.
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <dirent.h>
+#include <string>
 #include <sys/stat.h>
+#include <vector>
 #include <unistd.h>
 
 #include "support/program.h"
@@ -147,17 +150,65 @@ TEST_F(ScreenCommands, AReadOnlyDirectoryTakesNoSave) {
 
 TEST_F(ScreenCommands, APlantedLinkIsNeverWrittenThrough) {
   write_file("victim", "precious");
+  write_file("$KRVEL.$B3", "old save");
   ASSERT_EQ(symlink("victim", path("$KRVEL.$B1").c_str()), 0);
   ASSERT_EQ(symlink("absent", path("$KRVEL.$B2").c_str()), 0);
+  ASSERT_EQ(link(path("$KRVEL.$B3").c_str(), path("hard").c_str()), 0);
   set_display(patterned());
-  const ProgramResult r = script("SC1\nSC2\n");
+  const ProgramResult r = script("SC1\nSC2\nSC3\n");
   EXPECT_EQ(r.exit_status, 0);
   EXPECT_EQ(r.out + r.err, "");
   EXPECT_EQ(read_file("victim"), "precious");
-  char target[64] = {};
-  ASSERT_GT(readlink(path("$KRVEL.$B1").c_str(), target, sizeof target - 1), 0);
-  EXPECT_STREQ(target, "victim");
   EXPECT_FALSE(exists("absent"));
+  EXPECT_EQ(read_file("hard"), "old save") << "a hard link keeps what it held";
+  // Each name now holds the save itself, a file of its own.
+  for (const char* name : {"$KRVEL.$B1", "$KRVEL.$B2", "$KRVEL.$B3"}) {
+    struct stat status {};
+    ASSERT_EQ(lstat(path(name).c_str(), &status), 0) << name;
+    EXPECT_TRUE(S_ISREG(status.st_mode)) << name;
+    EXPECT_EQ(status.st_nlink, 1u) << name;
+    EXPECT_EQ(read_file(name), cells_of(patterned())) << name;
+  }
+}
+
+TEST_F(ScreenCommands, ASaveLeavesNoOtherFileAndTheUsualMode) {
+  set_display(patterned());
+  const mode_t old_mask = umask(027);
+  korvel({"SC2"});
+  umask(old_mask);
+  struct stat status {};
+  ASSERT_EQ(lstat(path("$KRVEL.$B2").c_str(), &status), 0);
+  EXPECT_EQ(status.st_mode & 0777, 0640u) << "created as any new file is";
+  DIR* dir = opendir(directory().c_str());
+  ASSERT_NE(dir, nullptr);
+  std::vector<std::string> names;
+  while (const dirent* entry = readdir(dir)) {
+    if (entry->d_name[0] != '.' && std::string(entry->d_name) != "display") names.push_back(entry->d_name);
+  }
+  closedir(dir);
+  EXPECT_EQ(names, std::vector<std::string>{"$KRVEL.$B2"});
+}
+
+TEST_F(ScreenCommands, ARestoreDoesNotFollowALink) {
+  write_file("elsewhere", cells_of(patterned()));
+  ASSERT_EQ(symlink("elsewhere", path("$KRVEL.$B1").c_str()), 0);
+  set_display(DisplayState::fresh());
+  const ProgramResult r = korvel({"RC1"});
+  EXPECT_EQ(r.exit_status, 0);
+  EXPECT_EQ(r.out + r.err, "");
+  EXPECT_TRUE(cells_of(display()) == cells_of(DisplayState::fresh())) << "a link counts as no saved screen";
+}
+
+TEST_F(ScreenCommands, DoneRemovesNamesNotWhatTheyPointAt) {
+  write_file("target", "kept");
+  ASSERT_EQ(symlink("target", path("$KRVEL.$B1").c_str()), 0);
+  write_file("$KRVEL.$B2", "saved");
+  ASSERT_EQ(link(path("$KRVEL.$B2").c_str(), path("other-name").c_str()), 0);
+  EXPECT_EQ(korvel({"DONE"}).exit_status, 0);
+  EXPECT_FALSE(exists("$KRVEL.$B1"));
+  EXPECT_FALSE(exists("$KRVEL.$B2"));
+  EXPECT_EQ(read_file("target"), "kept");
+  EXPECT_EQ(read_file("other-name"), "saved");
 }
 
 TEST_F(ScreenCommands, AFifoInTheFilesPlaceHoldsNothing) {

@@ -1,16 +1,20 @@
 // The terminal is left as it was found however a call ends: a call waiting for a
-// key in a tmux pane is ended by each of the signals that end programs, and
-// `stty -a` afterwards is what it was before; a stop gives the terminal back while
+// key, for the display's lock or for the end of a script line in a tmux pane is
+// ended by the signals that end programs, and `stty -a` afterwards is what it was
+// before; a stop gives the terminal back while
 // the program is stopped and takes it again when it continues.
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <fcntl.h>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <sys/file.h>
 #include <thread>
+#include <unistd.h>
 
 #include "support/program.h"
 #include "support/tmux.h"
@@ -73,7 +77,8 @@ class TerminalSignals : public ::testing::Test, public ProgramFixture {
   // status; returns the waiting program's pid once it waits in its own modes. With
   // `job_control` the shell runs it as a job of its own, which a stop stops for
   // real; the shell then waits for "resume" and brings it back to the foreground.
-  pid_t start_waiting(Waiter waiter, bool job_control = false) {
+  // `korvel_args` are korvel's words for the shell (for kKorvelPause).
+  pid_t start_waiting(Waiter waiter, bool job_control = false, const std::string& korvel_args = "'WAI(5)'") {
     const std::string d = shell_quote(directory());
     std::string command = job_control ? "set -m; " : "";
     command += "export KORVEL_SCREEN=" + shell_quote(display_path()) + " COMSPEC=/bin/sh LC_ALL=C.UTF-8 TERM=screen; ";
@@ -82,7 +87,7 @@ class TerminalSignals : public ::testing::Test, public ProgramFixture {
       command += shell_quote(TERMINAL_PROBE_BINARY) + " keys " + d + "/keys; ";
     } else {
       // A shell of its own tells its pid and becomes korvel, in the foreground.
-      command += "sh -c " + shell_quote("echo $$ > " + d + "/pid; exec " + shell_quote(KORVEL_BINARY) + " 'WAI(5)'") + "; ";
+      command += "sh -c " + shell_quote("echo $$ > " + d + "/pid; exec " + shell_quote(KORVEL_BINARY) + " " + korvel_args) + "; ";
     }
     if (job_control) command += "tmux -S " + shell_quote(tmux_.socket()) + " wait-for resume; fg; ";
     command += "echo $? > " + d + "/status; stty -a > " + d + "/after; " + tmux_.signal_done() + "; exec sleep 60";
@@ -147,6 +152,35 @@ TEST_F(TerminalSignals, AStopGivesTheTerminalBackUntilTheProgramContinues) {
   ASSERT_TRUE(tmux_.wait_done());
   EXPECT_EQ(file_text(directory() + "/status"), std::to_string(128 + SIGTERM) + "\n");
   EXPECT_EQ(file_text(directory() + "/after"), before);
+}
+
+// A call in its own modes that waits for the display's lock (another call holds
+// it once the key has come) or reads a script line that never ends: TERM ends it
+// at once and the terminal is as found.
+TEST_F(TerminalSignals, TheLockWaitAndAnEndlessLineEndWithTheTerminalAsFound) {
+  for (const bool key_then_lock : {false, true}) {
+    SCOPED_TRACE(key_then_lock ? "waiting for the lock after a key" : "reading an endless line");
+    const pid_t pid = start_waiting(Waiter::kKorvelPause, false, key_then_lock ? "'WFK( )'" : "I /dev/zero");
+    ASSERT_GT(pid, 0);
+    int lock = -1;
+    if (key_then_lock) {
+      // The call lets go of the display while it waits for the key.
+      lock = open(display_path().c_str(), O_RDWR | O_CLOEXEC);
+      ASSERT_GE(lock, 0);
+      ASSERT_EQ(flock(lock, LOCK_EX), 0);
+      tmux_.send_keys({"x"}, true);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    kill(pid, SIGTERM);
+    const bool done = tmux_.wait_done();
+    if (lock >= 0) close(lock);
+    ASSERT_TRUE(done) << "the call did not end on TERM";
+    EXPECT_EQ(file_text(directory() + "/status"), std::to_string(128 + SIGTERM) + "\n");
+    const std::string before = file_text(directory() + "/before");
+    EXPECT_FALSE(before.empty());
+    EXPECT_EQ(file_text(directory() + "/after"), before);
+    tmux_.stop();
+  }
 }
 
 // Ctrl-Break checking is the terminal's interrupt keys: with it off (DC) Ctrl-C no

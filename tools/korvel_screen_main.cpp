@@ -168,7 +168,7 @@ int main(int argc, char** argv) {
   if (!korvel::find_display_path(tty_fd, path, error)) return machine_error(error);
   korvel::DisplayFile file(path);
   korvel::DisplayState state;
-  file.lock_and_read(state);
+  if (file.lock_and_read(state) != korvel::DisplayFile::Taken::kRead) return machine_error(file.error());
 
   bool changed = false;
   if (command == "reset") {

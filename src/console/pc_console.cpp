@@ -3,12 +3,14 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <fcntl.h>
 #include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 #include "platform/keyboard.h"
 #include "platform/program_runner.h"
@@ -162,11 +164,29 @@ void PcConsole::run_program(const TextString& path, const TextString& tail, Prog
 }
 
 int PcConsole::file_create(const TextString& name) {
-  // Never through a symbolic link: a link planted where the file should be fails the create.
-  return open_record_file(name, O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW);
+  file_close();
+  // A save never writes into an existing file: the record goes into a new file
+  // beside it, which takes the name once the record is whole. So a link (symbolic
+  // or hard) in the name's place is replaced, never written through, and a call
+  // killed during a save leaves the old save or the new one.
+  std::string final_name = system_name(name);
+  std::string temporary = final_name + ".XXXXXX";
+  const int fd = mkostemp(temporary.data(), O_CLOEXEC);
+  if (fd < 0) return dos_code_for(errno);
+  const mode_t mask = umask(0);
+  umask(mask);
+  fchmod(fd, 0666 & ~mask);
+  record_file_ = fd;
+  record_name_ = std::move(final_name);
+  record_temporary_ = std::move(temporary);
+  return 0;
 }
 
-int PcConsole::file_open_existing(const TextString& name) { return open_record_file(name, O_RDONLY); }
+int PcConsole::file_open_existing(const TextString& name) {
+  // A symbolic link in the name's place counts as no file: a planted link cannot
+  // show another file.
+  return open_record_file(name, O_RDONLY | O_NOFOLLOW);
+}
 
 int PcConsole::open_record_file(const TextString& name, int flags) {
   file_close();
@@ -192,6 +212,9 @@ int PcConsole::file_write_record(const std::array<std::uint8_t, kCellBytes>& rec
     if (n <= 0) return kDiskWriteError;
     done += static_cast<std::size_t>(n);
   }
+  if (record_temporary_.empty()) return 0;
+  if (rename(record_temporary_.c_str(), record_name_.c_str()) != 0) return dos_code_for(errno);
+  record_temporary_.clear();
   return 0;
 }
 
@@ -211,6 +234,9 @@ int PcConsole::file_close() {
   if (record_file_ < 0) return kFileNotOpen;
   const int result = close(record_file_);
   record_file_ = -1;
+  // A save whose record was not written whole leaves the name as it was.
+  if (!record_temporary_.empty()) unlink(record_temporary_.c_str());
+  record_temporary_.clear();
   return result == 0 ? 0 : kDiskWriteError;
 }
 

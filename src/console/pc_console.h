@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "console/console.h"
 #include "platform/display.h"
@@ -72,6 +73,10 @@ class PcConsole : public Console {
   Keyboard* keyboard_;
   std::uint8_t text_attribute_;
   int record_file_ = -1;
+  // A record file being created: the name it takes once its record is written, and
+  // the new file's own name until then.
+  std::string record_name_;
+  std::string record_temporary_;
   Speaker speaker_;
 };
 

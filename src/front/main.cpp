@@ -38,6 +38,7 @@ int main(int argc, char** argv) {
   korvel::Machine machine;
   std::string error;
   if (!machine.start(error)) {
+    korvel::end_by_pending_signal();
     report(error);
     return 1;
   }

@@ -1,12 +1,17 @@
 // The display file's layout, lock and write-back; see display_file.h.
 #include "platform/display_file.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
+
+#include "platform/signals.h"
 
 namespace korvel {
 namespace {
@@ -36,6 +41,15 @@ unsigned long long get_u64(const unsigned char* in) {
   unsigned long long v = 0;
   for (int i = 7; i >= 0; --i) v = (v << 8) | in[i];
   return v;
+}
+
+// A display file begins each copy with the magic; a file being written for the
+// first time has at least the first copy's start.
+bool has_display_mark(const unsigned char* bytes, std::size_t n) {
+  for (std::size_t at = 0; at + sizeof kMagic <= n; at += kDisplayCopyBytes) {
+    if (std::memcmp(bytes + at, kMagic, sizeof kMagic) == 0) return true;
+  }
+  return false;
 }
 
 bool read_all(int fd, unsigned char* out, std::size_t n, off_t at) {
@@ -115,21 +129,43 @@ void DisplayFile::open_file() {
   }
 }
 
-void DisplayFile::lock_and_read(DisplayState& state) {
+bool DisplayFile::wait_for_lock() {
+  // The lock is tried rather than waited for in the kernel, so that the sleeps in
+  // between can end on a signal with no moment in which one is missed.
+  auto pause = std::chrono::microseconds(500);
+  for (;;) {
+    if (pending_signal() != 0) return false;
+    if (flock(fd_, LOCK_EX | LOCK_NB) == 0) return true;
+    // A file system without locks: the display is used unlocked, as before.
+    if (errno != EWOULDBLOCK && errno != EINTR) return true;
+    sleep_until_signalled(std::chrono::steady_clock::now() + pause);
+    pause = std::min<std::chrono::microseconds>(pause * 2, std::chrono::milliseconds(20));
+  }
+}
+
+DisplayFile::Taken DisplayFile::lock_and_read(DisplayState& state) {
   if (fd_ < 0) open_file();
-  state = DisplayState::fresh();
   newest_copy_ = -1;
   sequence_ = 0;
   file_has_layout_ = false;
-  if (fd_ < 0) return;
-  while (flock(fd_, LOCK_EX) != 0 && errno == EINTR) {
+  read_as_display_ = false;
+  if (fd_ < 0) {
+    state = DisplayState::fresh();
+    return Taken::kRead;
   }
+  if (!wait_for_lock()) return Taken::kInterrupted;
   struct stat info {};
-  if (fstat(fd_, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size != static_cast<off_t>(kDisplayFileBytes)) {
-    return;
-  }
+  if (fstat(fd_, &info) != 0) return refuse("cannot read the display file " + path_ + ": " + std::strerror(errno));
+  if (!S_ISREG(info.st_mode)) return refuse(path_ + " is not a display file; it is left as it is");
   unsigned char bytes[kDisplayFileBytes];
-  if (!read_all(fd_, bytes, kDisplayFileBytes, 0)) return;
+  const auto head = static_cast<std::size_t>(std::min<off_t>(info.st_size, kDisplayFileBytes));
+  if (head > 0 && !read_all(fd_, bytes, head, 0)) {
+    return refuse("cannot read the display file " + path_ + ": " + std::strerror(errno ? errno : EIO));
+  }
+  if (head > 0 && !has_display_mark(bytes, head)) return refuse(path_ + " is not a display file; it is left as it is");
+  read_as_display_ = true;
+  state = DisplayState::fresh();
+  if (info.st_size != static_cast<off_t>(kDisplayFileBytes)) return Taken::kRead;
   file_has_layout_ = true;
   for (int copy = 0; copy < 2; ++copy) {
     DisplayState candidate;
@@ -141,27 +177,38 @@ void DisplayFile::lock_and_read(DisplayState& state) {
       newest_copy_ = copy;
     }
   }
+  return Taken::kRead;
+}
+
+DisplayFile::Taken DisplayFile::refuse(std::string reason) {
+  error_ = std::move(reason);
+  flock(fd_, LOCK_UN);
+  return Taken::kRefused;
+}
+
+bool DisplayFile::failed_to_write(int error_number) {
+  error_ = "cannot write the display file " + path_ + ": " + std::strerror(error_number);
+  return false;
 }
 
 bool DisplayFile::write_back(const DisplayState& state) {
-  if (!writable_) {
-    error_ = "cannot write the display file " + path_ + ": " + std::strerror(open_errno_ ? open_errno_ : EBADF);
+  if (!writable_) return failed_to_write(open_errno_ ? open_errno_ : EBADF);
+  if (!read_as_display_) {
+    if (error_.empty()) error_ = "the display file " + path_ + " was not read under its lock";
     return false;
   }
+  unsigned char bytes[kDisplayFileBytes] = {};
+  const int target = newest_copy_ == 0 ? 1 : 0;
+  encode_display_copy(state, sequence_ + 1, bytes);
   if (!file_has_layout_) {
-    // A new, short or foreign file: lay out both copies' places first.
-    if (ftruncate(fd_, 0) != 0 || ftruncate(fd_, static_cast<off_t>(kDisplayFileBytes)) != 0) {
-      error_ = "cannot write the display file " + path_ + ": " + std::strerror(errno);
-      return false;
+    // A new, empty or short display file: both copies' places are written in one go,
+    // the new display first, so that the file never lacks the display's mark.
+    if (!write_all(fd_, bytes, kDisplayFileBytes, 0) || ftruncate(fd_, static_cast<off_t>(kDisplayFileBytes)) != 0) {
+      return failed_to_write(errno ? errno : ENOSPC);
     }
     file_has_layout_ = true;
-  }
-  const int target = newest_copy_ == 0 ? 1 : 0;
-  unsigned char bytes[kDisplayCopyBytes];
-  encode_display_copy(state, sequence_ + 1, bytes);
-  if (!write_all(fd_, bytes, kDisplayCopyBytes, static_cast<off_t>(target * kDisplayCopyBytes))) {
-    error_ = "cannot write the display file " + path_ + ": " + std::strerror(errno ? errno : ENOSPC);
-    return false;
+  } else if (!write_all(fd_, bytes, kDisplayCopyBytes, static_cast<off_t>(target * kDisplayCopyBytes))) {
+    return failed_to_write(errno ? errno : ENOSPC);
   }
   ++sequence_;
   newest_copy_ = target;

@@ -3,6 +3,7 @@
 // number and a checksum; a write-back overwrites the older copy in place, so a crash
 // or kill at any moment leaves the old state or the new one, never a mixture, and no
 // file is created per call. An exclusive lock makes calls on one display take turns.
+// A file that holds something else is never written: it was named by mistake.
 #pragma once
 
 #include <string>
@@ -20,12 +21,21 @@ class DisplayFile {
 
   const std::string& path() const { return path_; }
 
+  enum class Taken {
+    kRead,         // the lock is held and the display read
+    kInterrupted,  // an end signal came while the lock was awaited: nothing was read
+    kRefused,      // the file holds something else or cannot be read: it is left
+                   // alone, and `error()` says why
+  };
   // Opens (creating it when it is missing), waits for the lock and reads the
-  // display. A missing, short, foreign or corrupt file reads as a fresh display. A
-  // file that cannot even be opened also reads as fresh; `write_back` then fails.
-  void lock_and_read(DisplayState& state);
+  // display. A missing, empty, short or corrupt display file reads as a fresh
+  // display; a file without the display's mark is refused. A file that cannot
+  // even be opened reads as fresh; `write_back` then fails. The wait for the lock
+  // ends at once on an end signal.
+  Taken lock_and_read(DisplayState& state);
   // Writes the state back (the older copy overwritten in place) and keeps the lock.
-  // False, with `error()` set, when the file cannot be written.
+  // False, with `error()` set, when the file cannot be written or was not read
+  // under the lock as a display file.
   bool write_back(const DisplayState& state);
   // Lets go of the lock.
   void unlock();
@@ -34,10 +44,16 @@ class DisplayFile {
 
  private:
   void open_file();
+  // Waits for the lock; false when an end signal came first.
+  bool wait_for_lock();
+  // Lets go of the lock of a file that is not used; `reason` becomes the error.
+  Taken refuse(std::string reason);
+  bool failed_to_write(int error_number);
 
   std::string path_;
   int fd_ = -1;
   bool writable_ = false;
+  bool read_as_display_ = false;  // locked, and the file is a display file or empty
   int open_errno_ = 0;
   bool file_has_layout_ = false;  // both copies' places exist in the file
   unsigned long long sequence_ = 0;

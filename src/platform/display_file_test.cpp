@@ -75,16 +75,40 @@ TEST_F(DisplayFileTest, BadFilesReadAsAFreshDisplay) {
   const std::string cases[] = {
       "",                                  // empty
       good.substr(0, 3000),                // truncated
+      good.substr(0, 8),                   // only the mark
       good + "extra",                      // oversized
-      std::string(kDisplayFileBytes, 'x'), // foreign
       corrupt,                             // both copies damaged
   };
   for (const std::string& content : cases) {
     put_bytes(content);
     EXPECT_EQ(read(), DisplayState::fresh()) << content.size();
+    save(sample('Y'));
+    EXPECT_EQ(read(), sample('Y')) << content.size() << ": written as a display again";
   }
   unlink(path_.c_str());
   EXPECT_EQ(read(), DisplayState::fresh());
+}
+
+TEST_F(DisplayFileTest, AFileThatIsNotADisplayIsRefusedAndLeftAlone) {
+  std::string numbers;
+  for (int i = 1; i <= 2000; ++i) numbers += std::to_string(i) + "\n";
+  std::string marked_late = std::string(kDisplayFileBytes, '\0');
+  marked_late.replace(100, 8, "KRVLDSP1");
+  const std::string cases[] = {numbers, std::string(kDisplayFileBytes, 'x'), "x", marked_late};
+  for (const std::string& content : cases) {
+    put_bytes(content);
+    DisplayFile file(path_);
+    DisplayState state = sample('Z');
+    EXPECT_EQ(file.lock_and_read(state), DisplayFile::Taken::kRefused) << content.size();
+    EXPECT_EQ(state, sample('Z')) << "nothing read";
+    EXPECT_NE(file.error().find(path_ + " is not a display file"), std::string::npos) << file.error();
+    EXPECT_FALSE(file.write_back(sample('A')));
+    EXPECT_EQ(bytes(), content) << "left as it was";
+  }
+  mkfifo((path_ + ".fifo").c_str(), 0600);
+  DisplayFile fifo(path_ + ".fifo");
+  DisplayState state;
+  EXPECT_EQ(fifo.lock_and_read(state), DisplayFile::Taken::kRefused) << "not a regular file";
 }
 
 TEST_F(DisplayFileTest, AWriteInterruptedHalfwayLeavesTheOldState) {

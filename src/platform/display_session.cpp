@@ -16,14 +16,17 @@ void DisplaySession::attach(Terminal* terminal, Keyboard* keyboard, PaintStyle s
 
 bool DisplaySession::paints() const { return terminal_ != nullptr && terminal_->paints(); }
 
-void DisplaySession::begin() {
-  file_.lock_and_read(display_.state());
+bool DisplaySession::begin() {
+  const DisplayFile::Taken taken = file_.lock_and_read(display_.state());
+  if (taken == DisplayFile::Taken::kRefused) error_ = file_.error();
+  if (taken != DisplayFile::Taken::kRead) return false;
   held_ = true;
   // The terminal shows the display as the last call left it.
   painter_.assume_shown(display_.state());
-  if (terminal_ == nullptr) return;
+  if (terminal_ == nullptr) return true;
   terminal_->take_modes(display_.state().break_check);
   take_cursor_from_terminal();
+  return true;
 }
 
 // Text written between two calls (a shell's echo) moved the terminal's cursor: the
@@ -87,13 +90,13 @@ void DisplaySession::reacquire() {
   // it left, which this call then reads first. That call painted its changes, so
   // the terminal shows the display as read.
   // After a failed write-back the file is stale: the display in memory is kept.
-  if (error_.empty()) {
-    file_.lock_and_read(display_.state());
-    painter_.assume_shown(display_.state());
-  } else {
-    DisplayState stale;
-    file_.lock_and_read(stale);
-  }
+  // When an end signal cuts the wait for the lock short, the display is not held
+  // again: the call ends without writing anything back.
+  DisplayState stale;
+  const DisplayFile::Taken taken = file_.lock_and_read(error_.empty() ? display_.state() : stale);
+  if (taken == DisplayFile::Taken::kRefused && error_.empty()) error_ = file_.error();
+  if (taken != DisplayFile::Taken::kRead) return;
+  if (error_.empty()) painter_.assume_shown(display_.state());
   held_ = true;
 }
 

@@ -28,8 +28,10 @@ class DisplaySession : public DisplayHost {
   void attach(Terminal* terminal, Keyboard* keyboard, PaintStyle style);
 
   // Takes the lock and reads the display; on a terminal in the foreground, takes
-  // the program's modes and the cursor's position from the terminal.
-  void begin();
+  // the program's modes and the cursor's position from the terminal. False when
+  // the display was not taken: the file holds something else or cannot be read
+  // (`error()` says so), or an end signal came while the lock was awaited.
+  bool begin();
   void show() override;
   void release() override;
   void reacquire() override;

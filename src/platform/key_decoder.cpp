@@ -7,8 +7,6 @@ namespace korvel {
 namespace {
 
 constexpr char kEscape = '\x1b';
-// A sequence longer than this without its final byte is not a key: it is dropped.
-constexpr std::size_t kLongestSequence = 32;
 
 enum ExtendedKey {
   kF1, kF2, kF3, kF4, kF5, kF6, kF7, kF8, kF9, kF10, kF11, kF12,
@@ -61,6 +59,12 @@ DecodedKey dropped(std::size_t length) {
 }
 
 DecodedKey incomplete() { return DecodedKey{}; }
+
+DecodedKey overlong(std::size_t length) {
+  DecodedKey k = dropped(length);
+  k.kind = DecodedKey::Kind::kOverlong;
+  return k;
+}
 
 // The PC gives Alt precedence over Ctrl, and Ctrl over Shift.
 DecodedKey extended_key(std::size_t length, ExtendedKey which, int modifiers) {
@@ -190,19 +194,20 @@ DecodedKey decode_sequence(std::string_view bytes, bool complete) {
     if (letter >= 'A' && letter <= 'E') return extended_key(i + 2, static_cast<ExtendedKey>(kF1 + letter - 'A'), 0);
     return dropped(i + 2);
   }
+  // Only the first kLongestSequence bytes are looked at: a sequence whose final
+  // byte lies beyond them is no key, whatever the rest holds.
+  const std::string_view head = bytes.substr(0, kLongestSequence);
   const std::size_t parameters_start = i;
-  while (i < bytes.size() && bytes[i] >= 0x30 && bytes[i] <= 0x3F) ++i;
-  const std::string_view parameters = bytes.substr(parameters_start, i - parameters_start);
-  if (!ss3 && i < bytes.size() && bytes[i] == '$' && !parameters.empty()) {
+  while (i < head.size() && head[i] >= 0x30 && head[i] <= 0x3F) ++i;
+  const std::string_view parameters = head.substr(parameters_start, i - parameters_start);
+  if (!ss3 && i < head.size() && head[i] == '$' && !parameters.empty()) {
     return decode_csi_key(i + 1, parameters, '$');
   }
-  while (i < bytes.size() && bytes[i] >= 0x20 && bytes[i] <= 0x2F) ++i;
-  if (i >= bytes.size()) {
-    if (i >= kLongestSequence) return dropped(i);
-    return complete ? dropped(i) : incomplete();
-  }
-  const char final = bytes[i];
-  if (final < 0x40 || final > 0x7E) return dropped(i);  // broken off by another key
+  while (i < head.size() && head[i] >= 0x20 && head[i] <= 0x2F) ++i;
+  if (i >= kLongestSequence) return overlong(i);
+  if (i >= head.size()) return complete ? dropped(i) : incomplete();
+  const char final = head[i];
+  if (!is_sequence_final_byte(final)) return dropped(i);  // broken off by another key
   if (i > parameters_start + parameters.size()) return dropped(i + 1);  // intermediates: no key
   return ss3 ? decode_ss3_key(i + 1, parameters, final) : decode_csi_key(i + 1, parameters, final);
 }

@@ -16,6 +16,8 @@ struct DecodedKey {
     kKey,         // `codes` holds one or two codes
     kDropped,     // an unknown sequence: `length` bytes to skip, no key
     kIncomplete,  // the bytes may be the start of a sequence: wait for more
+    kOverlong,    // a sequence longer than any key: `length` bytes to skip, and the
+                  // rest of the sequence with them, however late it comes
   };
   Kind kind = Kind::kIncomplete;
   std::size_t length = 0;  // bytes taken
@@ -23,10 +25,20 @@ struct DecodedKey {
   int code_count = 0;
 };
 
+// The longest escape sequence that can be a key. The decoder never looks further
+// into a sequence, so what it makes of one does not depend on how its bytes were
+// split between reads.
+inline constexpr std::size_t kLongestSequence = 32;
+
 // Decodes the key at the start of `bytes` (not empty). `complete`: no more bytes
 // will follow the ones given soon enough to belong to this key, so nothing is
 // incomplete: a lone Escape is the Escape key, a cut-off sequence is dropped.
 DecodedKey decode_key(std::string_view bytes, bool complete);
+
+// The bytes between the introducer and the final byte of a sequence (parameter and
+// intermediate bytes), and the final bytes that end one.
+inline bool is_sequence_middle_byte(char c) { return c >= 0x20 && c <= 0x3F; }
+inline bool is_sequence_final_byte(char c) { return c >= 0x40 && c <= 0x7E; }
 
 // True when `bytes` starts with an answer to a cursor position request
 // ("ESC [ row ; column R"); `length` is its length.

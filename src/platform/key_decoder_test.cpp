@@ -77,7 +77,7 @@ TEST(KeyDecoder, AStartedKeyWaitsForTheRest) {
     EXPECT_EQ(decode_key(bytes, false).kind, DecodedKey::Kind::kIncomplete) << bytes.size() << " bytes";
   }
   EXPECT_EQ(decode_key("\x1b[1;5", true).kind, DecodedKey::Kind::kDropped) << "cut off at the end: dropped";
-  EXPECT_EQ(decode_key(std::string(40, '1').insert(0, "\x1b["), false).kind, DecodedKey::Kind::kDropped)
+  EXPECT_EQ(decode_key(std::string(40, '1').insert(0, "\x1b["), false).kind, DecodedKey::Kind::kOverlong)
       << "too long to be a key";
   const DecodedKey cut = decode_key("\xe2\x96", true);
   EXPECT_EQ(cut.kind, DecodedKey::Kind::kKey);

@@ -2,7 +2,6 @@
 #include "platform/keyboard.h"
 
 #include <cerrno>
-#include <poll.h>
 #include <unistd.h>
 
 #include "platform/key_decoder.h"
@@ -24,16 +23,7 @@ bool Keyboard::take_pending(Display& display, int& code) {
 bool Keyboard::fill(int timeout_ms) {
   if (fd_ < 0) ended_ = true;
   if (ended_) return false;
-  pollfd p{fd_, POLLIN, 0};
-  sigset_t previous;
-  block_end_signals(previous);
-  int ready = 0;
-  if (pending_signal() == 0) {
-    timespec wait{timeout_ms / 1000, static_cast<long>(timeout_ms % 1000) * 1000000L};
-    ready = ppoll(&p, 1, timeout_ms < 0 ? nullptr : &wait, &previous);
-  }
-  restore_signal_mask(previous);
-  if (ready <= 0) return false;
+  if (poll_until_signalled(fd_, timeout_ms) <= 0) return false;
   char buffer[256];
   ssize_t n;
   do {
@@ -43,29 +33,24 @@ bool Keyboard::fill(int timeout_ms) {
     if (n == 0 || (errno != EINTR && errno != EAGAIN)) ended_ = true;
     return false;
   }
-  bytes_.append(buffer, static_cast<std::size_t>(n));
+  stream_.append(std::string_view(buffer, static_cast<std::size_t>(n)));
   return true;
 }
 
 void Keyboard::decode(bool wait) {
-  while (!bytes_.empty()) {
-    if (late_report_) {
-      std::size_t length;
-      if (is_cursor_report(bytes_, length)) {
-        bytes_.erase(0, length);
-        late_report_ = false;
-        continue;
-      }
+  while (!stream_.empty()) {
+    if (late_report_ && stream_.take_cursor_report()) {
+      late_report_ = false;
+      continue;
     }
-    DecodedKey k = decode_key(bytes_, ended_);
-    if (k.kind == DecodedKey::Kind::kIncomplete) {
+    DecodedKey k;
+    if (!stream_.next(ended_, k)) {
       // The rest of the key comes within the bound on a terminal, at once on a pipe.
       if (wait && fill(terminal_ ? kEscapeBoundMs : 0)) continue;
       if (!wait && !ended_ && pending_signal() == 0) return;
-      k = decode_key(bytes_, true);
+      stream_.next(true, k);
     }
     for (int i = 0; i < k.code_count; ++i) codes_.push_back(k.codes[i]);
-    bytes_.erase(0, k.length);
   }
 }
 
@@ -94,7 +79,7 @@ int Keyboard::read_key(Display& display) {
 
 void Keyboard::save_unread(Display& display) {
   decode(false);
-  if (!bytes_.empty()) {
+  if (!stream_.empty()) {
     // What is left is a key cut off at the end of the call: taken as it stands.
     const bool was_ended = ended_;
     ended_ = true;

@@ -7,10 +7,10 @@
 
 #include <cstdint>
 #include <deque>
-#include <string>
 #include <string_view>
 
 #include "platform/display.h"
+#include "platform/key_stream.h"
 
 namespace korvel {
 
@@ -29,7 +29,7 @@ class Keyboard {
   int read_key(Display& display);
 
   // Bytes typed before the first read (they arrived around a cursor report).
-  void add_typed(std::string_view bytes) { bytes_.append(bytes); }
+  void add_typed(std::string_view bytes) { stream_.append(bytes); }
   // A cursor report was asked for and not answered in time: if the answer comes
   // late it is dropped, not read as a key.
   void expect_late_cursor_report() { late_report_ = true; }
@@ -50,7 +50,7 @@ class Keyboard {
   bool terminal_;
   bool ended_ = false;
   bool late_report_ = false;
-  std::string bytes_;            // read, not yet decoded
+  KeyStream stream_;             // read, not yet decoded
   std::deque<std::uint8_t> codes_;  // decoded, not yet taken
 };
 

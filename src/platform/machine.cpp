@@ -21,8 +21,9 @@ bool Machine::start(std::string& error) {
   file_ = std::make_unique<DisplayFile>(path);
   session_ = std::make_unique<DisplaySession>(*file_, display_);
   session_->attach(&terminal_, &keyboard_, paint_style_from_environment());
-  session_->begin();
-  return true;
+  if (session_->begin()) return true;
+  error = session_->error();
+  return false;
 }
 
 }  // namespace korvel

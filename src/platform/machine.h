@@ -21,7 +21,8 @@ class Machine {
   Machine& operator=(const Machine&) = delete;
 
   // Finds the display file and takes the display from it (waiting for its lock).
-  // False, with `error` set, when the display's directory cannot be used.
+  // False, with `error` set, when the display's directory or file cannot be used;
+  // false with `error` empty when an end signal came while the lock was awaited.
   bool start(std::string& error);
 
   Display& display() { return display_; }

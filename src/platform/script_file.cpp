@@ -42,6 +42,12 @@ bool ScriptFile::open(const std::string& name, DisplayHost* host) {
 int ScriptFile::peek() {
   if (ended_) return kPhysicalEnd;
   if (start_ == end_) {
+    // A line without an end (a stream of zeros) is read until a signal asks the
+    // call to end: the script ends here, before that line runs.
+    if (pending_signal() != 0) {
+      ended_ = true;
+      return kPhysicalEnd;
+    }
     const ssize_t n = fill();
     if (n < 0 && errno == EINTR) {
       // A signal that ends the call: the script ends here.
@@ -70,11 +76,19 @@ int ScriptFile::peek() {
 ssize_t ScriptFile::fill() {
   pollfd ready{fd_, POLLIN, 0};
   const bool would_wait = host_ != nullptr && poll(&ready, 1, 0) == 0;
-  if (would_wait) from_terminal_ ? host_->before_child() : host_->release();
-  ssize_t n;
-  do {
-    n = read(fd_, buffer_, sizeof buffer_);
-  } while (n < 0 && errno == EINTR && pending_signal() == 0);
+  if (would_wait) {
+    from_terminal_ ? host_->before_child() : host_->release();
+    // The wait for data ends on an end signal, one that came just before included.
+    while (poll_until_signalled(fd_, -1) == 0 && pending_signal() == 0) {
+    }
+  }
+  ssize_t n = -1;
+  errno = EINTR;
+  if (pending_signal() == 0) {
+    do {
+      n = read(fd_, buffer_, sizeof buffer_);
+    } while (n < 0 && errno == EINTR && pending_signal() == 0);
+  }
   const int read_errno = errno;
   if (would_wait) from_terminal_ ? host_->after_child() : host_->reacquire();
   errno = read_errno;

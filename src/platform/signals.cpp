@@ -85,6 +85,20 @@ void sleep_until_signalled(std::chrono::steady_clock::time_point end) {
   restore_signal_mask(previous);
 }
 
+int poll_until_signalled(int fd, int timeout_ms) {
+  pollfd p{fd, POLLIN, 0};
+  sigset_t previous;
+  block_end_signals(previous);
+  int ready = 0;
+  if (pending_signal() == 0) {
+    const timespec wait{timeout_ms / 1000, static_cast<long>(timeout_ms % 1000) * 1000000L};
+    ready = ppoll(&p, 1, timeout_ms < 0 ? nullptr : &wait, &previous);
+    if (ready < 0 && errno == EINTR) ready = 0;
+  }
+  restore_signal_mask(previous);
+  return ready;
+}
+
 void end_by_pending_signal() {
   const int number = noted_signal;
   if (number == 0) return;

@@ -27,6 +27,12 @@ void restore_signal_mask(const sigset_t& previous);
 // signal that arrives just before the sleep still cuts it short.
 void sleep_until_signalled(std::chrono::steady_clock::time_point end);
 
+// Waits until `fd` has something to read, or for at most `timeout_ms` (-1: no
+// bound), and ends at once on an end signal, one that arrives just before the
+// wait included. What poll gives: above 0 when `fd` is ready, 0 when the time ran
+// out or a signal came, below 0 on a failure.
+int poll_until_signalled(int fd, int timeout_ms);
+
 // Ends the program by the noted signal, its handling put back to the default, so
 // the exit status is that of a program ended by it (without a core file for QUIT:
 // the program ended cleanly). Returns only when no signal

@@ -1,0 +1,30 @@
+// Fuzz target: the command line. The input is the argument words, split at NUL
+// bytes, handed to one pass of the front end on a display in memory.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "front/front_end.h"
+#include "run/run_state.h"
+#include "fuzz_console.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  std::vector<std::string> words(1);
+  for (std::size_t i = 0; i < size; ++i) {
+    if (data[i] == 0) {
+      words.emplace_back();
+    } else {
+      words.back().push_back(static_cast<char>(data[i]));
+    }
+  }
+  // A script is read from a file or standard input: the script reader's target
+  // covers that, and standard input here would wait for ever.
+  if (words[0] == "I" || words[0] == "i") return 0;
+  korvel::Display display;
+  korvel::fuzzing::FuzzConsole console(display);
+  korvel::RunState run(console);
+  korvel::run_program_pass(run, words);
+  korvel::fuzzing::check_display(display);
+  return 0;
+}
