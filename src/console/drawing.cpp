@@ -10,6 +10,7 @@
 #include "console/drawing.h"
 
 #include <algorithm>
+#include <array>
 
 #include "console/console_helpers.h"
 #include "platform/display.h"
@@ -70,13 +71,24 @@ void store_cell(Console& console, std::uint16_t x, std::uint16_t y, std::uint16_
   console.console_store(TextString(std::string_view(&c, 1)));
 }
 
+// A row's worth of one code.
+std::array<char, kScreenColumns> border_run(std::uint8_t code) {
+  std::array<char, kScreenColumns> run;
+  run.fill(static_cast<char>(code));
+  return run;
+}
+
 void store_row_span(Console& console, Span columns, std::uint16_t y, std::uint16_t background,
                     std::uint16_t foreground, std::uint8_t code) {
   if (columns.empty() || !row_on_screen(y)) return;
   const Span visible = columns.within(kScreenColumns);
-  for (int x = visible.first; x <= visible.last; ++x) {
-    store_cell(console, static_cast<std::uint16_t>(x), y, background, foreground, code);
-  }
+  if (visible.empty()) return;
+  // The cells of a row follow each other: one store from the first gives each the
+  // same as a store of its own, the cursor ending where the last one leaves it.
+  set_colours(console, background, foreground);
+  console.console_goto(static_cast<std::uint8_t>(visible.first), static_cast<std::uint8_t>(y));
+  const std::array<char, kScreenColumns> codes = border_run(code);
+  console.console_store(TextString(std::string_view(codes.data(), visible.last - visible.first + 1u)));
 }
 
 void store_column_span(Console& console, std::uint16_t x, Span rows, std::uint16_t background,

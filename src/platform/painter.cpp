@@ -39,7 +39,10 @@ PaintStyle paint_style_from_environment() {
   return style;
 }
 
-Painter::Painter(PaintStyle style) : style_(style) {
+Painter::Painter(PaintStyle style) : style_(style) { forget_shown(); }
+
+void Painter::make_glyphs() {
+  glyphs_made_ = true;
   for (int code = 0; code < 256; ++code) {
     const auto byte = static_cast<std::uint8_t>(code);
     std::string& glyph = glyphs_[static_cast<std::size_t>(code)];
@@ -51,7 +54,6 @@ Painter::Painter(PaintStyle style) : style_(style) {
       glyph.push_back(cp437_to_ascii(byte));
     }
   }
-  forget_shown();
 }
 
 void Painter::assume_shown(const DisplayState& state) {
@@ -119,6 +121,7 @@ void Painter::scroll(int count, int rows, std::string& out) {
 }
 
 void Painter::paint(Display& display, int columns, int rows, std::string& out) {
+  if (!glyphs_made_) make_glyphs();
   const DisplayState& state = display.state();
   const int visible_columns = std::clamp(columns, 1, kScreenColumns);
   const int visible_rows = std::clamp(rows, 1, kScreenRows);

@@ -52,9 +52,13 @@ class Painter {
 
   void scroll(int count, int rows, std::string& out);
   void move_to(int column, int row, std::string& out);  // 0-based
+  // The characters as the terminal is sent them, made at the first paint: a call
+  // that paints nothing does not pay for them.
+  void make_glyphs();
 
   PaintStyle style_;
   std::array<std::string, 256> glyphs_;
+  bool glyphs_made_ = false;
   // Character in the low byte, attribute in the next; kUnknown where not known.
   std::array<std::uint32_t, kScreenColumns * kScreenRows> shown_{};
   int shown_columns_ = 0;  // the part of the 80x25 screen the model covers

@@ -82,9 +82,18 @@ ssize_t ScriptFile::fill() {
 }
 
 bool ScriptFile::read_line(TextString& line) {
-  std::string bytes;
+  // 255 characters of UTF-8 take at most 1020 bytes; a line of stray continuation
+  // bytes is kept to that too, so a line of any length costs no more memory.
+  char bytes[4 * TextString::capacity];
+  std::size_t kept = 0;
   std::size_t characters = 0;
   bool keeping = true;
+  // The first 255 characters, counted as UTF-8 so that a character is never cut in
+  // half; the rest of the line is skipped.
+  const auto keep = [&](int c) {
+    if ((c & 0xC0) != 0x80) keeping = characters++ < TextString::capacity;
+    if (keeping && kept < sizeof bytes) bytes[kept++] = static_cast<char>(c);
+  };
   for (;;) {
     const int c = peek();
     if (c == kReadFailed) return false;
@@ -95,14 +104,16 @@ bool ScriptFile::read_line(TextString& line) {
       if (peek() == '\n') ++start_;
       break;
     }
-    // The first 255 characters, counted as UTF-8 so that a character is never cut
-    // in half; the rest of the line is skipped.
-    if ((c & 0xC0) != 0x80) keeping = characters++ < TextString::capacity;
-    // 255 characters of UTF-8 take at most 1020 bytes; a line of stray continuation
-    // bytes is kept to that too, so a line of any length costs no more memory.
-    if (keeping && bytes.size() < 4 * TextString::capacity) bytes.push_back(static_cast<char>(c));
+    keep(c);
+    // The ordinary bytes already read follow without a call of peek each.
+    while (start_ < end_) {
+      const int next = static_cast<unsigned char>(buffer_[start_]);
+      if (next == '\n' || next == '\r' || next == kCtrlZ) break;
+      ++start_;
+      keep(next);
+    }
   }
-  line = TextString(system_text_to_cp437(bytes));
+  line = TextString(system_text_to_cp437(std::string_view(bytes, kept)));
   return true;
 }
 
