@@ -44,26 +44,24 @@ void Display::store_char(std::uint8_t code, std::uint8_t attribute) {
 
 namespace {
 
-bool acts(std::uint8_t code) { return code == 7 || code == 8 || code == 10 || code == 13; }
+// Bell, back, down and return: the codes that act rather than show.
+bool acts(std::uint8_t code) { return code < 14 && ((0x2580u >> code) & 1u) != 0; }
 
 }  // namespace
 
 std::size_t Display::store_within_row(std::string_view codes, std::uint8_t attribute, bool stop_at_acting_codes) {
   // The last column is left to store_char, which wraps the cursor and may scroll.
   const std::size_t room = std::min<std::size_t>(codes.size(), kScreenColumns - state_.cursor_column);
-  std::size_t n = 0;
-  if (stop_at_acting_codes) {
-    while (n < room && !acts(static_cast<std::uint8_t>(codes[n]))) ++n;
-  } else {
-    n = room;
-  }
   const std::size_t at = offset(state_.cursor_column, state_.cursor_row);
   std::uint8_t* const cells = state_.video_cells.data() + at;
   bool* const written = written_.data() + at / 2;
-  for (std::size_t k = 0; k < n; ++k) {
-    cells[2 * k] = static_cast<std::uint8_t>(codes[k]);
-    cells[2 * k + 1] = attribute;
-    written[k] = true;
+  std::size_t n = 0;
+  for (; n < room; ++n) {
+    const auto code = static_cast<std::uint8_t>(codes[n]);
+    if (stop_at_acting_codes && acts(code)) break;
+    cells[2 * n] = code;
+    cells[2 * n + 1] = attribute;
+    written[n] = true;
   }
   state_.cursor_column = static_cast<std::uint8_t>(state_.cursor_column + n);
   return n;
@@ -76,6 +74,12 @@ void Display::console_write_text(std::string_view codes, std::uint8_t attribute)
 void Display::store_text(std::string_view codes, std::uint8_t attribute) { put_text(codes, attribute, false); }
 
 void Display::put_text(std::string_view codes, std::uint8_t attribute, bool codes_act) {
+  // A single cell, as borders and shadows are drawn, needs no run.
+  if (codes.size() == 1) {
+    const auto code = static_cast<std::uint8_t>(codes.front());
+    codes_act ? console_write_char(code, attribute) : store_char(code, attribute);
+    return;
+  }
   while (!codes.empty()) {
     const std::size_t stored = store_within_row(codes, attribute, codes_act);
     codes.remove_prefix(stored);

@@ -1,6 +1,7 @@
 // Reading script lines; see script_file.h.
 #include "platform/script_file.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -17,6 +18,8 @@ namespace {
 constexpr int kCtrlZ = 26;
 constexpr int kPhysicalEnd = -1;
 constexpr int kReadFailed = -2;
+
+bool ends_line(int c) { return c == '\n' || c == '\r' || c == kCtrlZ; }
 
 }  // namespace
 
@@ -105,12 +108,26 @@ bool ScriptFile::read_line(TextString& line) {
       break;
     }
     keep(c);
-    // The ordinary bytes already read follow without a call of peek each.
+    // The ordinary bytes already read follow without a call of peek each, a run of
+    // ASCII characters kept, as far as it fits, in one copy.
     while (start_ < end_) {
       const int next = static_cast<unsigned char>(buffer_[start_]);
-      if (next == '\n' || next == '\r' || next == kCtrlZ) break;
-      ++start_;
-      keep(next);
+      if (ends_line(next)) break;
+      if (next >= 0x80) {
+        ++start_;
+        keep(next);
+        continue;
+      }
+      std::size_t stop = start_ + 1;
+      while (stop < end_ && static_cast<unsigned char>(buffer_[stop]) < 0x80 && !ends_line(buffer_[stop])) ++stop;
+      const std::size_t run = stop - start_;
+      const std::size_t room = characters < TextString::capacity ? TextString::capacity - characters : 0;
+      const std::size_t fits = std::min({run, room, sizeof bytes - kept});
+      std::memcpy(bytes + kept, buffer_ + start_, fits);
+      kept += fits;
+      characters += run;
+      keeping = characters <= TextString::capacity;
+      start_ = stop;
     }
   }
   line = TextString(system_text_to_cp437(std::string_view(bytes, kept)));
