@@ -45,7 +45,7 @@ void Painter::make_glyphs() {
   glyphs_made_ = true;
   for (int code = 0; code < 256; ++code) {
     const auto byte = static_cast<std::uint8_t>(code);
-    std::string& glyph = glyphs_[static_cast<std::size_t>(code)];
+    std::string glyph;
     if (code == 0 || code == 255) {
       glyph.push_back(' ');
     } else if (style_.utf8) {
@@ -53,6 +53,8 @@ void Painter::make_glyphs() {
     } else {
       glyph.push_back(cp437_to_ascii(byte));
     }
+    Glyph& made = glyphs_[static_cast<std::size_t>(code)];
+    made.size = static_cast<std::uint8_t>(glyph.copy(made.bytes, sizeof made.bytes));
   }
 }
 
@@ -154,11 +156,11 @@ void Painter::paint(Display& display, int columns, int rows, std::string& out) {
         for (int k = cursor_column_; k < column && same_colours; ++k) {
           const std::size_t gap = static_cast<std::size_t>(row * kScreenColumns + k);
           same_colours = state.video_cells[gap * 2 + 1] == rendition;
-          bridge += glyphs_[state.video_cells[gap * 2]].size();
+          bridge += glyphs_[state.video_cells[gap * 2]].size;
         }
         if (same_colours && bridge <= 4) {
           for (int k = cursor_column_; k < column; ++k) {
-            out += glyphs_[state.video_cells[static_cast<std::size_t>(row * kScreenColumns + k) * 2]];
+            out += glyphs_[state.video_cells[static_cast<std::size_t>(row * kScreenColumns + k) * 2]].view();
           }
           cursor_column_ = column;
         }
@@ -166,7 +168,7 @@ void Painter::paint(Display& display, int columns, int rows, std::string& out) {
       move_to(column, row, out);
       append_rendition(out, rendition, attribute, style_.colour);
       rendition = attribute;
-      out += glyphs_[code];
+      out += glyphs_[code].view();
       shown_[cell] = wanted;
       // At the last column of the part shown the terminal may wait to wrap: the
       // next cell is always reached by moving the cursor.

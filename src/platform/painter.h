@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "platform/display.h"
 #include "platform/terminal_colours.h"
@@ -57,7 +58,15 @@ class Painter {
   void make_glyphs();
 
   PaintStyle style_;
-  std::array<std::string, 256> glyphs_;
+  // One character as the terminal is sent it: CP437 reaches only the first plane
+  // of Unicode, at most three bytes of UTF-8. Left unset until made, so that a
+  // painter costs no clearing of them.
+  struct Glyph {
+    char bytes[3];
+    std::uint8_t size;
+    std::string_view view() const { return {bytes, size}; }
+  };
+  std::array<Glyph, 256> glyphs_;
   bool glyphs_made_ = false;
   // Character in the low byte, attribute in the next; kUnknown where not known.
   std::array<std::uint32_t, kScreenColumns * kScreenRows> shown_{};
