@@ -55,13 +55,16 @@ std::size_t Display::store_within_row(std::string_view codes, std::uint8_t attri
   const std::size_t at = offset(state_.cursor_column, state_.cursor_row);
   std::uint8_t* const cells = state_.video_cells.data() + at;
   bool* const written = written_.data() + at / 2;
-  std::size_t n = 0;
-  for (; n < room; ++n) {
-    const auto code = static_cast<std::uint8_t>(codes[n]);
-    if (stop_at_acting_codes && acts(code)) break;
-    cells[2 * n] = code;
-    cells[2 * n + 1] = attribute;
-    written[n] = true;
+  std::size_t n = room;
+  if (stop_at_acting_codes) {
+    n = 0;
+    while (n < room && !acts(static_cast<std::uint8_t>(codes[n]))) ++n;
+  }
+  // A loop of a known length, which the compiler turns into wide stores.
+  for (std::size_t k = 0; k < n; ++k) {
+    cells[2 * k] = static_cast<std::uint8_t>(codes[k]);
+    cells[2 * k + 1] = attribute;
+    written[k] = true;
   }
   state_.cursor_column = static_cast<std::uint8_t>(state_.cursor_column + n);
   return n;
