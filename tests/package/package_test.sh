@@ -4,9 +4,12 @@
 # display of their own (the tone helper found from the unpacked korvel); its
 # control fields, manual pages and bash completion checked; lintian run on it; and
 # `cmake --install` shown to install the same files.
-#   package_test.sh BUILD_DIR
+#   package_test.sh BUILD_DIR SOURCE_DIR PROGRAM...
 set -euo pipefail
 build=$(cd "$1" && pwd)
+source_dir=$(cd "$2" && pwd)
+shift 2
+programs=("$@")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 failures=0
@@ -34,18 +37,21 @@ expect_equal Recommends libasound2 "$(dpkg-deb -f "$deb" Recommends)"
 echo "== contents"
 root="$work/root"
 dpkg-deb -x "$deb" "$root"
-(cd "$root" && find . -type f -o -type l | sed 's|^\./||' | sort) >"$work/package-files"
-expect_equal "files" "usr/bin/korvel
-usr/bin/korvel-screen
-usr/libexec/korvel/korvel-tone
-usr/share/bash-completion/completions/korvel
-usr/share/bash-completion/completions/korvel-screen
-usr/share/doc/korvel/README.md
-usr/share/doc/korvel/changelog.gz
-usr/share/doc/korvel/copyright
-usr/share/lintian/overrides/korvel
-usr/share/man/man1/korvel-screen.1.gz
-usr/share/man/man1/korvel.1.gz" "$(cat "$work/package-files")"
+(cd "$root" && find . -type f -o -type l | sed 's|^\./||' | LC_ALL=C sort) >"$work/package-files"
+# The programs of the build, the tone helper, a gzipped page for every manual page
+# of the source, and the fixed rest.
+{
+  printf 'usr/bin/%s\n' "${programs[@]}"
+  for page in "$source_dir"/man/*.1; do echo "usr/share/man/man1/${page##*/}.gz"; done
+  echo usr/libexec/korvel/korvel-tone
+  echo usr/share/bash-completion/completions/korvel
+  echo usr/share/bash-completion/completions/korvel-screen
+  echo usr/share/doc/korvel/README.md
+  echo usr/share/doc/korvel/changelog.gz
+  echo usr/share/doc/korvel/copyright
+  echo usr/share/lintian/overrides/korvel
+} | LC_ALL=C sort >"$work/expected-files"
+expect_equal "files" "$(cat "$work/expected-files")" "$(cat "$work/package-files")"
 for program in "$root"/usr/bin/*; do
   expect_equal "ldd ${program##*/}" "not a dynamic executable" "$(ldd "$program" 2>&1 | sed 's/^[[:space:]]*//')"
 done
@@ -133,7 +139,7 @@ fi
 echo "== cmake --install"
 cmake --install "$build" --prefix "$work/prefix" >/dev/null
 expect_equal "files installed" "$(sed 's|^usr/||' "$work/package-files")" \
-  "$(cd "$work/prefix" && find . -type f -o -type l | sed 's|^\./||' | sort)"
+  "$(cd "$work/prefix" && find . -type f -o -type l | sed 's|^\./||' | LC_ALL=C sort)"
 
 ((failures == 0)) || { echo "$failures failures" >&2; exit 1; }
 echo "package $deb_name: all checks passed"
