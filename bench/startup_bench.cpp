@@ -1,5 +1,8 @@
-// Prints what one call of korvel costs beside starting /bin/true, the peak memory of a
-// call, and how fast a long script runs and whether its memory grows with its length.
+// Prints what one call of korvel costs beside starting /bin/true, the peak memory of
+// a call, and how fast long scripts run: lines of XY(10,10), and mixed drawing lines
+// (WS, BX, WRC, CL). The calls are timed as loops of 500 set against loops of 500
+// starts of /bin/true, the two loops run in turn and repeated, so that a load from
+// other programs falls on both alike; the figure is the median of the rounds' ratios.
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -17,12 +20,11 @@ extern char** environ;
 
 namespace {
 
-struct Run {
-  double seconds;
-  long peak_kib;
-};
+constexpr int kLoop = 500;
+constexpr int kRounds = 9;
 
-Run run(const std::vector<std::string>& args) {
+// Runs the program with its output to /dev/null and gives the seconds it took.
+double run(const std::vector<std::string>& args) {
   std::vector<char*> argv;
   for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
@@ -37,11 +39,16 @@ Run run(const std::vector<std::string>& args) {
     std::exit(1);
   }
   int status = 0;
-  rusage usage{};
-  wait4(pid, &status, 0, &usage);
+  waitpid(pid, &status, 0);
   const auto end = std::chrono::steady_clock::now();
   posix_spawn_file_actions_destroy(&actions);
-  return {std::chrono::duration<double>(end - start).count(), usage.ru_maxrss};
+  return std::chrono::duration<double>(end - start).count();
+}
+
+double loop(const std::vector<std::string>& args) {
+  double seconds = 0;
+  for (int i = 0; i < kLoop; ++i) seconds += run(args);
+  return seconds;
 }
 
 double median(std::vector<double> v) {
@@ -49,9 +56,23 @@ double median(std::vector<double> v) {
   return v[v.size() / 2];
 }
 
-void write_script(const std::string& path, int lines) {
-  std::ofstream out(path, std::ios::binary);
-  for (int i = 0; i < lines; ++i) out << "XY(10,10)\r\n";
+// The peak memory of one call in MiB as /usr/bin/time reads it (the child's own
+// high-water mark: a process spawned from this program would count this
+// program's pages too); 0 without /usr/bin/time.
+double peak_mib(const std::string& dir, const std::string& command) {
+  const std::string out = dir + "/time.txt";
+  const std::string line = "/usr/bin/time -f %M -o '" + out + "' '" KORVEL_BINARY "' '" + command + "' >/dev/null 2>&1";
+  if (std::system(line.c_str()) != 0) return 0;
+  long kib = 0;
+  std::ifstream(out) >> kib;
+  return static_cast<double>(kib) / 1024.0;
+}
+
+void report_script(const std::string& name, const std::string& path, int lines, double target) {
+  const double seconds = run({KORVEL_BINARY, "I", path});
+  const double rate = lines / seconds / 1e6;
+  std::printf("script of %d %s lines: %.3f s, %.2f million lines/s (target >= %.0f): %s\n", lines, name.c_str(),
+              seconds, rate, target, rate >= target ? "met" : "NOT MET");
 }
 
 }  // namespace
@@ -63,27 +84,42 @@ int main() {
   setenv("TERM", "dumb", 1);
   run({KORVEL_BINARY, "XY(1,1)"});
 
-  constexpr int kCalls = 400;
-  std::vector<double> true_times, korvel_times;
-  long peak = 0;
-  for (int i = 0; i < kCalls; ++i) {
-    true_times.push_back(run({"/bin/true"}).seconds);
-    const Run k = run({KORVEL_BINARY, "XY(1,1)"});
-    korvel_times.push_back(k.seconds);
-    peak = std::max(peak, k.peak_kib);
+  std::vector<double> ratios, true_times, korvel_times;
+  for (int round = 0; round < kRounds; ++round) {
+    const double t = loop({"/bin/true"});
+    const double k = loop({KORVEL_BINARY, "XY(1,1)"});
+    ratios.push_back(k / t);
+    true_times.push_back(t / kLoop);
+    korvel_times.push_back(k / kLoop);
   }
-  const double t = median(true_times), k = median(korvel_times);
-  std::printf("one call of korvel 'XY(1,1)': %.0f us, /bin/true: %.0f us, ratio %.2f (target <= 1.5)\n", k * 1e6,
-              t * 1e6, k / t);
-  std::printf("peak memory of a call: %.2f MiB (target <= 3)\n", static_cast<double>(peak) / 1024.0);
+  const double ratio = median(ratios);
+  std::printf("one call of korvel 'XY(1,1)': %.0f us, /bin/true: %.0f us, ratio %.2f (median of %d paired loops "
+              "of %d; target <= 0.9): %s\n",
+              median(korvel_times) * 1e6, median(true_times) * 1e6, ratio, kRounds, kLoop,
+              ratio <= 0.9 ? "met" : "NOT MET");
 
-  for (int lines : {100000, 1000000}) {
-    const std::string script = dir + "/script.krv";
-    write_script(script, lines);
-    const Run r = run({KORVEL_BINARY, "I", script});
-    std::printf("script of %d lines of XY(10,10): %.3f s, %.2f million lines/s (target >= 1), peak %.2f MiB\n", lines,
-                r.seconds, lines / r.seconds / 1e6, static_cast<double>(r.peak_kib) / 1024.0);
+  const double peak = std::max(peak_mib(dir, "XY(1,1)"), peak_mib(dir, "WS(10,5,70,20,15,01,00,08,2)"));
+  if (peak > 0) {
+    std::printf("peak memory of a call: %.2f MiB (target <= 1.5): %s\n", peak, peak <= 1.5 ? "met" : "NOT MET");
   }
+
+  const std::string script = dir + "/script.krv";
+  {
+    std::ofstream out(script, std::ios::binary);
+    for (int i = 0; i < 1000000; ++i) out << "XY(10,10)\r\n";
+  }
+  report_script("XY(10,10)", script, 1000000, 3);
+  {
+    std::ofstream out(script, std::ios::binary);
+    for (int i = 0; i < 250000; ++i) {
+      const int x = 1 + i % 40, y = 1 + i % 12;
+      out << "WS(" << x << ',' << y << ',' << x + 30 << ',' << y + 10 << ",15,01,00,08,2)\r\n"
+          << "BX(" << x + 2 << ',' << y + 1 << ',' << x + 28 << ',' << y + 9 << ",01,14,2)\r\n"
+          << "WRC(" << x + 4 << ',' << y + 3 << ",01,15) A line of text inside the box\r\n"
+          << "CL(" << i % 8 << ")\r\n";
+    }
+  }
+  report_script("mixed drawing (WS, BX, WRC, CL)", script, 1000000, 1);
   std::system(("rm -rf '" + dir + "'").c_str());
   return 0;
 }

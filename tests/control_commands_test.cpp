@@ -69,8 +69,10 @@ TEST_F(ControlCommands, WaitDoesNotHoldTheDisplay) {
 }
 
 TEST_F(ControlCommands, TonesPlayOnTheSoundOutput) {
-  // ALSA, when it is here, with a default device that writes what it plays to a file.
+  // The tone helper, when it was built, with ALSA's default device writing what it
+  // plays to a file.
   const std::string raw = directory() + "/tones.raw";
+  const std::string tone_helper = std::string(KORVEL_BINARY).substr(0, std::string(KORVEL_BINARY).rfind('/')) + "/korvel-tone";
   write_file("asound.conf", "pcm.!default {\n  type file\n  slave.pcm { type null }\n  file \"" + raw +
                                 "\"\n  format \"raw\"\n}\n");
   set_env("ALSA_CONFIG_PATH", directory() + "/asound.conf");
@@ -78,10 +80,7 @@ TEST_F(ControlCommands, TonesPlayOnTheSoundOutput) {
   const auto elapsed = timed({"SO"});
   EXPECT_GE(elapsed, std::chrono::milliseconds(60));
   const std::string samples = read_file("tones.raw");
-  if (samples.empty() && !std::ifstream("/usr/lib/x86_64-linux-gnu/libasound.so.2") &&
-      !std::ifstream("/usr/lib/libasound.so.2")) {
-    GTEST_SKIP() << "no ALSA library here";
-  }
+  if (samples.empty() && !std::ifstream(tone_helper)) GTEST_SKIP() << "no tone helper built here";
   // 60 ms of 16-bit mono samples at 48000 Hz, starting with the 1000 Hz tone: 24
   // samples up, 24 down.
   ASSERT_EQ(samples.size(), 48000 * 60 / 1000 * 2);
@@ -97,15 +96,20 @@ TEST_F(ControlCommands, TonesPlayOnTheSoundOutput) {
   EXPECT_EQ(korvel({"SO"}).err, "");
 }
 
-TEST_F(ControlCommands, ToneModeWithoutADeviceStaysQuietOnStandardError) {
+TEST_F(ControlCommands, ToneModeWithoutADeviceOrHelperStaysQuietOnStandardError) {
   write_file("asound.conf", "pcm.!default { type hw card 99 }\n");
   set_env("ALSA_CONFIG_PATH", directory() + "/asound.conf");
   set_env("KORVEL_SOUND", "tone");
-  const auto start = std::chrono::steady_clock::now();
-  const ProgramResult r = korvel({"SO"});
-  EXPECT_EQ(r.exit_status, 0);
-  EXPECT_EQ(r.err, "");
-  EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(60));
+  // korvel on its own, away from its helper, and beside it with no device.
+  const std::string alone = directory() + "/korvel";
+  ASSERT_EQ(std::system(("cp '" KORVEL_BINARY "' '" + alone + "'").c_str()), 0);
+  for (const std::string& program : {std::string(KORVEL_BINARY), alone}) {
+    const auto start = std::chrono::steady_clock::now();
+    const ProgramResult r = run(program, {"SO"});
+    EXPECT_EQ(r.exit_status, 0) << program;
+    EXPECT_EQ(r.err, "") << program;
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(60)) << program;
+  }
 }
 
 }  // namespace

@@ -1,8 +1,11 @@
-// SDA and STI in the real binary at fixed moments of the real clock interface,
-// with the system clock set by faketime, in the local time of TZ.
+// SDA and STI at fixed moments of the real clock interface, with the system clock
+// set by faketime, in the local time of TZ. faketime reaches a program through the
+// dynamic loader, which the static korvel does not have: those calls run korvel's
+// code linked dynamically, and the real binary is shown to read the same clock.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <ctime>
 #include <fstream>
 
 #include "support/program.h"
@@ -31,12 +34,38 @@ class DateTimeCommands : public ::testing::Test, public ProgramFixture {
     set_env("FAKETIME", std::to_string(epoch));
     set_env("TZ", tz);
     set_display(DisplayState::fresh());
-    const ProgramResult r = korvel({command});
+    const ProgramResult r = run(KORVEL_PRELOADABLE_BINARY, {command});
     EXPECT_EQ(r.exit_status, 0) << r.err;
   }
 
   std::string library_;
 };
+
+TEST(DateTimeOfTheRealBinary, IsTheSystemClockInTheLocalTime) {
+  ProgramFixture fixture;
+  fixture.set_env("TZ", "JST-9");
+  // Read before and after the call: the two agree unless the day or the second
+  // turned meanwhile, and then the next try is taken.
+  for (int attempt = 0; attempt < 5; ++attempt) {
+    // The time nine hours east of UTC, as JST-9 gives it.
+    const auto text = [] {
+      const std::time_t east = std::time(nullptr) + 9 * 3600;
+      std::tm local{};
+      gmtime_r(&east, &local);
+      char buffer[32];
+      std::strftime(buffer, sizeof buffer, "%m/%d/%y %H:%M:%S", &local);
+      return std::string(buffer);
+    };
+    const std::string before = text();
+    fixture.korvel({"SDA(1,1,0,7)"});
+    fixture.korvel({"STI(10,1,0,7)"});
+    const std::string after = text();
+    if (before != after) continue;
+    EXPECT_EQ(fixture.trimmed_row(1), before);
+    return;
+  }
+  ADD_FAILURE() << "the clock never stood still for a second";
+}
 
 TEST_F(DateTimeCommands, TheDateAndTimeInTheirFormats) {
   struct Case {

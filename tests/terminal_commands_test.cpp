@@ -169,7 +169,10 @@ TEST_F(TerminalCommands, WhatACallWritesShowsOverWhatTheTerminalShowed) {
       {"a clear over the shell's text", k() + " 'CL(0)'; printf '\\033[Hshell text'; " + k() + " 'CL(0)'",
        "          ", false},
       {"a text the display held", k() + text + "; printf '\\033[Hshell text!'; " + k() + text, "korvel text", false},
-      {"a prompt the display held", k() + prompt + clear_pane + k() + " 'XY(1,1)'; " + k() + " 'WFK( )'",
+      // "settled": the pane no longer shows the first call's prompt (the XY call's
+      // cursor report came back after the clear), so a prompt seen now is WFK's.
+      {"a prompt the display held",
+       k() + prompt + clear_pane + k() + " 'XY(1,1)'; echo > settled; " + k() + " 'WFK( )'",
        "Press Any Key To Continue", true},
       {"a screen restored after a child cleared the terminal",
        "printf 'WRC(1,1,1,15)korvel text\\nSC1\\nDOS(printf \"\\\\033[H\\\\033[2Jchild\")\\nRC1\\n' > s; " +
@@ -179,9 +182,11 @@ TEST_F(TerminalCommands, WhatACallWritesShowsOverWhatTheTerminalShowed) {
   for (const Case& c : cases) {
     tmux_.tmux("kill-server");
     std::remove((directory() + "/done").c_str());
+    std::remove((directory() + "/settled").c_str());
     set_display(DisplayState::fresh());
     start(c.body);
     if (c.waits) {
+      ASSERT_TRUE(appears("settled")) << c.name;
       ASSERT_TRUE(prompted()) << c.name << ": the prompt was not shown";
       type({"x"});
     }

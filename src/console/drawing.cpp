@@ -10,6 +10,7 @@
 #include "console/drawing.h"
 
 #include <algorithm>
+#include <array>
 
 #include "console/console_helpers.h"
 #include "platform/display.h"
@@ -61,31 +62,52 @@ void set_colours(Console& console, std::uint16_t background, std::uint16_t foreg
 // One border or shadow cell, written as `write_at` writes but stored whatever the
 // code: a border of code 10 or a shadow over a bell character is that character,
 // not a line feed or a bell. Off the screen nothing happens.
+// One code stored at the cursor in the colours already set.
+void store_here(Console& console, std::uint8_t code) {
+  const char c = static_cast<char>(code);
+  console.console_store(TextString(std::string_view(&c, 1)));
+}
+
+// The same at a cell, for the cells of a run that share their colours.
+void store_at(Console& console, std::uint16_t x, std::uint16_t y, std::uint8_t code) {
+  console.console_goto(static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y));
+  store_here(console, code);
+}
+
 void store_cell(Console& console, std::uint16_t x, std::uint16_t y, std::uint16_t background,
                 std::uint16_t foreground, std::uint8_t code) {
   if (!column_on_screen(x) || !row_on_screen(y)) return;
   set_colours(console, background, foreground);
-  console.console_goto(static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y));
-  const char c = static_cast<char>(code);
-  console.console_store(TextString(std::string_view(&c, 1)));
+  store_at(console, x, y, code);
+}
+
+// A row's worth of one code.
+std::array<char, kScreenColumns> border_run(std::uint8_t code) {
+  std::array<char, kScreenColumns> run;
+  run.fill(static_cast<char>(code));
+  return run;
 }
 
 void store_row_span(Console& console, Span columns, std::uint16_t y, std::uint16_t background,
                     std::uint16_t foreground, std::uint8_t code) {
   if (columns.empty() || !row_on_screen(y)) return;
   const Span visible = columns.within(kScreenColumns);
-  for (int x = visible.first; x <= visible.last; ++x) {
-    store_cell(console, static_cast<std::uint16_t>(x), y, background, foreground, code);
-  }
+  if (visible.empty()) return;
+  // The cells of a row follow each other: one store from the first gives each the
+  // same as a store of its own, the cursor ending where the last one leaves it.
+  set_colours(console, background, foreground);
+  console.console_goto(static_cast<std::uint8_t>(visible.first), static_cast<std::uint8_t>(y));
+  const std::array<char, kScreenColumns> codes = border_run(code);
+  console.console_store(TextString(std::string_view(codes.data(), visible.last - visible.first + 1u)));
 }
 
 void store_column_span(Console& console, std::uint16_t x, Span rows, std::uint16_t background,
                        std::uint16_t foreground, std::uint8_t code) {
   if (rows.empty() || !column_on_screen(x)) return;
   const Span visible = rows.within(kScreenRows);
-  for (int y = visible.first; y <= visible.last; ++y) {
-    store_cell(console, x, static_cast<std::uint16_t>(y), background, foreground, code);
-  }
+  if (visible.empty()) return;
+  set_colours(console, background, foreground);
+  for (int y = visible.first; y <= visible.last; ++y) store_at(console, x, static_cast<std::uint16_t>(y), code);
 }
 
 // The shadow colours on the cells of columns x rows, column by column, each cell
@@ -100,8 +122,8 @@ void recolour(Console& console, VideoRegisters& video_registers, Span columns, S
     for (int y = visible_rows.first; y <= visible_rows.last; ++y) {
       const auto column = static_cast<std::uint16_t>(x);
       const auto row = static_cast<std::uint16_t>(y);
-      const std::uint8_t code = read_screen_char(console, video_registers, column, row);
-      store_cell(console, column, row, shadow_background, shadow_foreground, code);
+      // Reading the character moved the cursor onto the cell.
+      store_here(console, read_screen_char(console, video_registers, column, row));
     }
   }
 }

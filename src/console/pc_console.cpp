@@ -59,7 +59,7 @@ void PcConsole::console_set_background(std::uint8_t colour) {
 }
 
 void PcConsole::console_write(const TextString& text) {
-  for (char c : text.view()) display_.console_write_char(static_cast<std::uint8_t>(c), text_attribute_);
+  display_.console_write_text(text.view(), text_attribute_);
 }
 
 void PcConsole::console_write_line(const TextString& text) {
@@ -69,7 +69,7 @@ void PcConsole::console_write_line(const TextString& text) {
 }
 
 void PcConsole::console_store(const TextString& text) {
-  for (char c : text.view()) display_.store_char(static_cast<std::uint8_t>(c), text_attribute_);
+  display_.store_text(text.view(), text_attribute_);
 }
 
 const std::array<std::uint8_t, kCellBytes>& PcConsole::video_cells() const { return display_.state().video_cells; }

@@ -38,8 +38,60 @@ void Display::store_char(std::uint8_t code, std::uint8_t attribute) {
   const std::size_t at = offset(state_.cursor_column, state_.cursor_row);
   state_.video_cells[at] = code;
   state_.video_cells[at + 1] = attribute;
-  written_.set(at / 2);
+  written_[at / 2] = true;
   advance(attribute);
+}
+
+namespace {
+
+// Bell, back, down and return: the codes that act rather than show.
+bool acts(std::uint8_t code) { return code < 14 && ((0x2580u >> code) & 1u) != 0; }
+
+}  // namespace
+
+std::size_t Display::store_within_row(std::string_view codes, std::uint8_t attribute, bool stop_at_acting_codes) {
+  // The last column is left to store_char, which wraps the cursor and may scroll.
+  const std::size_t room = std::min<std::size_t>(codes.size(), kScreenColumns - state_.cursor_column);
+  const std::size_t at = offset(state_.cursor_column, state_.cursor_row);
+  std::uint8_t* const cells = state_.video_cells.data() + at;
+  bool* const written = written_.data() + at / 2;
+  std::size_t n = room;
+  if (stop_at_acting_codes) {
+    n = 0;
+    while (n < room && !acts(static_cast<std::uint8_t>(codes[n]))) ++n;
+  }
+  // A loop of a known length, which the compiler turns into wide stores.
+  for (std::size_t k = 0; k < n; ++k) {
+    cells[2 * k] = static_cast<std::uint8_t>(codes[k]);
+    cells[2 * k + 1] = attribute;
+    written[k] = true;
+  }
+  state_.cursor_column = static_cast<std::uint8_t>(state_.cursor_column + n);
+  return n;
+}
+
+void Display::console_write_text(std::string_view codes, std::uint8_t attribute) {
+  put_text(codes, attribute, true);
+}
+
+void Display::store_text(std::string_view codes, std::uint8_t attribute) { put_text(codes, attribute, false); }
+
+void Display::put_text(std::string_view codes, std::uint8_t attribute, bool codes_act) {
+  // A single cell, as borders and shadows are drawn, needs no run.
+  if (codes.size() == 1) {
+    const auto code = static_cast<std::uint8_t>(codes.front());
+    codes_act ? console_write_char(code, attribute) : store_char(code, attribute);
+    return;
+  }
+  while (!codes.empty()) {
+    const std::size_t stored = store_within_row(codes, attribute, codes_act);
+    codes.remove_prefix(stored);
+    if (stored == 0) {
+      const auto code = static_cast<std::uint8_t>(codes.front());
+      codes_act ? console_write_char(code, attribute) : store_char(code, attribute);
+      codes.remove_prefix(1);
+    }
+  }
 }
 
 void Display::advance(std::uint8_t attribute) {
@@ -66,11 +118,15 @@ void Display::go_to(int column, int row) {
 }
 
 void Display::clear(std::uint8_t attribute) {
-  for (std::size_t i = 0; i < kCellBytes; i += 2) {
-    state_.video_cells[i] = ' ';
-    state_.video_cells[i + 1] = attribute;
+  // The first row cell by cell, then every other row as a copy of it.
+  constexpr std::size_t kRowBytes = kScreenColumns * 2;
+  std::uint8_t* const cells = state_.video_cells.data();
+  for (std::size_t i = 0; i < kRowBytes; i += 2) {
+    cells[i] = ' ';
+    cells[i + 1] = attribute;
   }
-  written_.set();
+  for (std::size_t row = 1; row < kScreenRows; ++row) std::memcpy(cells + row * kRowBytes, cells, kRowBytes);
+  written_.fill(true);
   state_.cursor_column = 1;
   state_.cursor_row = 1;
 }
@@ -84,8 +140,8 @@ void Display::scroll_up(std::uint8_t attribute) {
     cells[i + 1] = attribute;
   }
   // The written cells move up with their rows; the new bottom row is written.
-  written_ >>= kScreenColumns;
-  for (std::size_t cell = (kScreenRows - 1) * kScreenColumns; cell < written_.size(); ++cell) written_.set(cell);
+  std::copy(written_.begin() + kScreenColumns, written_.end(), written_.begin());
+  std::fill(written_.end() - kScreenColumns, written_.end(), true);
   ++scrolls_;
 }
 

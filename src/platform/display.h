@@ -5,9 +5,9 @@
 #pragma once
 
 #include <array>
-#include <bitset>
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 #include "platform/video_registers.h"
 
@@ -54,6 +54,10 @@ class Display {
   void console_write_char(std::uint8_t code, std::uint8_t attribute);
   // Stores `code` as a character whatever its value, then advances like any other.
   void store_char(std::uint8_t code, std::uint8_t attribute);
+  // The same for each code of a text in turn; the run of a text that stays within a
+  // row is stored in one go.
+  void console_write_text(std::string_view codes, std::uint8_t attribute);
+  void store_text(std::string_view codes, std::uint8_t attribute);
   // Ignored when the position is off the 80x25 screen.
   void go_to(int column, int row);
   // All cells spaces in `attribute`; cursor to 1,1.
@@ -72,10 +76,10 @@ class Display {
   bool written_since_paint(std::size_t cell) const { return written_[cell]; }
   void ring_bell() { ++bells_; }
   // Every cell counts as written: the cell buffer was replaced as a whole.
-  void mark_all_written() { written_.set(); }
+  void mark_all_written() { written_.fill(true); }
   void forget_paint_events() {
     scrolls_ = bells_ = 0;
-    written_.reset();
+    written_.fill(false);
   }
 
  private:
@@ -84,11 +88,17 @@ class Display {
   }
   void advance(std::uint8_t attribute);
   void line_feed(std::uint8_t attribute);
+  // Stores the codes from the cursor to before the row's last column, none of them
+  // acting, and gives how many that was.
+  std::size_t store_within_row(std::string_view codes, std::uint8_t attribute, bool stop_at_acting_codes);
+  // Each code in turn as console_write_char (when `codes_act`) or store_char takes it.
+  void put_text(std::string_view codes, std::uint8_t attribute, bool codes_act);
 
   DisplayState state_;
   int scrolls_ = 0;
   int bells_ = 0;
-  std::bitset<kScreenColumns * kScreenRows> written_;
+  // One flag a cell, not a bit: a run of written cells is marked in one go.
+  std::array<bool, kScreenColumns * kScreenRows> written_{};
 };
 
 }  // namespace korvel

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace korvel {
 namespace {
 
@@ -80,6 +82,47 @@ TEST(Display, StoreCharKeepsControlCodesAsCharacters) {
   EXPECT_EQ(display.char_at(13, 10), 13);
   EXPECT_EQ(display.state().cursor_column, 14);
   EXPECT_EQ(display.bells_since_paint(), 0);
+}
+
+// A text written or stored in one go leaves the display as its characters do one
+// by one: the cells, their written marks, the cursor, the scrolls and the bells,
+// from every place a run can begin (mid-row, the last column, the last cell) and
+// with the codes that act among the others.
+TEST(Display, TextsInOneGoAsCharacterByCharacter) {
+  const std::string long_text(170, 'x');
+  const std::string texts[] = {"Hello", "ab\r\ncd", "\a\bx\ty\n\n", long_text,
+                               std::string("\0\x01\xFF z", 4) + long_text};
+  const int places[][2] = {{1, 1}, {40, 12}, {79, 7}, {80, 7}, {78, 25}, {80, 25}};
+  for (const std::string& text : texts) {
+    for (const auto& place : places) {
+      for (const bool storing : {false, true}) {
+        Display together, one_by_one;
+        for (Display* display : {&together, &one_by_one}) {
+          display->clear(0x07);
+          display->go_to(3, 25);
+          display->console_write_char('!', 0x07);  // something that a scroll moves up
+          display->forget_paint_events();
+          display->go_to(place[0], place[1]);
+        }
+        if (storing) {
+          together.store_text(text, 0x1E);
+          for (char c : text) one_by_one.store_char(static_cast<std::uint8_t>(c), 0x1E);
+        } else {
+          together.console_write_text(text, 0x1E);
+          write(one_by_one, text);
+        }
+        std::string what = text.substr(0, 12);
+        what.append(" at ").append(std::to_string(place[0])).append(",").append(std::to_string(place[1]));
+        what.append(storing ? " stored" : " written");
+        EXPECT_EQ(together.state(), one_by_one.state()) << what;
+        EXPECT_EQ(together.scrolls_since_paint(), one_by_one.scrolls_since_paint()) << what;
+        EXPECT_EQ(together.bells_since_paint(), one_by_one.bells_since_paint()) << what;
+        for (std::size_t cell = 0; cell < kScreenColumns * kScreenRows; ++cell) {
+          ASSERT_EQ(together.written_since_paint(cell), one_by_one.written_since_paint(cell)) << what << " cell " << cell;
+        }
+      }
+    }
+  }
 }
 
 TEST(Display, GoToOffTheScreenIsIgnored) {

@@ -48,10 +48,13 @@ CursorCell terminal_cursor_cell(const DisplayState& state, int columns, int rows
   return {1, std::min<int>(state.cursor_row, visible_rows)};
 }
 
-Painter::Painter(PaintStyle style) : style_(style) {
+Painter::Painter(PaintStyle style) : style_(style) { forget_shown(); }
+
+void Painter::make_glyphs() {
+  glyphs_made_ = true;
   for (int code = 0; code < 256; ++code) {
     const auto byte = static_cast<std::uint8_t>(code);
-    std::string& glyph = glyphs_[static_cast<std::size_t>(code)];
+    std::string glyph;
     if (code == 0 || code == 255) {
       glyph.push_back(' ');
     } else if (style_.utf8) {
@@ -59,8 +62,9 @@ Painter::Painter(PaintStyle style) : style_(style) {
     } else {
       glyph.push_back(cp437_to_ascii(byte));
     }
+    Glyph& made = glyphs_[static_cast<std::size_t>(code)];
+    made.size = static_cast<std::uint8_t>(glyph.copy(made.bytes, sizeof made.bytes));
   }
-  forget_shown();
 }
 
 void Painter::assume_shown(const DisplayState& state) {
@@ -128,6 +132,7 @@ void Painter::scroll(int count, int rows, std::string& out) {
 }
 
 void Painter::paint(Display& display, int columns, int rows, std::string& out) {
+  if (!glyphs_made_) make_glyphs();
   const DisplayState& state = display.state();
   const int visible_columns = std::clamp(columns, 1, kScreenColumns);
   const int visible_rows = std::clamp(rows, 1, kScreenRows);
@@ -160,11 +165,11 @@ void Painter::paint(Display& display, int columns, int rows, std::string& out) {
         for (int k = cursor_column_; k < column && same_colours; ++k) {
           const std::size_t gap = static_cast<std::size_t>(row * kScreenColumns + k);
           same_colours = state.video_cells[gap * 2 + 1] == rendition;
-          bridge += glyphs_[state.video_cells[gap * 2]].size();
+          bridge += glyphs_[state.video_cells[gap * 2]].size;
         }
         if (same_colours && bridge <= 4) {
           for (int k = cursor_column_; k < column; ++k) {
-            out += glyphs_[state.video_cells[static_cast<std::size_t>(row * kScreenColumns + k) * 2]];
+            out += glyphs_[state.video_cells[static_cast<std::size_t>(row * kScreenColumns + k) * 2]].view();
           }
           cursor_column_ = column;
         }
@@ -172,7 +177,7 @@ void Painter::paint(Display& display, int columns, int rows, std::string& out) {
       move_to(column, row, out);
       append_rendition(out, rendition, attribute, style_.colour);
       rendition = attribute;
-      out += glyphs_[code];
+      out += glyphs_[code].view();
       shown_[cell] = wanted;
       // At the last column of the part shown the terminal may wait to wrap: the
       // next cell is always reached by moving the cursor.

@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "platform/display.h"
 #include "platform/terminal_colours.h"
@@ -63,9 +64,21 @@ class Painter {
 
   void scroll(int count, int rows, std::string& out);
   void move_to(int column, int row, std::string& out);  // 0-based
+  // The characters as the terminal is sent them, made at the first paint: a call
+  // that paints nothing does not pay for them.
+  void make_glyphs();
 
   PaintStyle style_;
-  std::array<std::string, 256> glyphs_;
+  // One character as the terminal is sent it: CP437 reaches only the first plane
+  // of Unicode, at most three bytes of UTF-8. Left unset until made, so that a
+  // painter costs no clearing of them.
+  struct Glyph {
+    char bytes[3];
+    std::uint8_t size;
+    std::string_view view() const { return {bytes, size}; }
+  };
+  std::array<Glyph, 256> glyphs_;
+  bool glyphs_made_ = false;
   // Character in the low byte, attribute in the next; kUnknown where not known.
   std::array<std::uint32_t, kScreenColumns * kScreenRows> shown_{};
   int shown_columns_ = 0;  // the part of the 80x25 screen the model covers

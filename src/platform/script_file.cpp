@@ -1,6 +1,7 @@
 // Reading script lines; see script_file.h.
 #include "platform/script_file.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -17,6 +18,8 @@ namespace {
 constexpr int kCtrlZ = 26;
 constexpr int kPhysicalEnd = -1;
 constexpr int kReadFailed = -2;
+
+bool ends_line(int c) { return c == '\n' || c == '\r' || c == kCtrlZ; }
 
 }  // namespace
 
@@ -96,9 +99,18 @@ ssize_t ScriptFile::fill() {
 }
 
 bool ScriptFile::read_line(TextString& line) {
-  std::string bytes;
+  // 255 characters of UTF-8 take at most 1020 bytes; a line of stray continuation
+  // bytes is kept to that too, so a line of any length costs no more memory.
+  char bytes[4 * TextString::capacity];
+  std::size_t kept = 0;
   std::size_t characters = 0;
   bool keeping = true;
+  // The first 255 characters, counted as UTF-8 so that a character is never cut in
+  // half; the rest of the line is skipped.
+  const auto keep = [&](int c) {
+    if ((c & 0xC0) != 0x80) keeping = characters++ < TextString::capacity;
+    if (keeping && kept < sizeof bytes) bytes[kept++] = static_cast<char>(c);
+  };
   for (;;) {
     const int c = peek();
     if (c == kReadFailed) return false;
@@ -109,14 +121,30 @@ bool ScriptFile::read_line(TextString& line) {
       if (peek() == '\n') ++start_;
       break;
     }
-    // The first 255 characters, counted as UTF-8 so that a character is never cut
-    // in half; the rest of the line is skipped.
-    if ((c & 0xC0) != 0x80) keeping = characters++ < TextString::capacity;
-    // 255 characters of UTF-8 take at most 1020 bytes; a line of stray continuation
-    // bytes is kept to that too, so a line of any length costs no more memory.
-    if (keeping && bytes.size() < 4 * TextString::capacity) bytes.push_back(static_cast<char>(c));
+    keep(c);
+    // The ordinary bytes already read follow without a call of peek each, a run of
+    // ASCII characters kept, as far as it fits, in one copy.
+    while (start_ < end_) {
+      const int next = static_cast<unsigned char>(buffer_[start_]);
+      if (ends_line(next)) break;
+      if (next >= 0x80) {
+        ++start_;
+        keep(next);
+        continue;
+      }
+      std::size_t stop = start_ + 1;
+      while (stop < end_ && static_cast<unsigned char>(buffer_[stop]) < 0x80 && !ends_line(buffer_[stop])) ++stop;
+      const std::size_t run = stop - start_;
+      const std::size_t room = characters < TextString::capacity ? TextString::capacity - characters : 0;
+      const std::size_t fits = std::min({run, room, sizeof bytes - kept});
+      std::memcpy(bytes + kept, buffer_ + start_, fits);
+      kept += fits;
+      characters += run;
+      keeping = characters <= TextString::capacity;
+      start_ = stop;
+    }
   }
-  line = TextString(system_text_to_cp437(bytes));
+  line = TextString(system_text_to_cp437(std::string_view(bytes, kept)));
   return true;
 }
 

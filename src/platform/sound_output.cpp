@@ -1,109 +1,159 @@
-// Playing samples through ALSA; see sound_output.h. The library is opened with
-// dlopen at the first tone: korvel does not link it, and a system without it simply
-// has no sound output. Its own error messages are silenced, since they would land
-// on the terminal in the middle of the screen.
+// Playing samples through the tone helper; see sound_output.h. The helper's
+// standard input and output are one end of a socket pair: the samples go in, one
+// byte comes back once the device is open. Sending on a socket never raises
+// SIGPIPE when the helper is gone, and the helper's own messages (the dynamic
+// loader's, should libasound be missing) go to /dev/null, not onto the screen.
 #include "platform/sound_output.h"
 
-#if __has_include(<alsa/asoundlib.h>)
-#include <alsa/asoundlib.h>
-#include <dlfcn.h>
-#define KORVEL_HAVE_ALSA 1
-#endif
+#include <cerrno>
+#include <csignal>
+#include <fcntl.h>
+#include <poll.h>
+#include <spawn.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "platform/signals.h"
+
+extern char** environ;
 
 namespace korvel {
-
-#ifdef KORVEL_HAVE_ALSA
 namespace {
 
-// How far the device may run behind the samples handed to it.
-constexpr unsigned kLatencyMicroseconds = 50000;
+// How long the helper may take to open the device before the bell stands in.
+constexpr int kOpenTimeoutMilliseconds = 2000;
 
-struct Alsa {
-  decltype(&snd_pcm_open) pcm_open = nullptr;
-  decltype(&snd_pcm_set_params) pcm_set_params = nullptr;
-  decltype(&snd_pcm_nonblock) pcm_nonblock = nullptr;
-  decltype(&snd_pcm_writei) pcm_writei = nullptr;
-  decltype(&snd_pcm_recover) pcm_recover = nullptr;
-  decltype(&snd_pcm_drain) pcm_drain = nullptr;
-  decltype(&snd_pcm_close) pcm_close = nullptr;
-  bool loaded = false;
-};
+bool is_program(const std::string& path) { return access(path.c_str(), X_OK) == 0; }
 
-void ignore_alsa_error(const char*, int, const char*, int, const char*, ...) {}
-
-template <typename Function>
-bool bind(void* library, const char* name, Function& function) {
-  function = reinterpret_cast<Function>(dlsym(library, name));
-  return function != nullptr;
+std::string this_program() {
+  char path[4096];
+  const ssize_t n = readlink("/proc/self/exe", path, sizeof path);
+  if (n <= 0 || static_cast<std::size_t>(n) >= sizeof path) return {};
+  return std::string(path, static_cast<std::size_t>(n));
 }
 
-// The library's functions, loaded once; null when it is not there.
-const Alsa* alsa() {
-  static Alsa functions;
-  static bool tried = false;
-  if (!tried) {
-    tried = true;
-    void* library = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
-    if (library == nullptr) return nullptr;
-    decltype(&snd_lib_error_set_handler) set_error_handler = nullptr;
-    functions.loaded = bind(library, "snd_pcm_open", functions.pcm_open) &&
-                       bind(library, "snd_pcm_set_params", functions.pcm_set_params) &&
-                       bind(library, "snd_pcm_nonblock", functions.pcm_nonblock) &&
-                       bind(library, "snd_pcm_writei", functions.pcm_writei) &&
-                       bind(library, "snd_pcm_recover", functions.pcm_recover) &&
-                       bind(library, "snd_pcm_drain", functions.pcm_drain) &&
-                       bind(library, "snd_pcm_close", functions.pcm_close) &&
-                       bind(library, "snd_lib_error_set_handler", set_error_handler);
-    if (functions.loaded) set_error_handler(ignore_alsa_error);
+// Starts the helper on `end` of the socket pair; -1 when it cannot be started.
+pid_t start_helper(const std::string& helper, unsigned sample_rate, int end) {
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, end, STDIN_FILENO);
+  posix_spawn_file_actions_adddup2(&actions, end, STDOUT_FILENO);
+  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+  // The helper runs with no signal blocked, whatever this call's wait had blocked,
+  // so that an interrupt key or a stop reaches it too.
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  sigset_t none;
+  sigemptyset(&none);
+  posix_spawnattr_setsigmask(&attributes, &none);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK);
+
+  std::string rate = std::to_string(sample_rate);
+  char* argv[] = {const_cast<char*>(helper.c_str()), rate.data(), nullptr};
+  pid_t pid = -1;
+  if (posix_spawn(&pid, helper.c_str(), &actions, &attributes, argv, environ) != 0) pid = -1;
+  posix_spawnattr_destroy(&attributes);
+  posix_spawn_file_actions_destroy(&actions);
+  return pid;
+}
+
+// True once the helper's byte arrives; false when it ends without one, takes too
+// long, or an end signal arrives first.
+bool helper_answers(int socket) {
+  pollfd answer{socket, POLLIN, 0};
+  for (;;) {
+    const int ready = poll(&answer, 1, kOpenTimeoutMilliseconds);
+    if (ready > 0) break;
+    if (ready == 0 || errno != EINTR || pending_signal() != 0) return false;
   }
-  return functions.loaded ? &functions : nullptr;
+  char byte = 0;
+  ssize_t n;
+  do {
+    n = read(socket, &byte, 1);
+  } while (n < 0 && errno == EINTR && pending_signal() == 0);
+  return n == 1;
 }
 
-snd_pcm_t* pcm(void* device) { return static_cast<snd_pcm_t*>(device); }
+bool send_all(int socket, const char* bytes, std::size_t size) {
+  while (size > 0) {
+    const ssize_t n = send(socket, bytes, size, MSG_NOSIGNAL);
+    if (n < 0) {
+      if (errno == EINTR && pending_signal() == 0) continue;
+      return false;
+    }
+    bytes += n;
+    size -= static_cast<std::size_t>(n);
+  }
+  return true;
+}
 
 }  // namespace
 
+std::string tone_helper_path(const std::string& program_path) {
+  const std::size_t slash = program_path.rfind('/');
+  if (slash == std::string::npos) return {};
+  const std::string directory = program_path.substr(0, slash + 1);
+  for (const std::string& candidate :
+       {directory + KORVEL_TONE_HELPER, directory + KORVEL_TONE_HELPER_FROM_BIN "/" KORVEL_TONE_HELPER}) {
+    if (is_program(candidate)) return candidate;
+  }
+  return {};
+}
+
 bool SoundOutput::open(unsigned sample_rate) {
   close();
-  const Alsa* library = alsa();
-  if (library == nullptr) return false;
-  snd_pcm_t* device = nullptr;
-  if (library->pcm_open(&device, "default", SND_PCM_STREAM_PLAYBACK, SND_PCM_NONBLOCK) < 0) return false;
-  if (library->pcm_set_params(device, SND_PCM_FORMAT_S16_LE, SND_PCM_ACCESS_RW_INTERLEAVED, 1, sample_rate, 1,
-                              kLatencyMicroseconds) < 0 ||
-      library->pcm_nonblock(device, 0) < 0) {
-    library->pcm_close(device);
+  const std::string helper = tone_helper_path(this_program());
+  if (helper.empty()) return false;
+  int ends[2];
+  if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0) return false;
+  helper_ = start_helper(helper, sample_rate, ends[1]);
+  ::close(ends[1]);
+  socket_ = ends[0];
+  if (helper_ == -1 || !helper_answers(socket_)) {
+    close();
     return false;
   }
-  device_ = device;
   return true;
 }
 
 bool SoundOutput::play(std::span<const std::int16_t> samples) {
-  const Alsa* library = alsa();
-  if (library == nullptr || device_ == nullptr) return false;
-  std::size_t done = 0;
-  while (done < samples.size()) {
-    snd_pcm_sframes_t n = library->pcm_writei(pcm(device_), samples.data() + done, samples.size() - done);
-    if (n < 0) n = library->pcm_recover(pcm(device_), static_cast<int>(n), 1);
-    if (n < 0) return false;
-    done += static_cast<std::size_t>(n);
+  if (!is_open()) return false;
+  const bool sent = send_all(socket_, reinterpret_cast<const char*>(samples.data()), samples.size_bytes()) &&
+                    shutdown(socket_, SHUT_WR) == 0;
+  if (!sent) return false;
+  return reap_helper();
+}
+
+bool SoundOutput::reap_helper() {
+  int status = 0;
+  bool stopped = false;
+  for (;;) {
+    if (waitpid(helper_, &status, 0) == helper_) break;
+    if (errno != EINTR) {
+      helper_ = -1;
+      return false;
+    }
+    if (pending_signal() != 0 && !stopped) {
+      kill(helper_, SIGKILL);
+      stopped = true;
+    }
   }
-  return library->pcm_drain(pcm(device_)) >= 0;
+  helper_ = -1;
+  return !stopped && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 void SoundOutput::close() {
-  if (device_ == nullptr) return;
-  alsa()->pcm_close(pcm(device_));
-  device_ = nullptr;
+  if (socket_ != -1) {
+    ::close(socket_);
+    socket_ = -1;
+  }
+  if (helper_ == -1) return;
+  // A helper that was not given its samples is stopped, and never left behind. The
+  // signal cannot be ignored: this call may have been started with TERM ignored,
+  // and the helper with it.
+  kill(helper_, SIGKILL);
+  reap_helper();
 }
-
-#else
-
-bool SoundOutput::open(unsigned) { return false; }
-bool SoundOutput::play(std::span<const std::int16_t>) { return false; }
-void SoundOutput::close() {}
-
-#endif
 
 }  // namespace korvel

@@ -1,6 +1,7 @@
 // The CP437 table and the conversions to and from UTF-8; see cp437.h.
 #include "text/cp437.h"
 
+#include <algorithm>
 #include <array>
 
 namespace korvel {
@@ -99,6 +100,10 @@ char cp437_to_ascii(std::uint8_t code) {
 }
 
 std::string system_text_to_cp437(std::string_view bytes) {
+  // Plain ASCII, as most script lines are, stands for itself.
+  if (std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+    return std::string(bytes);
+  }
   std::string out;
   out.reserve(bytes.size());
   std::size_t i = 0;

@@ -24,17 +24,22 @@ void parse_number_list(ParameterBlock& block, const TextString& command_line, in
     block.param_error = true;
     return;
   }
-  TextString list = command_line.substr(block.open_paren_pos + 1, block.close_paren_pos - block.open_paren_pos - 1);
+  // The list between the parentheses, taken apart in place: every script line of a
+  // drawing command passes here.
+  const long list_length = block.close_paren_pos - block.open_paren_pos - 1;
+  std::string_view list =
+      list_length > 0 ? command_line.view().substr(block.open_paren_pos, static_cast<std::size_t>(list_length))
+                      : std::string_view();
   bool any_bad = false;
   for (int item_number = 1; item_number <= count; ++item_number) {
-    TextString item;
+    std::string_view item;
     if (item_number == count) {
       item = list;
-    } else if (const std::size_t comma = list.find(','); comma != 0) {
-      item = list.substr(1, static_cast<long>(comma) - 1);
-      list = list.substr(static_cast<long>(comma) + 1, static_cast<long>(list.size()));
+    } else if (const std::size_t comma = list.find(','); comma != std::string_view::npos) {
+      item = list.substr(0, comma);
+      list.remove_prefix(comma + 1);
     }
-    text_to_number(block, item);
+    text_to_number(block, TextString(item));
     if (block.number_error) any_bad = true;
     block.params[item_number - 1] = static_cast<std::int16_t>(static_cast<std::uint16_t>(block.number_value));
   }

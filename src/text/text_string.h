@@ -32,7 +32,8 @@ class BoundedText {
 
   void assign(std::string_view text) {
     length_ = static_cast<std::uint8_t>(std::min(text.size(), Capacity));
-    std::memcpy(chars_, text.data(), length_);
+    // An empty view may have no characters at all to point at.
+    if (length_ != 0) std::memcpy(chars_, text.data(), length_);
   }
 
   std::size_t size() const { return length_; }
@@ -64,7 +65,7 @@ class BoundedText {
   BoundedText& append(std::string_view text) {
     const std::size_t room = Capacity - length_;
     const std::size_t taken = std::min(room, text.size());
-    std::memcpy(chars_ + length_, text.data(), taken);
+    if (taken != 0) std::memcpy(chars_ + length_, text.data(), taken);
     length_ = static_cast<std::uint8_t>(length_ + taken);
     return *this;
   }
@@ -90,7 +91,9 @@ class BoundedText {
 
  private:
   std::uint8_t length_ = 0;
-  char chars_[Capacity] = {};
+  // Only the first length_ characters are ever read: the rest is left as it is, so
+  // that making and copying a short text costs no clearing of the whole field.
+  char chars_[Capacity];
 };
 
 template <std::size_t Capacity>

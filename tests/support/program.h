@@ -32,6 +32,8 @@ class ProgramFixture {
 
   ProgramResult korvel(const std::vector<std::string>& args, const std::string& input = "");
   ProgramResult korvel_screen(const std::vector<std::string>& args, const std::string& input = "");
+  // Runs another program, such as a copy of korvel, the same way.
+  ProgramResult run(const std::string& binary, const std::vector<std::string>& args, const std::string& input = "");
   // Starts korvel with standard input from `input_fd` and returns at once; the
   // caller waits for the process.
   pid_t start_korvel(const std::vector<std::string>& args, int input_fd);
@@ -50,7 +52,6 @@ class ProgramFixture {
 
  private:
   pid_t spawn(const std::string& binary, const std::vector<std::string>& args, int in, int out, int err);
-  ProgramResult run(const std::string& binary, const std::vector<std::string>& args, const std::string& input);
 
   std::string directory_;
   std::string display_path_;

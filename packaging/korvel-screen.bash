@@ -1,0 +1,36 @@
+# bash completion for korvel-screen: its subcommands, the dump formats after
+# --format, and a file name after load.
+
+_korvel_screen()
+{
+    local cur=${COMP_WORDS[COMP_CWORD]} prev=${COMP_WORDS[COMP_CWORD - 1]}
+    local formats='text raw ansi html'
+    COMPREPLY=()
+    if ((COMP_CWORD == 1)); then
+        mapfile -t COMPREPLY < <(compgen -W 'reset load dump info show' -- "$cur")
+        return
+    fi
+    case ${COMP_WORDS[1]} in
+        load)
+            ((COMP_CWORD == 2)) || return
+            if declare -F _filedir >/dev/null; then
+                _filedir
+            else
+                compopt -o filenames 2>/dev/null
+                mapfile -t COMPREPLY < <(compgen -f -- "$cur")
+            fi
+            ;;
+        dump)
+            # "--format=" comes as three words: the option, "=" and the value;
+            # right after the "=", the value begun is empty.
+            local prefix=$cur
+            [[ $cur == = ]] && prefix=
+            if [[ $prev == --format || ($prev == = && ${COMP_WORDS[COMP_CWORD - 2]} == --format) ]]; then
+                mapfile -t COMPREPLY < <(compgen -W "$formats" -- "$prefix")
+            else
+                mapfile -t COMPREPLY < <(compgen -W '--format' -- "$cur")
+            fi
+            ;;
+    esac
+}
+complete -F _korvel_screen korvel-screen

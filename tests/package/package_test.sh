@@ -1,0 +1,145 @@
+#!/usr/bin/env bash
+# The Debian package as a user gets it: made by CPack from this build, unpacked
+# with dpkg-deb into a temporary folder, and its programs run from there on a
+# display of their own (the tone helper found from the unpacked korvel); its
+# control fields, manual pages and bash completion checked; lintian run on it; and
+# `cmake --install` shown to install the same files.
+#   package_test.sh BUILD_DIR SOURCE_DIR PROGRAM...
+set -euo pipefail
+build=$(cd "$1" && pwd)
+source_dir=$(cd "$2" && pwd)
+shift 2
+programs=("$@")
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failures=0
+fail() {
+  echo "FAIL: $*" >&2
+  failures=$((failures + 1))
+}
+expect_equal() { # what, expected, actual
+  [[ "$2" == "$3" ]] || fail "$1: expected [$2], got [$3]"
+}
+
+version=$(sed -n 's/^set(CPACK_PACKAGE_VERSION "\(.*\)")$/\1/p' "$build/CPackConfig.cmake")
+deb_name="korvel_${version}_$(dpkg --print-architecture).deb"
+(cd "$work" && cpack --config "$build/CPackConfig.cmake" -G DEB -B "$work/out" >"$work/cpack.log" 2>&1) ||
+  { cat "$work/cpack.log" >&2; exit 1; }
+deb="$work/out/$deb_name"
+[[ -f "$deb" ]] || { echo "FAIL: no $deb_name: $(ls "$work/out")" >&2; exit 1; }
+
+echo "== control fields"
+expect_equal Package korvel "$(dpkg-deb -f "$deb" Package)"
+expect_equal Recommends libasound2 "$(dpkg-deb -f "$deb" Recommends)"
+# Only the tone helper links shared libraries: the C library and libasound.
+[[ "$(dpkg-deb -f "$deb" Depends)" =~ ^libc6\ \(\>=\ [0-9.]+\)$ ]] || fail "Depends: $(dpkg-deb -f "$deb" Depends)"
+
+echo "== contents"
+root="$work/root"
+dpkg-deb -x "$deb" "$root"
+(cd "$root" && find . -type f -o -type l | sed 's|^\./||' | LC_ALL=C sort) >"$work/package-files"
+# The programs of the build, the tone helper, a gzipped page for every manual page
+# of the source, and the fixed rest.
+{
+  printf 'usr/bin/%s\n' "${programs[@]}"
+  for page in "$source_dir"/man/*.1; do echo "usr/share/man/man1/${page##*/}.gz"; done
+  echo usr/libexec/korvel/korvel-tone
+  echo usr/share/bash-completion/completions/korvel
+  echo usr/share/bash-completion/completions/korvel-screen
+  echo usr/share/doc/korvel/README.md
+  echo usr/share/doc/korvel/changelog.gz
+  echo usr/share/doc/korvel/copyright
+  echo usr/share/lintian/overrides/korvel
+} | LC_ALL=C sort >"$work/expected-files"
+expect_equal "files" "$(cat "$work/expected-files")" "$(cat "$work/package-files")"
+for program in "$root"/usr/bin/*; do
+  expect_equal "ldd ${program##*/}" "not a dynamic executable" "$(ldd "$program" 2>&1 | sed 's/^[[:space:]]*//')"
+done
+for page in "$root"/usr/share/man/man1/*.1.gz; do
+  gzip -dc "$page" | head -1 | grep -q '^\.TH ' || fail "${page##*/} is no gzipped manual page"
+done
+
+echo "== the unpacked programs on a display"
+bin="$root/usr/bin"
+export KORVEL_SCREEN="$work/display" TERM=dumb
+unset KORVEL_SOUND DISPLAY
+"$bin/korvel" 'CL(1)' </dev/null
+"$bin/korvel" 'WRC(10,5,01,15)' Hello from the package </dev/null
+printf 'BX(1,1,80,3,01,14,2)\nWC(1,2,01,15) Title\n' >"$work/script.krv"
+"$bin/korvel" I "$work/script.krv" </dev/null
+"$bin/korvel-screen" dump >"$work/dump"
+expect_equal "row 5" "          Hello from the package" "$(sed -n 5p "$work/dump" | sed 's/ *$//')"
+expect_equal "row 1" "╔$(printf '═%.0s' $(seq 78))╗" "$(sed -n 1p "$work/dump")"
+grep -q '^video-mode 3$' <("$bin/korvel-screen" info) || fail "info: $("$bin/korvel-screen" info | tr '\n' ' ')"
+
+# The unpacked korvel finds its tone helper under libexec: the tones reach an ALSA
+# device that writes what it plays to a file.
+cat >"$work/asound.conf" <<CONF
+pcm.!default {
+  type file
+  slave.pcm { type null }
+  file "$work/tones.raw"
+  format "raw"
+}
+CONF
+ALSA_CONFIG_PATH="$work/asound.conf" KORVEL_SOUND=tone "$bin/korvel" SO </dev/null 2>"$work/tone.err"
+expect_equal "tone errors" "" "$(cat "$work/tone.err")"
+if [[ -e /usr/lib/x86_64-linux-gnu/libasound.so.2 || -e /usr/lib/libasound.so.2 ]]; then
+  expect_equal "bytes of 60 ms of tones" 5760 "$(stat -c %s "$work/tones.raw" 2>/dev/null || echo none)"
+fi
+
+echo "== bash completion"
+completions="$root/usr/share/bash-completion/completions"
+mkdir "$work/files" && touch "$work/files/example.krv" "$work/files/other.krv"
+# The candidates the completion function offers for the words of a command line,
+# the last word being the one completed, one a line, sorted.
+candidates() { # command, words...
+  local command=$1
+  shift
+  (cd "$work/files" && bash --norc --noprofile -c '
+    source "$1/$2"; shift 2
+    COMP_WORDS=("$@"); COMP_CWORD=$((${#COMP_WORDS[@]} - 1))
+    "$(complete -p "${COMP_WORDS[0]}" | sed "s/.*-F \([^ ]*\) .*/\1/")"
+    printf "%s\n" "${COMPREPLY[@]}"' _ "$completions" "$command" "$@" | LC_ALL=C sort)
+}
+while IFS='|' read -r words expected; do
+  read -ra line <<<"$words"
+  [[ "$words" == *"''" ]] && line[${#line[@]} - 1]=""
+  expect_equal "completion of [$words]" "$expected" "$(candidates "${line[0]}" "${line[@]}" | tr '\n' ' ' | sed 's/ $//')"
+done <<'CASES'
+korvel W|WAI WC WFK WNS WR WRC WRCL WS
+korvel wr|wr wrc wrcl
+korvel R|RC1 RC2 RC3
+korvel \|\*  \? 
+korvel I ex|example.krv
+korvel i ''|example.krv other.krv
+korvel \? HA|HALT
+korvel '?' sc|sc1 sc2 sc3
+korvel \? I|I
+korvel XY(1,1) W|
+korvel-screen ''|dump info load reset show
+korvel-screen d|dump
+korvel-screen dump -|--format
+korvel-screen dump --format ''|ansi html raw text
+korvel-screen dump --format = a|ansi
+korvel-screen load o|other.krv
+CASES
+expect_equal "keywords offered" 34 "$(candidates korvel korvel '' | wc -l)"
+# Every format the completion offers is one korvel-screen dumps.
+for format in $(candidates korvel-screen korvel-screen dump --format ''); do
+  "$bin/korvel-screen" dump --format "$format" >/dev/null || fail "korvel-screen dump --format $format"
+done
+
+if command -v lintian >/dev/null; then
+  echo "== lintian"
+  lintian --no-cfg --fail-on error "$deb" 2>&1 | grep -v '^running with root privileges' || true
+  lintian --no-cfg --fail-on error "$deb" >/dev/null 2>&1 || fail "lintian reports errors"
+fi
+
+echo "== cmake --install"
+cmake --install "$build" --prefix "$work/prefix" >/dev/null
+expect_equal "files installed" "$(sed 's|^usr/||' "$work/package-files")" \
+  "$(cd "$work/prefix" && find . -type f -o -type l | sed 's|^\./||' | LC_ALL=C sort)"
+
+((failures == 0)) || { echo "$failures failures" >&2; exit 1; }
+echo "package $deb_name: all checks passed"
