@@ -2,6 +2,7 @@
 #include "platform/display_session.h"
 
 #include <algorithm>
+#include <unistd.h>
 
 #include "platform/keyboard.h"
 #include "platform/terminal.h"
@@ -14,11 +15,20 @@ void DisplaySession::attach(Terminal* terminal, Keyboard* keyboard, PaintStyle s
   painter_ = Painter(style);
 }
 
-bool DisplaySession::paints() const { return terminal_ != nullptr && terminal_->paints(); }
+bool DisplaySession::paints() const { return !in_session_ && terminal_ != nullptr && terminal_->paints(); }
 
 void DisplaySession::begin() {
+  const bool ask_session = session_ && terminal_ != nullptr;
+  if (ask_session) {
+    // The answer is read with echo and line editing off; Ctrl-Break checking is
+    // known once the display is read.
+    terminal_->take_modes(true);
+    pass_barrier();
+  }
   file_.lock_and_read(display_.state());
   held_ = true;
+  if (ask_session) terminal_->use_interrupt_keys(display_.state().break_check);
+  if (in_session_) return;
   // The terminal shows the display as the last call left it.
   painter_.assume_shown(display_.state());
   if (terminal_ == nullptr) return;
@@ -45,9 +55,29 @@ void DisplaySession::take_cursor_from_terminal() {
   display_.go_to(column, row);
 }
 
+void DisplaySession::pass_barrier() {
+  const SessionIdentity& session = *session_;
+  std::string typed;
+  const std::string reply = session_reply(session.token);
+  in_session_ = terminal_->exchange(session_mark(SessionMarkKind::kBarrier, getpid(), session.token), reply,
+                                    typed, kSessionReplyBoundMs);
+  if (keyboard_ != nullptr) {
+    keyboard_->add_typed(typed);
+    if (!in_session_) keyboard_->expect_late_reply(reply);
+  }
+  if (!in_session_) session_.reset();
+}
+
+// Written once the display file has been written back and let go: the session
+// then takes the display back into its emulator.
+void DisplaySession::mark_release() {
+  if (in_session_) terminal_->write_all(session_mark(SessionMarkKind::kRelease, getpid(), session_->token));
+}
+
 void DisplaySession::show() {
   if (!paints()) {
-    // A terminal that is not painted on still rings its bell.
+    // A terminal that is not painted on still rings its bell; inside a session the
+    // bell reaches the session's emulator like any program's.
     if (terminal_ != nullptr && display_.bells_since_paint() > 0 && terminal_->may_write()) {
       const int bells = std::min(display_.bells_since_paint(), kMaxBellsPerPaint);
       terminal_->write_all(std::string(static_cast<std::size_t>(bells), '\a'));
@@ -68,6 +98,7 @@ void DisplaySession::write_back_and_unlock() {
   if (!file_.write_back(display_.state()) && error_.empty()) error_ = file_.error();
   file_.unlock();
   held_ = false;
+  mark_release();
 }
 
 void DisplaySession::release() {
@@ -78,6 +109,10 @@ void DisplaySession::release() {
 
 void DisplaySession::reacquire() {
   if (held_) return;
+  // Inside a session, what was written meanwhile (a child's output) is taken into
+  // the display first. A session that no longer answers makes the rest of the
+  // call an ordinary one.
+  if (in_session_) pass_barrier();
   // What another call did to the display meanwhile is read afresh; so are the keys
   // it left, which this call then reads first. That call painted its changes, so
   // the terminal shows the display as read.
@@ -104,6 +139,12 @@ void DisplaySession::before_child() {
 }
 
 void DisplaySession::after_child() {
+  if (in_session_) {
+    // The child's output went into the session's display, its cursor included.
+    terminal_->take_modes(display_.state().break_check);
+    reacquire();
+    return;
+  }
   reacquire();
   if (terminal_ == nullptr) return;
   terminal_->take_modes(display_.state().break_check);

@@ -57,6 +57,11 @@ void Keyboard::decode(bool wait) {
         continue;
       }
     }
+    if (!late_reply_.empty() && bytes_.compare(0, late_reply_.size(), late_reply_) == 0) {
+      bytes_.erase(0, late_reply_.size());
+      late_reply_.clear();
+      continue;
+    }
     DecodedKey k = decode_key(bytes_, ended_);
     if (k.kind == DecodedKey::Kind::kIncomplete) {
       // The rest of the key comes within the bound on a terminal, at once on a pipe.

@@ -1,0 +1,28 @@
+// Finding the session a call runs in; see session_finder.h.
+#include "platform/session_finder.h"
+
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <sys/stat.h>
+#include <termios.h>
+
+namespace korvel {
+
+bool find_session(int tty_fd, const std::string& display_path, SessionIdentity& identity) {
+  const char* value = std::getenv(kSessionVariable);
+  if (value == nullptr || tty_fd < 0) return false;
+  SessionIdentity named;
+  if (!parse_session_identity(value, named)) return false;
+  if (tcgetsid(tty_fd) != static_cast<pid_t>(named.terminal_session)) return false;
+  struct stat display {};
+  if (stat(display_path.c_str(), &display) != 0 ||
+      static_cast<unsigned long long>(display.st_ino) != named.display_inode) {
+    return false;
+  }
+  if (kill(static_cast<pid_t>(named.pid), 0) != 0 && errno != EPERM) return false;
+  identity = named;
+  return true;
+}
+
+}  // namespace korvel
