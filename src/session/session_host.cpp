@@ -222,7 +222,7 @@ void SessionHost::text(std::string_view bytes) {
     return;
   }
   emulator_.write(bytes);
-  if (emulator_.changed()) paint_pending_ = true;
+  if (emulator_.changed()) paint_pending_ = file_dirty_ = true;
 }
 
 void SessionHost::mark(std::string_view whole, std::string_view body) {
@@ -267,10 +267,12 @@ void SessionHost::take_display_back() {
   file_.lock_and_read(state);
   file_.unlock();
   emulator_.take_display(state);
+  // The file holds the display as read; only output that came meanwhile changes it.
+  file_dirty_ = !held_output_.empty();
   emulator_.write(held_output_);
   held_output_.clear();
   answer_emulator();
-  file_dirty_ = false;
+  paint_pending_ = true;
   paint();
 }
 
@@ -315,7 +317,6 @@ void SessionHost::paint() {
   std::string out;
   painter_.paint(emulator_.display(), columns_, paint_rows_, out);
   if (!out.empty()) outer_.write_all(out);
-  if (emulator_.changed()) file_dirty_ = true;
   emulator_.clear_changed();
   paint_pending_ = false;
   last_paint_ = Clock::now();
