@@ -138,7 +138,7 @@ void Terminal::take_raw_modes() {
 }
 
 void Terminal::use_interrupt_keys(bool on) {
-  if (!held.wanted) return;
+  if (!held.wanted || ((held.ours.c_lflag & ISIG) != 0) == on) return;
   if (on) {
     held.ours.c_lflag |= ISIG;
   } else {

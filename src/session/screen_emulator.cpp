@@ -18,7 +18,8 @@ struct ScreenEmulator::Callbacks {
   static int putglyph(VTermGlyphInfo* info, VTermPos pos, void* user) {
     ScreenEmulator& e = *emulator_of(user);
     const std::uint32_t character = info->chars[0];
-    const std::uint8_t code = character == 0 ? ' ' : unicode_to_cp437(static_cast<char32_t>(character));
+    const std::uint8_t code = character < 0x80   ? static_cast<std::uint8_t>(character == 0 ? ' ' : character)
+                                                 : unicode_to_cp437(static_cast<char32_t>(character));
     e.set_cell(pos.col, pos.row, code, e.attribute_);
     // The second half of a wide character stays blank.
     if (info->width == 2) e.set_cell(pos.col + 1, pos.row, ' ', e.attribute_);

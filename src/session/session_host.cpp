@@ -235,15 +235,16 @@ void SessionHost::mark(std::string_view whole, std::string_view body) {
   }
   if (kind == SessionMarkKind::kBarrier) {
     // Everything written before the barrier is in the display: the file gets it
-    // before the call reads it.
-    if (holders_.empty()) {
-      paint();
-      if (file_dirty_) write_display_file();
-      next_holder_check_ = Clock::now() + kHolderCheckInterval;
-    }
+    // before the call reads it, and the call is answered before the painting.
+    const bool first = holders_.empty();
+    if (first && file_dirty_) write_display_file();
     holders_.push_back(pid);
     keys_ += session_reply(token_);
     write_keys();
+    if (first) {
+      paint();
+      next_holder_check_ = Clock::now() + kHolderCheckInterval;
+    }
     return;
   }
   const auto holder = std::find(holders_.begin(), holders_.end(), pid);
