@@ -10,6 +10,8 @@
 #include <csignal>
 #include <string>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <tuple>
 #include <thread>
 
 #include "support/program.h"
@@ -51,6 +53,13 @@ class Session : public ::testing::Test, public ProgramFixture {
   bool display_shows(const std::string& text) {
     for (int waited = 0; waited < 8000; waited += 20) {
       if (korvel_screen({"dump"}).out.find(text) != std::string::npos) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return false;
+  }
+  bool row_becomes(int row, const std::string& text) {
+    for (int waited = 0; waited < 8000; waited += 20) {
+      if (trimmed_row(row) == text) return true;
       std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     return false;
@@ -182,6 +191,26 @@ TEST_F(Session, KeysChildrenAndTheCursorOfCallsInside) {
   EXPECT_NE(korvel_screen({"info"}).out.find("cursor-visible yes"), std::string::npos);
 }
 
+TEST_F(Session, FloodsFullScreenProgramsAndBreakChecking) {
+  start();
+  // A flood never keeps the keys from the inside: Ctrl-C stops it.
+  type("yes flooding-output");
+  ASSERT_TRUE(display_shows("flooding-output"));
+  tmux_.send_keys({"C-c"});
+  run_inside("clear");
+  // A full-screen program has the screen to itself, and what was there comes back.
+  run_inside("clear; echo before-less; seq 1 100 > numbers");
+  type("less numbers");
+  ASSERT_TRUE(row_becomes(24, "24"));
+  EXPECT_EQ(trimmed_row(1), "1");
+  tmux_.send_keys({"q"});
+  ASSERT_TRUE(display_shows("before-less"));
+  // DC and EC switch the interrupt keys of the inside terminal.
+  run_inside("korvel DC; stty -a > dc.modes; korvel EC; stty -a > ec.modes");
+  EXPECT_NE(read_file("dc.modes").find("-isig"), std::string::npos);
+  EXPECT_EQ(read_file("ec.modes").find("-isig"), std::string::npos);
+}
+
 TEST_F(Session, EndsWithTheCommandAndPutsTheTerminalBack) {
   start();
   run_inside("korvel-session; echo $? > nested");
@@ -239,6 +268,48 @@ TEST_F(Session, ASmallTerminalIsClippedWithANotice) {
   run_inside("clear; echo visible-text");
   EXPECT_TRUE(pane_shows("visible-text"));
   EXPECT_TRUE(pane_shows("smaller than 80x25"));
+}
+
+TEST_F(Session, AStaleVariableMakesAnOrdinaryCall) {
+  // No session behind the variable, then one that names this very terminal, a
+  // live process and the display but has no session to answer: each call paints
+  // on the pane itself, the second after the bound, and the mark shows nothing.
+  const std::string k = shell_quote(KORVEL_BINARY);
+  const std::string command =
+      "export KORVEL_SCREEN=" + shell_quote(display_path()) + " LC_ALL=C.UTF-8 TERM=screen; cd " +
+      shell_quote(directory()) + "; " + k + " 'CL(0)'; KORVEL_SESSION=1:1:1:ab " + k + " 'WRC(1,2,1,15)gone'; " +
+      "KORVEL_SESSION=$$:$(ps -o sid= $$ | tr -d ' '):$(stat -c %i display):ab " + k +
+      " 'WRC(1,3,1,15)silent'; echo > done; exec sleep 60";
+  ASSERT_TRUE(tmux_.start(80, 25, command));
+  EXPECT_FALSE(wait_for_file("done").empty());
+  const CapturedPane pane = tmux_.capture();
+  EXPECT_EQ(pane.at(1, 2).text + pane.at(2, 2).text + pane.at(3, 2).text + pane.at(4, 2).text, "gone");
+  EXPECT_EQ(pane.at(1, 3).text + pane.at(6, 3).text, "st");
+  EXPECT_EQ(tmux_.tmux("capture-pane -p").find("korvel"), std::string::npos);
+}
+
+TEST(SessionCommandLine, UsageVersionAndNoTerminal) {
+  const auto run = [](const std::string& args) {
+    const std::string command = "setsid -w " + shell_quote(KORVEL_SESSION_BINARY) + " " + args + " 2>&1 < /dev/null";
+    FILE* pipe = popen(command.c_str(), "r");
+    std::string out;
+    char buffer[512];
+    std::size_t n;
+    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
+    const int status = pclose(pipe);
+    return std::make_pair(WEXITSTATUS(status), out);
+  };
+  auto [status, out] = run("--help");
+  EXPECT_EQ(status, 0);
+  EXPECT_NE(out.find("usage: korvel-session"), std::string::npos);
+  std::tie(status, out) = run("--version");
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(out.rfind("korvel-session ", 0), 0u);
+  std::tie(status, out) = run("--bogus");
+  EXPECT_EQ(status, 2);
+  std::tie(status, out) = run("true");
+  EXPECT_EQ(status, 1);
+  EXPECT_NE(out.find("no terminal"), std::string::npos);
 }
 
 }  // namespace
