@@ -125,6 +125,11 @@ TEST_F(Session, ScreensSavedAndRestoredHoldEverything) {
   EXPECT_EQ(trimmed_row(1), "first-listing");
   EXPECT_EQ(korvel_screen({"dump"}).out.find("second-listing"), std::string::npos);
   EXPECT_TRUE(pane_shows("first-listing"));
+  // The companion inside sees what was written just before it, and its changes
+  // are the session's.
+  run_inside("echo just-written; korvel-screen dump > inside.txt; korvel-screen reset; echo after-reset");
+  EXPECT_NE(read_file("inside.txt").find("just-written"), std::string::npos);
+  EXPECT_EQ(korvel_screen({"dump"}).out.find("first-listing"), std::string::npos);
 }
 
 TEST_F(Session, OutputContinuesWhereKorvelLeftTheCursor) {

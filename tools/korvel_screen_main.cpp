@@ -14,6 +14,7 @@
 #include "platform/display_file.h"
 #include "platform/display_location.h"
 #include "platform/painter.h"
+#include "platform/session_client.h"
 #include "platform/terminal.h"
 #include "platform/terminal_colours.h"
 #include "tools/screen_dump.h"
@@ -134,6 +135,16 @@ int main(int argc, char** argv) {
   if (!korvel::find_display_path(tty_fd, path, error)) return machine_error(error);
   korvel::DisplayFile file(path);
   korvel::DisplayState state;
+  // Inside a session, everything written before is in the display first, and the
+  // session takes the display back afterwards.
+  korvel::Terminal terminal(tty_fd);
+  korvel::SessionIdentity session;
+  bool in_session = korvel::find_session(tty_fd, path, session);
+  if (in_session) {
+    terminal.take_modes(true);
+    std::string typed;
+    in_session = korvel::pass_session_barrier(terminal, session, typed);
+  }
   file.lock_and_read(state);
 
   bool changed = false;
@@ -150,11 +161,13 @@ int main(int argc, char** argv) {
     if (!write_stdout(korvel::dump_display(state, format, colours))) return machine_error("cannot write the dump");
   } else if (command == "show") {
     file.unlock();
+    if (in_session) korvel::mark_session_release(terminal, session);
     return show_on_terminal(tty_fd, state);
   } else {
     if (!write_stdout(korvel::describe_display(state))) return machine_error("cannot write the description");
   }
-  if (changed && !file.write_back(state)) return machine_error(file.error());
+  const bool written = !changed || file.write_back(state);
   file.unlock();
-  return 0;
+  if (in_session) korvel::mark_session_release(terminal, session);
+  return written ? 0 : machine_error(file.error());
 }

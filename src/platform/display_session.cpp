@@ -2,9 +2,9 @@
 #include "platform/display_session.h"
 
 #include <algorithm>
-#include <unistd.h>
 
 #include "platform/keyboard.h"
+#include "platform/session_client.h"
 #include "platform/terminal.h"
 
 namespace korvel {
@@ -56,14 +56,11 @@ void DisplaySession::take_cursor_from_terminal() {
 }
 
 void DisplaySession::pass_barrier() {
-  const SessionIdentity& session = *session_;
   std::string typed;
-  const std::string reply = session_reply(session.token);
-  in_session_ = terminal_->exchange(session_mark(SessionMarkKind::kBarrier, getpid(), session.token), reply,
-                                    typed, kSessionReplyBoundMs);
+  in_session_ = pass_session_barrier(*terminal_, *session_, typed);
   if (keyboard_ != nullptr) {
     keyboard_->add_typed(typed);
-    if (!in_session_) keyboard_->expect_late_reply(reply);
+    if (!in_session_) keyboard_->expect_late_reply(session_reply(session_->token));
   }
   if (!in_session_) session_.reset();
 }
@@ -71,7 +68,7 @@ void DisplaySession::pass_barrier() {
 // Written once the display file has been written back and let go: the session
 // then takes the display back into its emulator.
 void DisplaySession::mark_release() {
-  if (in_session_) terminal_->write_all(session_mark(SessionMarkKind::kRelease, getpid(), session_->token));
+  if (in_session_) mark_session_release(*terminal_, *session_);
 }
 
 void DisplaySession::show() {

@@ -23,9 +23,6 @@ class Terminal;
 
 // How long a terminal has to answer where its cursor is.
 inline constexpr int kCursorReportBoundMs = 200;
-// How long a session has to answer a barrier: it answers once it has taken in all
-// that was written before, which under load may take a while.
-inline constexpr int kSessionReplyBoundMs = 500;
 
 class DisplaySession : public DisplayHost {
  public:
@@ -33,7 +30,7 @@ class DisplaySession : public DisplayHost {
 
   // The terminal and the keyboard of the call; either may be null. Before `begin`.
   void attach(Terminal* terminal, Keyboard* keyboard, PaintStyle style);
-  // The session the call seems to run in (see session_finder.h). Before `begin`.
+  // The session the call seems to run in (see session_client.h). Before `begin`.
   void attach_session(const SessionIdentity& session) { session_ = session; }
   // The session answered: the call works inside it.
   bool in_session() const { return in_session_; }

@@ -6,7 +6,7 @@
 
 #include "platform/display_location.h"
 #include "platform/painter.h"
-#include "platform/session_finder.h"
+#include "platform/session_client.h"
 
 namespace korvel {
 

@@ -17,7 +17,7 @@
 #include "platform/display_file.h"
 #include "platform/display_location.h"
 #include "platform/painter.h"
-#include "platform/session_finder.h"
+#include "platform/session_client.h"
 #include "platform/session_protocol.h"
 #include "platform/signals.h"
 #include "platform/terminal.h"

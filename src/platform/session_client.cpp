@@ -1,11 +1,14 @@
-// Finding the session a call runs in; see session_finder.h.
-#include "platform/session_finder.h"
+// A program's side of the session protocol; see session_client.h.
+#include "platform/session_client.h"
 
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <sys/stat.h>
 #include <termios.h>
+#include <unistd.h>
+
+#include "platform/terminal.h"
 
 namespace korvel {
 
@@ -23,6 +26,15 @@ bool find_session(int tty_fd, const std::string& display_path, SessionIdentity& 
   if (kill(static_cast<pid_t>(named.pid), 0) != 0 && errno != EPERM) return false;
   identity = named;
   return true;
+}
+
+bool pass_session_barrier(Terminal& terminal, const SessionIdentity& session, std::string& typed) {
+  return terminal.exchange(session_mark(SessionMarkKind::kBarrier, getpid(), session.token),
+                           session_reply(session.token), typed, kSessionReplyBoundMs);
+}
+
+void mark_session_release(const Terminal& terminal, const SessionIdentity& session) {
+  terminal.write_all(session_mark(SessionMarkKind::kRelease, getpid(), session.token));
 }
 
 }  // namespace korvel
