@@ -90,7 +90,12 @@ int SessionHost::run() {
     if (ready <= 0) continue;
     if (outer_at >= 0 && (fds[outer_at].revents & (POLLIN | POLLHUP | POLLERR))) read_keys();
     if (inside_at >= 0 && (fds[inside_at].revents & POLLOUT)) write_keys();
-    if (inside_at >= 0 && (fds[inside_at].revents & (POLLIN | POLLHUP | POLLERR))) read_output();
+    if (inside_at >= 0 && (fds[inside_at].revents & (POLLIN | POLLHUP | POLLERR))) {
+      // A flood is read on until the terminal is empty (up to a bound, so that keys
+      // and painting get their turn) before waiting again.
+      for (int chunk = 0; chunk < 16 && read_output() && held_output_.size() < kMaxHeldOutput; ++chunk) {
+      }
+    }
   }
   drain_output();
   // A call that ended still holding the display left it in the file.
