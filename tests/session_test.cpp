@@ -203,6 +203,14 @@ TEST_F(Session, FloodsFullScreenProgramsAndBreakChecking) {
   ASSERT_TRUE(display_shows("flooding-output"));
   tmux_.send_keys({"C-c"});
   run_inside("clear");
+  // Calls inside during a flood from another program, one of them holding the
+  // display for a long script: their marks come behind the flood, and each call
+  // still ends.
+  std::string script;
+  for (int i = 0; i < 300000; ++i) script += "XY(1,1)\n";
+  write_file("long.krv", script);
+  run_inside("yes background-flood | head -c 30000000 & korvel I long.krv; for i in 1 2 3 4 5 6 7 8; do "
+             "korvel 'WAI(0)'; korvel 'XY(1,1)'; done; wait; clear");
   // A full-screen program has the screen to itself, and what was there comes back.
   run_inside("clear; echo before-less; seq 1 100 > numbers");
   type("less numbers");

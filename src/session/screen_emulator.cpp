@@ -156,7 +156,13 @@ ScreenEmulator::ScreenEmulator(bool utf8) : terminal_(vterm_new(kScreenRows, kSc
 ScreenEmulator::~ScreenEmulator() { vterm_free(terminal_); }
 
 void ScreenEmulator::write(std::string_view bytes) {
-  if (!bytes.empty()) vterm_input_write(terminal_, bytes.data(), bytes.size());
+  // libvterm keeps a buffer the size of its input on the stack: a large input (the
+  // output held back during a call) goes in in pieces.
+  constexpr std::size_t kPiece = 16 * 1024;
+  for (std::size_t at = 0; at < bytes.size(); at += kPiece) {
+    const std::string_view piece = bytes.substr(at, kPiece);
+    vterm_input_write(terminal_, piece.data(), piece.size());
+  }
 }
 
 void ScreenEmulator::take_display(const DisplayState& state) {

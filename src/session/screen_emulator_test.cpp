@@ -55,6 +55,15 @@ TEST(ScreenEmulator, CursorScrollsBellAndAlternateScreen) {
   EXPECT_EQ(display.char_at(1, 1), 'x');
 }
 
+TEST(ScreenEmulator, TakesInAnyAmountAtOnce) {
+  ScreenEmulator emulator(true);
+  std::string flood;
+  for (int i = 0; i < 400000; ++i) flood += "line of text number " + std::to_string(i) + "\r\n";
+  emulator.write(flood);
+  EXPECT_EQ(emulator.display().char_at(1, 24), 'l');
+  EXPECT_EQ(emulator.display().state().cursor_row, 25);
+}
+
 TEST(ScreenEmulator, ADisplayTakenBackKeepsItsCellsAndCursor) {
   ScreenEmulator emulator(true);
   DisplayState state = DisplayState::fresh();

@@ -22,8 +22,10 @@ constexpr auto kHolderCheckInterval = std::chrono::milliseconds(250);
 // How long the inside has after a hangup before it is killed.
 constexpr auto kHangupGrace = std::chrono::seconds(2);
 constexpr std::size_t kOutputChunk = 64 * 1024;
-// Output kept while a call holds the display; beyond it the inside waits.
-constexpr std::size_t kMaxHeldOutput = 1024 * 1024;
+// Output kept while a call holds the display. The output is always read on (the
+// call itself may be waiting to write its release behind it); beyond this much the
+// hold is given up and the output shown as it comes.
+constexpr std::size_t kMaxHeldOutput = 64 * 1024 * 1024;
 
 constexpr const char* kClipNotice = "korvel-session: this terminal is smaller than 80x25; the screen is cut to fit";
 
@@ -78,7 +80,7 @@ int SessionHost::run() {
       fds[count++] = pollfd{outer_.fd(), POLLIN, 0};
     }
     short inside_events = 0;
-    if (output_open_ && held_output_.size() < kMaxHeldOutput) inside_events |= POLLIN;
+    if (output_open_) inside_events |= POLLIN;
     if (!keys_.empty()) inside_events |= POLLOUT;
     if (inside_events != 0) {
       inside_at = static_cast<int>(count);
@@ -93,7 +95,7 @@ int SessionHost::run() {
     if (inside_at >= 0 && (fds[inside_at].revents & (POLLIN | POLLHUP | POLLERR))) {
       // A flood is read on until the terminal is empty (up to a bound, so that keys
       // and painting get their turn) before waiting again.
-      for (int chunk = 0; chunk < 16 && read_output() && held_output_.size() < kMaxHeldOutput; ++chunk) {
+      for (int chunk = 0; chunk < 16 && read_output(); ++chunk) {
       }
     }
   }
@@ -224,6 +226,7 @@ void SessionHost::text(std::string_view bytes) {
   if (bytes.empty()) return;
   if (!holders_.empty()) {
     held_output_.append(bytes);
+    if (held_output_.size() > kMaxHeldOutput) give_up_hold();
     return;
   }
   emulator_.write(bytes);
@@ -264,6 +267,16 @@ void SessionHost::check_holders() {
   const auto gone = [](long pid) { return kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH; };
   holders_.erase(std::remove_if(holders_.begin(), holders_.end(), gone), holders_.end());
   if (holders_.empty()) take_display_back();
+}
+
+// A call that holds the display for ever while output floods in: the output is
+// shown without waiting for the call's changes.
+void SessionHost::give_up_hold() {
+  holders_.clear();
+  emulator_.write(held_output_);
+  held_output_.clear();
+  answer_emulator();
+  paint_pending_ = file_dirty_ = true;
 }
 
 // The display as the calls left it becomes the emulator's, and the output that

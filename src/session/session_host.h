@@ -55,6 +55,7 @@ class SessionHost : private MarkScanner::Sink {
   void answer_emulator();
   void check_holders();
   void take_display_back();
+  void give_up_hold();
   void write_display_file();
   void repaint_everything();
   void paint();
