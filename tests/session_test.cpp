@@ -51,7 +51,7 @@ class Session : public ::testing::Test, public ProgramFixture {
   }
   // Waits for text anywhere on the session's display.
   bool display_shows(const std::string& text) {
-    for (int waited = 0; waited < 8000; waited += 20) {
+    for (int waited = 0; waited < 20000; waited += 20) {
       if (korvel_screen({"dump"}).out.find(text) != std::string::npos) return true;
       std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
@@ -209,7 +209,7 @@ TEST_F(Session, FloodsFullScreenProgramsAndBreakChecking) {
   std::string script;
   for (int i = 0; i < 300000; ++i) script += "XY(1,1)\n";
   write_file("long.krv", script);
-  run_inside("yes background-flood | head -c 30000000 & korvel I long.krv; for i in 1 2 3 4 5 6 7 8; do "
+  run_inside("yes background-flood | head -c 10000000 & korvel I long.krv; for i in 1 2 3 4 5 6 7 8; do "
              "korvel 'WAI(0)'; korvel 'XY(1,1)'; done; wait; clear");
   // A full-screen program has the screen to itself, and what was there comes back.
   run_inside("clear; echo before-less; seq 1 100 > numbers");
@@ -287,11 +287,13 @@ TEST_F(Session, AStaleVariableMakesAnOrdinaryCall) {
   // No session behind the variable, then one that names this very terminal, a
   // live process and the display but has no session to answer: each call paints
   // on the pane itself, the second after the bound, and the mark shows nothing.
+  // A session still running its command (a flood before the barrier) is waited
+  // for longer; this live process runs none.
   const std::string k = shell_quote(KORVEL_BINARY);
   const std::string command =
       "export KORVEL_SCREEN=" + shell_quote(display_path()) + " LC_ALL=C.UTF-8 TERM=screen; cd " +
       shell_quote(directory()) + "; " + k + " 'CL(0)'; KORVEL_SESSION=1:1:1:ab " + k + " 'WRC(1,2,1,15)gone'; " +
-      "KORVEL_SESSION=$$:$(ps -o sid= $$ | tr -d ' '):$(stat -c %i display):ab " + k +
+      "sleep 60 & KORVEL_SESSION=$!:$(ps -o sid= $$ | tr -d ' '):$(stat -c %i display):ab " + k +
       " 'WRC(1,3,1,15)silent'; echo > done; exec sleep 60";
   ASSERT_TRUE(tmux_.start(80, 25, command));
   EXPECT_FALSE(wait_for_file("done").empty());

@@ -15,8 +15,10 @@ namespace korvel {
 class Terminal;
 
 // How long a session has to answer a barrier: it answers once it has taken in all
-// that was written before, which under load may take a while.
+// that was written before. A session whose process is still there is busy (a
+// flood before the barrier, a loaded machine) and is waited for longer.
 inline constexpr int kSessionReplyBoundMs = 500;
+inline constexpr int kBusySessionBoundMs = 10000;
 
 // `tty_fd` is the controlling terminal or -1; `display_path` the call's display file.
 bool find_session(int tty_fd, const std::string& display_path, SessionIdentity& identity);

@@ -199,13 +199,25 @@ Terminal::CursorReport Terminal::report_cursor(int& column, int& row, std::strin
   return ask("\x1b[6n", find, typed, bound_ms);
 }
 
-bool Terminal::exchange(const std::string& query, const std::string& answer, std::string& typed, int bound_ms) {
-  const auto find = [&answer](const std::string& bytes, std::size_t& start, std::size_t& length) {
+namespace {
+
+Terminal::AnswerFinder exact(const std::string& answer) {
+  return [&answer](const std::string& bytes, std::size_t& start, std::size_t& length) {
     start = bytes.find(answer);
     length = answer.size();
     return start != std::string::npos;
   };
-  return ask(query, find, typed, bound_ms) == CursorReport::kAnswered;
+}
+
+}  // namespace
+
+bool Terminal::exchange(const std::string& query, const std::string& answer, std::string& typed, int bound_ms) {
+  return ask(query, exact(answer), typed, bound_ms) == CursorReport::kAnswered;
+}
+
+bool Terminal::await_answer(const std::string& answer, std::string& typed, int bound_ms) {
+  if (!held.in_force || pending_signal() != 0) return false;
+  return await(exact(answer), typed, bound_ms) == CursorReport::kAnswered;
 }
 
 Terminal::CursorReport Terminal::ask(const std::string& query, const AnswerFinder& find, std::string& typed,
@@ -213,6 +225,10 @@ Terminal::CursorReport Terminal::ask(const std::string& query, const AnswerFinde
   // A call that is ending is not there to read the answer, which would then reach
   // the shell as typing: it does not ask. Once asked, it waits out the bound.
   if (!held.in_force || pending_signal() != 0 || !write_all(query)) return CursorReport::kNotAsked;
+  return await(find, typed, bound_ms);
+}
+
+Terminal::CursorReport Terminal::await(const AnswerFinder& find, std::string& typed, int bound_ms) {
   std::string bytes;
   const long long deadline = now_ms() + bound_ms;
   for (;;) {

@@ -51,6 +51,9 @@ class Terminal {
   bool write_all(const std::string& bytes) const;
 
   enum class CursorReport { kAnswered, kNoAnswer, kNotAsked };
+  // Where an answer lies in what has arrived (its start and length): false while
+  // it has not.
+  using AnswerFinder = std::function<bool(const std::string& bytes, std::size_t& start, std::size_t& length)>;
   // Asks where the cursor is (1-based) and waits up to `bound_ms` for the answer.
   // Bytes that arrive around the answer are typing and are appended to `typed`. Not
   // asked without the program's modes in force; a signal ends the wait unanswered
@@ -59,12 +62,12 @@ class Terminal {
   // Writes `query` and waits up to `bound_ms` for exactly `answer`, on the same
   // terms as the cursor report. True when it came.
   bool exchange(const std::string& query, const std::string& answer, std::string& typed, int bound_ms);
+  // Waits up to `bound_ms` more for the answer of an exchange that has not come.
+  bool await_answer(const std::string& answer, std::string& typed, int bound_ms);
 
  private:
-  // Where an answer lies in what has arrived (its start and length): false while
-  // it has not.
-  using AnswerFinder = std::function<bool(const std::string& bytes, std::size_t& start, std::size_t& length)>;
   CursorReport ask(const std::string& query, const AnswerFinder& find, std::string& typed, int bound_ms);
+  CursorReport await(const AnswerFinder& find, std::string& typed, int bound_ms);
 
   int fd_;
 };

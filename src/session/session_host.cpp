@@ -244,6 +244,9 @@ void SessionHost::mark(std::string_view whole, std::string_view body) {
   if (kind == SessionMarkKind::kBarrier) {
     // Everything written before the barrier is in the display: the file gets it
     // before the call reads it, and the call is answered before the painting.
+    // A call that gave up waiting and ended gets no answer: the answer would reach
+    // the next program as typing.
+    if (kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH) return;
     const bool first = holders_.empty();
     if (first && file_dirty_) write_display_file();
     holders_.push_back(pid);
