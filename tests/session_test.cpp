@@ -224,6 +224,19 @@ TEST_F(Session, FloodsFullScreenProgramsAndBreakChecking) {
   EXPECT_EQ(read_file("ec.modes").find("-isig"), std::string::npos);
 }
 
+TEST_F(Session, BellsPassThrough) {
+  start();
+  const std::string bells = directory() + "/bells";
+  tmux_.tmux("set-option -g bell-action any");
+  tmux_.tmux("set-hook -g alert-bell " + shell_quote("run-shell " + shell_quote("echo bell >> " + shell_quote(bells))));
+  // One from a program inside, one from korvel's alarm.
+  run_inside("printf '\\a'; sleep 0.3; korvel SO");
+  for (int waited = 0; waited < 5000 && read_file("bells") != "bell\nbell\n"; waited += 20) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  EXPECT_EQ(read_file("bells"), "bell\nbell\n");
+}
+
 TEST_F(Session, EndsWithTheCommandAndPutsTheTerminalBack) {
   start();
   run_inside("korvel-session; echo $? > nested");
