@@ -15,6 +15,7 @@
 #include "platform/display_file.h"
 #include "platform/display_location.h"
 #include "platform/painter.h"
+#include "platform/session_client.h"
 #include "platform/terminal.h"
 #include "platform/terminal_colours.h"
 #include "tools/cp437_font.h"
@@ -168,7 +169,25 @@ int main(int argc, char** argv) {
   if (!korvel::find_display_path(tty_fd, path, error)) return machine_error(error);
   korvel::DisplayFile file(path);
   korvel::DisplayState state;
-  if (file.lock_and_read(state) != korvel::DisplayFile::Taken::kRead) return machine_error(file.error());
+  // Inside a session, everything written before is in the display first, and the
+  // session takes the display back afterwards.
+  korvel::Terminal terminal(tty_fd);
+  korvel::SessionIdentity session;
+  bool in_session = korvel::find_session(tty_fd, path, session);
+  if (in_session) {
+    terminal.take_modes(true);
+    std::string typed;
+    in_session = korvel::pass_session_barrier(terminal, session, typed);
+  }
+  const auto let_go = [&] {
+    file.unlock();
+    if (in_session) korvel::mark_session_release(terminal, session);
+    in_session = false;
+  };
+  if (file.lock_and_read(state) != korvel::DisplayFile::Taken::kRead) {
+    let_go();
+    return machine_error(file.error());
+  }
 
   bool changed = false;
   if (command == "reset") {
@@ -178,19 +197,22 @@ int main(int argc, char** argv) {
     state.video_cells = image;
     changed = true;
   } else if (command == "dump") {
-    file.unlock();
+    let_go();
     if (dump.format == "png") return picture_dump(state, font, dump);
     // An ansi dump is asked for by name: it has colours even where NO_COLOR is set.
     korvel::ColourMode colours = korvel::colour_mode_from_environment();
     if (colours == korvel::ColourMode::kNone) colours = korvel::ColourMode::kAnsi16;
     return write_dump(dump.output, korvel::dump_display(state, dump.format, colours));
   } else if (command == "show") {
-    file.unlock();
+    let_go();
     return show_on_terminal(tty_fd, state);
   } else {
-    if (!write_stdout(korvel::describe_display(state))) return machine_error("cannot write the description");
+    if (!write_stdout(korvel::describe_display(state))) {
+      let_go();
+      return machine_error("cannot write the description");
+    }
   }
-  if (changed && !file.write_back(state)) return machine_error(file.error());
-  file.unlock();
-  return 0;
+  const bool written = !changed || file.write_back(state);
+  let_go();
+  return written ? 0 : machine_error(file.error());
 }

@@ -69,15 +69,19 @@ bool find_display_path(int tty_fd, std::string& path, std::string& error) {
     return true;
   }
   std::string dir;
+  if (!private_display_directory(dir, error)) return false;
+  path = dir + "/" + session_name(tty_fd);
+  return true;
+}
+
+bool private_display_directory(std::string& dir, std::string& error) {
   if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime != nullptr && *runtime == '/') {
     dir = std::string(runtime) + "/korvel";
   } else {
     const char* tmp = std::getenv("TMPDIR");
     dir = std::string(tmp != nullptr && *tmp == '/' ? tmp : "/tmp") + "/korvel-" + std::to_string(geteuid());
   }
-  if (!private_directory(dir, error)) return false;
-  path = dir + "/" + session_name(tty_fd);
-  return true;
+  return private_directory(dir, error);
 }
 
 }  // namespace korvel

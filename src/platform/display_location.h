@@ -12,4 +12,7 @@ namespace korvel {
 // the directory belongs to another user, is a symbolic link or cannot be made.
 bool find_display_path(int tty_fd, std::string& path, std::string& error);
 
+// The private per-user directory itself, made when needed; refused as above.
+bool private_display_directory(std::string& dir, std::string& error);
+
 }  // namespace korvel

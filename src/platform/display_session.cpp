@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "platform/keyboard.h"
+#include "platform/session_client.h"
 #include "platform/terminal.h"
 
 namespace korvel {
@@ -14,13 +15,28 @@ void DisplaySession::attach(Terminal* terminal, Keyboard* keyboard, PaintStyle s
   painter_ = Painter(style);
 }
 
-bool DisplaySession::paints() const { return terminal_ != nullptr && terminal_->paints(); }
+bool DisplaySession::paints() const { return !in_session_ && terminal_ != nullptr && terminal_->paints(); }
 
 bool DisplaySession::begin() {
+  const bool ask_session = session_ && terminal_ != nullptr;
+  if (ask_session) {
+    // The answer is read with echo and line editing off; Ctrl-Break checking is
+    // known once the display is read.
+    terminal_->take_modes(true);
+    pass_barrier();
+  }
   const DisplayFile::Taken taken = file_.lock_and_read(display_.state());
   if (taken == DisplayFile::Taken::kRefused) error_ = file_.error();
-  if (taken != DisplayFile::Taken::kRead) return false;
+  if (taken != DisplayFile::Taken::kRead) {
+    // Nothing was read or will be written: the session goes on with its display,
+    // and the terminal is left as it was found.
+    mark_release();
+    if (terminal_ != nullptr) terminal_->put_back_modes();
+    return false;
+  }
   held_ = true;
+  if (ask_session) terminal_->use_interrupt_keys(display_.state().break_check);
+  if (in_session_) return true;
   // The terminal shows the display as the last call left it.
   painter_.assume_shown(display_.state());
   if (terminal_ == nullptr) return true;
@@ -53,9 +69,26 @@ void DisplaySession::take_cursor_from_terminal() {
   display_.go_to(column, row);
 }
 
+void DisplaySession::pass_barrier() {
+  std::string typed;
+  in_session_ = pass_session_barrier(*terminal_, *session_, typed);
+  if (keyboard_ != nullptr) {
+    keyboard_->add_typed(typed);
+    if (!in_session_) keyboard_->expect_late_reply(session_reply(session_->token));
+  }
+  if (!in_session_) session_.reset();
+}
+
+// Written once the display file has been written back and let go: the session
+// then takes the display back into its emulator.
+void DisplaySession::mark_release() {
+  if (in_session_) mark_session_release(*terminal_, *session_);
+}
+
 void DisplaySession::show() {
   if (!paints()) {
-    // A terminal that is not painted on still rings its bell.
+    // A terminal that is not painted on still rings its bell; inside a session the
+    // bell reaches the session's emulator like any program's.
     if (terminal_ != nullptr && display_.bells_since_paint() > 0 && terminal_->may_write()) {
       const int bells = std::min(display_.bells_since_paint(), kMaxBellsPerPaint);
       terminal_->write_all(std::string(static_cast<std::size_t>(bells), '\a'));
@@ -76,6 +109,7 @@ void DisplaySession::write_back_and_unlock() {
   if (!file_.write_back(display_.state()) && error_.empty()) error_ = file_.error();
   file_.unlock();
   held_ = false;
+  mark_release();
 }
 
 void DisplaySession::release() {
@@ -86,6 +120,10 @@ void DisplaySession::release() {
 
 void DisplaySession::reacquire() {
   if (held_) return;
+  // Inside a session, what was written meanwhile (a child's output) is taken into
+  // the display first. A session that no longer answers makes the rest of the
+  // call an ordinary one.
+  if (in_session_) pass_barrier();
   // What another call did to the display meanwhile is read afresh; so are the keys
   // it left, which this call then reads first. That call painted its changes, so
   // the terminal shows the display as read.
@@ -95,7 +133,10 @@ void DisplaySession::reacquire() {
   DisplayState stale;
   const DisplayFile::Taken taken = file_.lock_and_read(error_.empty() ? display_.state() : stale);
   if (taken == DisplayFile::Taken::kRefused && error_.empty()) error_ = file_.error();
-  if (taken != DisplayFile::Taken::kRead) return;
+  if (taken != DisplayFile::Taken::kRead) {
+    mark_release();
+    return;
+  }
   if (error_.empty()) painter_.assume_shown(display_.state());
   held_ = true;
 }
@@ -112,6 +153,12 @@ void DisplaySession::before_child() {
 }
 
 void DisplaySession::after_child() {
+  if (in_session_) {
+    // The child's output went into the session's display, its cursor included.
+    terminal_->take_modes(display_.state().break_check);
+    reacquire();
+    return;
+  }
   reacquire();
   if (terminal_ == nullptr) return;
   terminal_->take_modes(display_.state().break_check);

@@ -2,15 +2,19 @@
 // under its lock at the start, let go around waits and child programs, and written
 // back on every way the call ends. With a terminal it also owns what the terminal
 // does in the call: the program's modes, the cursor taken from the terminal, and
-// the painter that shows the display after every change that must be seen.
+// the painter that shows the display after every change that must be seen. Inside
+// a session of korvel-session the session shows the display instead: the call
+// marks where it takes the display and where it lets go, and paints nothing.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "platform/display.h"
 #include "platform/display_file.h"
 #include "platform/display_host.h"
 #include "platform/painter.h"
+#include "platform/session_protocol.h"
 
 namespace korvel {
 
@@ -26,6 +30,10 @@ class DisplaySession : public DisplayHost {
 
   // The terminal and the keyboard of the call; either may be null. Before `begin`.
   void attach(Terminal* terminal, Keyboard* keyboard, PaintStyle style);
+  // The session the call seems to run in (see session_client.h). Before `begin`.
+  void attach_session(const SessionIdentity& session) { session_ = session; }
+  // The session answered: the call works inside it.
+  bool in_session() const { return in_session_; }
 
   // Takes the lock and reads the display; on a terminal in the foreground, takes
   // the program's modes and the cursor's position from the terminal. False when
@@ -49,6 +57,10 @@ class DisplaySession : public DisplayHost {
   bool paints() const;
   void write_back_and_unlock();
   void take_cursor_from_terminal();
+  // Marks the barrier and waits for the session's answer; without one in time the
+  // call goes on as an ordinary call.
+  void pass_barrier();
+  void mark_release();
 
   DisplayFile& file_;
   Display& display_;
@@ -56,6 +68,8 @@ class DisplaySession : public DisplayHost {
   Keyboard* keyboard_ = nullptr;
   Painter painter_;
   bool held_ = false;
+  std::optional<SessionIdentity> session_;
+  bool in_session_ = false;
   std::string error_;
 };
 

@@ -6,6 +6,7 @@
 
 #include "platform/display_location.h"
 #include "platform/painter.h"
+#include "platform/session_client.h"
 
 namespace korvel {
 
@@ -21,6 +22,7 @@ bool Machine::start(std::string& error) {
   file_ = std::make_unique<DisplayFile>(path);
   session_ = std::make_unique<DisplaySession>(*file_, display_);
   session_->attach(&terminal_, &keyboard_, paint_style_from_environment());
+  if (SessionIdentity session; find_session(tty_fd_, path, session)) session_->attach_session(session);
   if (session_->begin()) return true;
   error = session_->error();
   return false;

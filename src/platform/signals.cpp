@@ -64,6 +64,12 @@ void install_signal_handlers() {
 
 int pending_signal() { return noted_signal; }
 
+int take_pending_signal() {
+  const int number = noted_signal;
+  noted_signal = 0;
+  return number;
+}
+
 void block_end_signals(sigset_t& previous) {
   sigset_t block;
   sigemptyset(&block);

@@ -16,6 +16,8 @@ void install_signal_handlers();
 
 // The signal that asked the program to end, or 0.
 int pending_signal();
+// The same, noted no longer: for a program that passes each signal on and goes on.
+int take_pending_signal();
 
 // The end signals blocked and the mask put back: a wait checks `pending_signal`
 // with them blocked and sleeps with the previous mask (ppoll), so that a signal

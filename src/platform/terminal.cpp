@@ -80,6 +80,24 @@ bool find_cursor_report(const std::string& bytes, std::size_t& start, std::size_
   return false;
 }
 
+// The program's modes: those found, changed by `change`, reading a byte at a time.
+template <typename Change>
+void take_modes_from_found(int fd, Change change) {
+  if (fd < 0 || held.wanted || !in_foreground(fd)) return;
+  if (!held.found_known) {
+    if (tcgetattr(fd, &held.found) != 0) return;
+    held.found_known = true;
+  }
+  held.fd = fd;
+  held.ours = held.found;
+  change(held.ours);
+  held.ours.c_cc[VMIN] = 1;
+  held.ours.c_cc[VTIME] = 0;
+  held.wanted = 1;
+  set_modes(held.ours);
+  held.in_force = 1;
+}
+
 }  // namespace
 
 Terminal::Terminal(int fd) : fd_(fd) {}
@@ -102,24 +120,31 @@ bool Terminal::paints() const {
 }
 
 void Terminal::take_modes(bool interrupt_keys) {
-  if (fd_ < 0 || held.wanted || !foreground()) return;
-  if (!held.found_known) {
-    if (tcgetattr(fd_, &held.found) != 0) return;
-    held.found_known = true;
-  }
-  held.fd = fd_;
-  held.ours = held.found;
-  held.ours.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO | ECHONL));
-  if (interrupt_keys) {
+  take_modes_from_found(fd_, [interrupt_keys](termios& ours) {
+    ours.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO | ECHONL));
+    if (interrupt_keys) {
+      ours.c_lflag |= ISIG;
+    } else {
+      ours.c_lflag &= static_cast<tcflag_t>(~ISIG);
+    }
+  });
+}
+
+void Terminal::take_raw_modes() {
+  take_modes_from_found(fd_, [](termios& ours) {
+    ours.c_iflag &= static_cast<tcflag_t>(~(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON));
+    ours.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO | ECHONL | ISIG | IEXTEN));
+  });
+}
+
+void Terminal::use_interrupt_keys(bool on) {
+  if (!held.wanted || ((held.ours.c_lflag & ISIG) != 0) == on) return;
+  if (on) {
     held.ours.c_lflag |= ISIG;
   } else {
     held.ours.c_lflag &= static_cast<tcflag_t>(~ISIG);
   }
-  held.ours.c_cc[VMIN] = 1;
-  held.ours.c_cc[VTIME] = 0;
-  held.wanted = 1;
-  set_modes(held.ours);
-  held.in_force = 1;
+  if (held.in_force && foreground()) set_modes(held.ours);
 }
 
 void Terminal::set_interrupt_keys(bool on) {
@@ -168,14 +193,47 @@ bool Terminal::write_all(const std::string& bytes) const {
 }
 
 Terminal::CursorReport Terminal::report_cursor(int& column, int& row, std::string& typed, int bound_ms) {
+  const auto find = [&column, &row](const std::string& bytes, std::size_t& start, std::size_t& length) {
+    return find_cursor_report(bytes, start, length, column, row);
+  };
+  return ask("\x1b[6n", find, typed, bound_ms);
+}
+
+namespace {
+
+Terminal::AnswerFinder exact(const std::string& answer) {
+  return [&answer](const std::string& bytes, std::size_t& start, std::size_t& length) {
+    start = bytes.find(answer);
+    length = answer.size();
+    return start != std::string::npos;
+  };
+}
+
+}  // namespace
+
+bool Terminal::exchange(const std::string& query, const std::string& answer, std::string& typed, int bound_ms) {
+  return ask(query, exact(answer), typed, bound_ms) == CursorReport::kAnswered;
+}
+
+bool Terminal::await_answer(const std::string& answer, std::string& typed, int bound_ms) {
+  if (!held.in_force || pending_signal() != 0) return false;
+  return await(exact(answer), typed, bound_ms) == CursorReport::kAnswered;
+}
+
+Terminal::CursorReport Terminal::ask(const std::string& query, const AnswerFinder& find, std::string& typed,
+                                     int bound_ms) {
   // A call that is ending is not there to read the answer, which would then reach
   // the shell as typing: it does not ask. Once asked, it waits out the bound.
-  if (!held.in_force || pending_signal() != 0 || !write_all("\x1b[6n")) return CursorReport::kNotAsked;
+  if (!held.in_force || pending_signal() != 0 || !write_all(query)) return CursorReport::kNotAsked;
+  return await(find, typed, bound_ms);
+}
+
+Terminal::CursorReport Terminal::await(const AnswerFinder& find, std::string& typed, int bound_ms) {
   std::string bytes;
   const long long deadline = now_ms() + bound_ms;
   for (;;) {
     std::size_t start, length;
-    if (find_cursor_report(bytes, start, length, column, row)) {
+    if (find(bytes, start, length)) {
       typed += bytes.substr(0, start);
       typed += bytes.substr(start + length);
       return CursorReport::kAnswered;

@@ -5,6 +5,7 @@
 // and whatever was changed is put back on every way out, stops included.
 #pragma once
 
+#include <functional>
 #include <string>
 
 namespace korvel {
@@ -31,6 +32,13 @@ class Terminal {
   // Non-canonical input without echo, the interrupt keys on or off. Nothing is done
   // in the background.
   void take_modes(bool interrupt_keys);
+  // Raw modes for a terminal whose keys all go elsewhere untouched (the session
+  // host's outer terminal): no echo, no line editing, no signal or flow-control
+  // keys, no input translation. Put back like the others.
+  void take_raw_modes();
+  // The interrupt keys in the program's own modes only; the modes put back on the
+  // way out stay as they are.
+  void use_interrupt_keys(bool on);
   // Also for the modes put back on the way out: the setting outlasts the call.
   void set_interrupt_keys(bool on);
   // The modes as they were found, the interrupt keys as last set.
@@ -43,13 +51,24 @@ class Terminal {
   bool write_all(const std::string& bytes) const;
 
   enum class CursorReport { kAnswered, kNoAnswer, kNotAsked };
+  // Where an answer lies in what has arrived (its start and length): false while
+  // it has not.
+  using AnswerFinder = std::function<bool(const std::string& bytes, std::size_t& start, std::size_t& length)>;
   // Asks where the cursor is (1-based) and waits up to `bound_ms` for the answer.
   // Bytes that arrive around the answer are typing and are appended to `typed`. Not
   // asked without the program's modes in force; a signal ends the wait unanswered
   // but not as silence.
   CursorReport report_cursor(int& column, int& row, std::string& typed, int bound_ms);
+  // Writes `query` and waits up to `bound_ms` for exactly `answer`, on the same
+  // terms as the cursor report. True when it came.
+  bool exchange(const std::string& query, const std::string& answer, std::string& typed, int bound_ms);
+  // Waits up to `bound_ms` more for the answer of an exchange that has not come.
+  bool await_answer(const std::string& answer, std::string& typed, int bound_ms);
 
  private:
+  CursorReport ask(const std::string& query, const AnswerFinder& find, std::string& typed, int bound_ms);
+  CursorReport await(const AnswerFinder& find, std::string& typed, int bound_ms);
+
   int fd_;
 };
 

@@ -1,0 +1,72 @@
+// A program's side of the session protocol; see session_client.h.
+#include "platform/session_client.h"
+
+#include <cerrno>
+#include <csignal>
+#include <fstream>
+#include <sstream>
+#include <cstdlib>
+#include <sys/stat.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include "platform/signals.h"
+#include "platform/terminal.h"
+
+namespace korvel {
+namespace {
+
+bool process_exists(long pid) { return kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM; }
+
+// The session is still running the command it started: the leader of the
+// terminal's session is its child. Read from /proc; where there is none, a
+// session that is slow to answer is not waited for.
+bool session_running(const SessionIdentity& session) {
+  if (!process_exists(session.pid)) return false;
+  std::ifstream stat("/proc/" + std::to_string(session.terminal_session) + "/stat");
+  std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+  const std::size_t name_end = text.rfind(')');
+  if (name_end == std::string::npos) return false;
+  std::istringstream fields(text.substr(name_end + 1));
+  std::string state;
+  long parent = 0;
+  return static_cast<bool>(fields >> state >> parent) && parent == session.pid;
+}
+
+}  // namespace
+
+bool find_session(int tty_fd, const std::string& display_path, SessionIdentity& identity) {
+  const char* value = std::getenv(kSessionVariable);
+  if (value == nullptr || tty_fd < 0) return false;
+  SessionIdentity named;
+  if (!parse_session_identity(value, named)) return false;
+  if (tcgetsid(tty_fd) != static_cast<pid_t>(named.terminal_session)) return false;
+  struct stat display {};
+  if (stat(display_path.c_str(), &display) != 0 ||
+      static_cast<unsigned long long>(display.st_ino) != named.display_inode) {
+    return false;
+  }
+  if (!process_exists(named.pid)) return false;
+  identity = named;
+  return true;
+}
+
+bool pass_session_barrier(Terminal& terminal, const SessionIdentity& session, std::string& typed) {
+  const std::string reply = session_reply(session.token);
+  if (terminal.exchange(session_mark(SessionMarkKind::kBarrier, getpid(), session.token), reply, typed,
+                        kSessionReplyBoundMs)) {
+    return true;
+  }
+  for (int waited = kSessionReplyBoundMs; waited < kBusySessionBoundMs && terminal.holds_modes() &&
+                                          pending_signal() == 0 && session_running(session);
+       waited += kSessionReplyBoundMs) {
+    if (terminal.await_answer(reply, typed, kSessionReplyBoundMs)) return true;
+  }
+  return false;
+}
+
+void mark_session_release(const Terminal& terminal, const SessionIdentity& session) {
+  terminal.write_all(session_mark(SessionMarkKind::kRelease, getpid(), session.token));
+}
+
+}  // namespace korvel

@@ -1,0 +1,238 @@
+// The emulator's cells as the display's; see screen_emulator.h.
+#include "session/screen_emulator.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vterm.h>
+
+#include "text/cp437.h"
+
+namespace korvel {
+namespace {
+
+ScreenEmulator* emulator_of(void* user) { return static_cast<ScreenEmulator*>(user); }
+
+}  // namespace
+
+struct ScreenEmulator::Callbacks {
+  static int putglyph(VTermGlyphInfo* info, VTermPos pos, void* user) {
+    ScreenEmulator& e = *emulator_of(user);
+    const std::uint32_t character = info->chars[0];
+    const std::uint8_t code = character < 0x80   ? static_cast<std::uint8_t>(character == 0 ? ' ' : character)
+                                                 : unicode_to_cp437(static_cast<char32_t>(character));
+    e.set_cell(pos.col, pos.row, code, e.attribute_);
+    // The second half of a wide character stays blank.
+    if (info->width == 2) e.set_cell(pos.col + 1, pos.row, ' ', e.attribute_);
+    return 1;
+  }
+
+  static int movecursor(VTermPos pos, VTermPos, int, void* user) {
+    ScreenEmulator& e = *emulator_of(user);
+    DisplayState& state = e.display_.state();
+    state.cursor_column = static_cast<std::uint8_t>(std::clamp(pos.col + 1, 1, kScreenColumns));
+    state.cursor_row = static_cast<std::uint8_t>(std::clamp(pos.row + 1, 1, kScreenRows));
+    e.changed_ = true;
+    return 1;
+  }
+
+  static int scrollrect(VTermRect rect, int downward, int rightward, void* user) {
+    // A scroll of the whole screen goes through the display, so that the painter
+    // scrolls the outer terminal instead of sending every cell again; any other is
+    // done as a move and an erase.
+    if (rect.start_row != 0 || rect.end_row != kScreenRows || rect.start_col != 0 ||
+        rect.end_col != kScreenColumns || downward <= 0 || rightward != 0) {
+      return 0;
+    }
+    emulator_of(user)->scroll_up_whole_screen(downward);
+    return 1;
+  }
+
+  static int moverect(VTermRect dest, VTermRect src, void* user) {
+    emulator_of(user)->move_cells(dest.start_row, dest.start_col, src.start_row, src.start_col,
+                                  src.end_row - src.start_row, src.end_col - src.start_col);
+    return 1;
+  }
+
+  static int erase(VTermRect rect, int, void* user) {
+    ScreenEmulator& e = *emulator_of(user);
+    e.fill(rect.start_row, rect.end_row, rect.start_col, rect.end_col, e.erase_attribute_);
+    return 1;
+  }
+
+  static int initpen(void* user) {
+    ScreenEmulator& e = *emulator_of(user);
+    e.pen_ = PenColours{};
+    e.update_pen();
+    return 1;
+  }
+
+  static int setpenattr(VTermAttr attribute, VTermValue* value, void* user) {
+    ScreenEmulator& e = *emulator_of(user);
+    switch (attribute) {
+      case VTERM_ATTR_BOLD:
+        e.pen_.bold = value->boolean != 0;
+        break;
+      case VTERM_ATTR_BLINK:
+        e.pen_.blink = value->boolean != 0;
+        break;
+      case VTERM_ATTR_REVERSE:
+        e.pen_.reverse = value->boolean != 0;
+        break;
+      case VTERM_ATTR_FOREGROUND:
+        e.pen_.foreground = colour(e.state_, value->color, true);
+        break;
+      case VTERM_ATTR_BACKGROUND:
+        e.pen_.background = colour(e.state_, value->color, false);
+        break;
+      default:
+        return 1;
+    }
+    e.update_pen();
+    return 1;
+  }
+
+  static int settermprop(VTermProp property, VTermValue* value, void* user) {
+    ScreenEmulator& e = *emulator_of(user);
+    if (property == VTERM_PROP_CURSORVISIBLE) {
+      DisplayState& state = e.display_.state();
+      state.cursor_start = static_cast<std::uint8_t>(value->boolean ? state.cursor_start & ~0x20
+                                                                    : state.cursor_start | 0x20);
+      e.changed_ = true;
+    } else if (property == VTERM_PROP_ALTSCREEN) {
+      e.set_alternate_screen(value->boolean != 0);
+    }
+    return 1;
+  }
+
+  static int bell(void* user) {
+    ScreenEmulator& e = *emulator_of(user);
+    e.display_.ring_bell();
+    e.changed_ = true;
+    return 1;
+  }
+
+  static void output(const char* bytes, std::size_t length, void* user) {
+    emulator_of(user)->answers_.append(bytes, length);
+  }
+
+  // A colour of the pen as a PC colour: the 16 ANSI colours by number, the
+  // terminal's default colours as light grey on black, any other the nearest.
+  static std::uint8_t colour(VTermState* state, VTermColor value, bool foreground) {
+    if (foreground && VTERM_COLOR_IS_DEFAULT_FG(&value)) return 7;
+    if (!foreground && VTERM_COLOR_IS_DEFAULT_BG(&value)) return 0;
+    if (VTERM_COLOR_IS_INDEXED(&value) && value.indexed.idx < 16) {
+      const std::uint8_t pc = pc_colour_of_ansi(value.indexed.idx);
+      return foreground ? pc : static_cast<std::uint8_t>(pc & 7);
+    }
+    vterm_state_convert_color_to_rgb(state, &value);
+    return nearest_pc_colour(Rgb{value.rgb.red, value.rgb.green, value.rgb.blue}, !foreground);
+  }
+};
+
+namespace {
+
+const VTermStateCallbacks kCallbacks = {
+    ScreenEmulator::Callbacks::putglyph,   ScreenEmulator::Callbacks::movecursor,
+    ScreenEmulator::Callbacks::scrollrect, ScreenEmulator::Callbacks::moverect,
+    ScreenEmulator::Callbacks::erase,      ScreenEmulator::Callbacks::initpen,
+    ScreenEmulator::Callbacks::setpenattr, ScreenEmulator::Callbacks::settermprop,
+    ScreenEmulator::Callbacks::bell,       nullptr,
+    nullptr,
+};
+
+}  // namespace
+
+ScreenEmulator::ScreenEmulator(bool utf8) : terminal_(vterm_new(kScreenRows, kScreenColumns)) {
+  vterm_set_utf8(terminal_, utf8 ? 1 : 0);
+  vterm_output_set_callback(terminal_, Callbacks::output, this);
+  state_ = vterm_obtain_state(terminal_);
+  vterm_state_set_callbacks(state_, &kCallbacks, this);
+  vterm_state_reset(state_, 1);
+  display_ = Display();
+  display_.forget_paint_events();
+  changed_ = true;
+}
+
+ScreenEmulator::~ScreenEmulator() { vterm_free(terminal_); }
+
+void ScreenEmulator::write(std::string_view bytes) {
+  // libvterm keeps a buffer the size of its input on the stack: a large input (the
+  // output held back during a call) goes in in pieces.
+  constexpr std::size_t kPiece = 16 * 1024;
+  for (std::size_t at = 0; at < bytes.size(); at += kPiece) {
+    const std::string_view piece = bytes.substr(at, kPiece);
+    vterm_input_write(terminal_, piece.data(), piece.size());
+  }
+}
+
+void ScreenEmulator::take_display(const DisplayState& state) {
+  display_.state() = state;
+  changed_ = true;
+  const std::string cursor = "\x1b[" + std::to_string(state.cursor_row) + ";" +
+                             std::to_string(state.cursor_column) + "H" +
+                             (state.cursor_visible() ? "\x1b[?25h" : "\x1b[?25l");
+  vterm_input_write(terminal_, cursor.data(), cursor.size());
+}
+
+void ScreenEmulator::set_cell(int column, int row, std::uint8_t code, std::uint8_t attribute) {
+  if (column < 0 || column >= kScreenColumns || row < 0 || row >= kScreenRows) return;
+  const std::size_t at = static_cast<std::size_t>((row * kScreenColumns + column) * 2);
+  display_.state().video_cells[at] = code;
+  display_.state().video_cells[at + 1] = attribute;
+  changed_ = true;
+}
+
+void ScreenEmulator::fill(int start_row, int end_row, int start_column, int end_column, std::uint8_t attribute) {
+  for (int row = std::max(start_row, 0); row < std::min(end_row, kScreenRows); ++row) {
+    for (int column = std::max(start_column, 0); column < std::min(end_column, kScreenColumns); ++column) {
+      set_cell(column, row, ' ', attribute);
+    }
+  }
+}
+
+void ScreenEmulator::move_cells(int dest_row, int dest_column, int src_row, int src_column, int rows,
+                                int columns) {
+  if (rows <= 0 || columns <= 0) return;
+  auto& cells = display_.state().video_cells;
+  const auto row_at = [&cells](int row, int column) {
+    return cells.data() + static_cast<std::size_t>((row * kScreenColumns + column) * 2);
+  };
+  // Rows are copied in the order that never reads a row already overwritten.
+  const bool upward = dest_row <= src_row;
+  for (int i = 0; i < rows; ++i) {
+    const int k = upward ? i : rows - 1 - i;
+    std::memmove(row_at(dest_row + k, dest_column), row_at(src_row + k, src_column),
+                 static_cast<std::size_t>(columns) * 2);
+  }
+  changed_ = true;
+}
+
+void ScreenEmulator::scroll_up_whole_screen(int count) {
+  for (int i = 0; i < std::min(count, kScreenRows); ++i) display_.scroll_up(erase_attribute_);
+  changed_ = true;
+}
+
+// The alternate screen (full-screen programs) starts blank; leaving it brings the
+// screen from before back.
+void ScreenEmulator::set_alternate_screen(bool on) {
+  if (on == alternate_) return;
+  alternate_ = on;
+  auto& cells = display_.state().video_cells;
+  if (on) {
+    primary_cells_ = cells;
+    fill(0, kScreenRows, 0, kScreenColumns, 0x07);
+  } else {
+    cells = primary_cells_;
+  }
+  display_.mark_all_written();
+  changed_ = true;
+}
+
+void ScreenEmulator::update_pen() {
+  attribute_ = pen_attribute(pen_);
+  PenColours erase = pen_;
+  erase.blink = false;
+  erase_attribute_ = pen_attribute(erase);
+}
+
+}  // namespace korvel

@@ -1,0 +1,66 @@
+// The session's terminal emulator: libvterm's state layer reads what the programs
+// inside write, and its callbacks keep the display's own cells (CP437 characters
+// and PC attributes), its cursor and the cursor's visibility. The emulator keeps
+// no cells of its own, so a display taken back from the file (korvel's cells, with
+// their exact codes) needs only its cursor given to the emulator.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "platform/display.h"
+#include "session/pc_colours.h"
+
+struct VTerm;
+struct VTermState;
+
+namespace korvel {
+
+class ScreenEmulator {
+ public:
+  // `utf8`: the programs inside write UTF-8, else single bytes.
+  explicit ScreenEmulator(bool utf8);
+  ~ScreenEmulator();
+  ScreenEmulator(const ScreenEmulator&) = delete;
+  ScreenEmulator& operator=(const ScreenEmulator&) = delete;
+
+  // Takes in what the programs inside wrote.
+  void write(std::string_view bytes);
+  // The display becomes `state`; its cursor and visibility go to the emulator.
+  void take_display(const DisplayState& state);
+
+  Display& display() { return display_; }
+  // What the emulator answers the programs inside (cursor reports, its identity),
+  // for the caller to send them and clear.
+  std::string& answers() { return answers_; }
+  // Whether the display changed since the last `clear_changed`.
+  bool changed() const { return changed_; }
+  void clear_changed() { changed_ = false; }
+
+  // libvterm's callbacks, through the emulator given as `user`.
+  struct Callbacks;
+
+ private:
+  void set_cell(int column, int row, std::uint8_t code, std::uint8_t attribute);
+  void fill(int start_row, int end_row, int start_column, int end_column, std::uint8_t attribute);
+  void move_cells(int dest_row, int dest_column, int src_row, int src_column, int rows, int columns);
+  void scroll_up_whole_screen(int count);
+  void set_alternate_screen(bool on);
+  // The attribute of text written now, and of cells erased now (no blink).
+  void update_pen();
+
+  VTerm* terminal_;
+  VTermState* state_;
+  Display display_;
+  PenColours pen_;
+  std::uint8_t attribute_ = 0x07;
+  std::uint8_t erase_attribute_ = 0x07;
+  bool alternate_ = false;
+  std::array<std::uint8_t, kCellBytes> primary_cells_{};  // while the alternate screen is shown
+  std::string answers_;
+  bool changed_ = false;
+};
+
+}  // namespace korvel

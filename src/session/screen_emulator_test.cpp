@@ -1,0 +1,102 @@
+// What the programs inside write lands in the display as a PC would hold it, and
+// a display taken back keeps korvel's exact cells until output overwrites them.
+#include "session/screen_emulator.h"
+
+#include <gtest/gtest.h>
+
+#include "session/pc_colours.h"
+
+namespace korvel {
+namespace {
+
+TEST(ScreenEmulator, OutputBecomesCp437CellsInPcColours) {
+  const struct {
+    const char* bytes;
+    int column, row;
+    std::uint8_t character, attribute;
+  } cases[] = {
+      {"A", 1, 1, 'A', 0x07},
+      {"\x1b[3;5H\xe2\x94\x80", 5, 3, 196, 0x07},          // box drawing from UTF-8
+      {"\xc3\xa9", 1, 1, 130, 0x07},                       // é
+      {"\xe4\xb8\xad", 1, 1, '?', 0x07},                   // no CP437 form
+      {"\x1b[34;43mx", 1, 1, 'x', 0x61},                   // blue on brown
+      {"\x1b[1;30mx", 1, 1, 'x', 0x08},                    // bold black: dark grey
+      {"\x1b[91;104mx", 1, 1, 'x', 0x1c},                  // bright background: its dark form
+      {"\x1b[38;2;170;0;170mx", 1, 1, 'x', 0x05},          // 24-bit magenta
+      {"\x1b[38;5;231mx", 1, 1, 'x', 0x0f},                // 256-colour white
+      {"\x1b[33;7mx", 1, 1, 'x', 0x60},                    // reverse
+      {"\x1b[5mx", 1, 1, 'x', 0x87},                       // blink
+      {"\x1b[44m\x1b[2J", 40, 12, ' ', 0x17},              // erase in the background colour
+      {"\x1b(0q", 1, 1, 196, 0x07},                        // DEC line drawing
+  };
+  for (const auto& c : cases) {
+    ScreenEmulator emulator(true);
+    emulator.write(c.bytes);
+    const Display& display = emulator.display();
+    EXPECT_EQ(display.char_at(c.column, c.row), c.character) << c.bytes + 1;
+    EXPECT_EQ(display.attribute_at(c.column, c.row), c.attribute) << c.bytes + 1;
+  }
+}
+
+TEST(ScreenEmulator, CursorScrollsBellAndAlternateScreen) {
+  ScreenEmulator emulator(true);
+  emulator.write("top\r\n");
+  for (int i = 0; i < 24; ++i) emulator.write("x\r\n");
+  Display& display = emulator.display();
+  EXPECT_EQ(display.char_at(1, 1), 'x');  // "top" scrolled off
+  EXPECT_GE(display.scrolls_since_paint(), 1);
+  EXPECT_EQ(display.state().cursor_row, 25);
+  emulator.write("\x1b[?25l\a");
+  EXPECT_FALSE(display.state().cursor_visible());
+  EXPECT_EQ(display.bells_since_paint(), 1);
+  emulator.write("\x1b[?1049h\x1b[Hfull");
+  EXPECT_EQ(display.char_at(1, 1), 'f');
+  emulator.write("\x1b[?1049l");
+  EXPECT_EQ(display.char_at(1, 1), 'x');
+}
+
+TEST(ScreenEmulator, TakesInAnyAmountAtOnce) {
+  ScreenEmulator emulator(true);
+  std::string flood;
+  for (int i = 0; i < 400000; ++i) flood += "line of text number " + std::to_string(i) + "\r\n";
+  emulator.write(flood);
+  EXPECT_EQ(emulator.display().char_at(1, 24), 'l');
+  EXPECT_EQ(emulator.display().state().cursor_row, 25);
+}
+
+TEST(ScreenEmulator, ADisplayTakenBackKeepsItsCellsAndCursor) {
+  ScreenEmulator emulator(true);
+  DisplayState state = DisplayState::fresh();
+  state.video_cells[0] = 0;
+  state.video_cells[2] = 32;
+  state.video_cells[4] = 255;
+  state.video_cells[1] = 0x4e;
+  state.cursor_column = 2;
+  state.cursor_row = 1;
+  state.cursor_start = 0x26;  // hidden
+  emulator.take_display(state);
+  const Display& display = emulator.display();
+  EXPECT_EQ(display.char_at(1, 1), 0);
+  EXPECT_EQ(display.char_at(2, 1), 32);
+  EXPECT_EQ(display.char_at(3, 1), 255);
+  EXPECT_EQ(display.attribute_at(1, 1), 0x4e);
+  EXPECT_FALSE(display.state().cursor_visible());
+  // Output continues at the cursor taken back, overwriting only what it writes.
+  emulator.write("Z");
+  EXPECT_EQ(display.char_at(2, 1), 'Z');
+  EXPECT_EQ(display.char_at(1, 1), 0);
+  EXPECT_EQ(display.char_at(3, 1), 255);
+  EXPECT_EQ(display.state().cursor_column, 3);
+}
+
+TEST(PcColours, NearestAndPenAttributes) {
+  EXPECT_EQ(pc_colour_of_ansi(1), 4);
+  EXPECT_EQ(pc_colour_of_ansi(11), 14);
+  EXPECT_EQ(nearest_pc_colour({100, 100, 100}, false), 8);
+  EXPECT_EQ(nearest_pc_colour({255, 255, 255}, true), 7);
+  EXPECT_EQ(pen_attribute({2, 1, true, false, false}), 0x1a);
+  EXPECT_EQ(pen_attribute({12, 1, false, true, true}), 0xc1);
+}
+
+}  // namespace
+}  // namespace korvel

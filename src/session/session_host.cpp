@@ -1,0 +1,348 @@
+// The session host's loop; see session_host.h.
+#include "session/session_host.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "platform/session_protocol.h"
+#include "platform/signals.h"
+
+namespace korvel {
+namespace {
+
+// Output is painted at most this often while it keeps coming; an idle inside is
+// painted at once.
+constexpr auto kPaintInterval = std::chrono::milliseconds(10);
+// How often the calls holding the display are checked for having died holding it.
+constexpr auto kHolderCheckInterval = std::chrono::milliseconds(250);
+// How long the inside has after a hangup before it is killed.
+constexpr auto kHangupGrace = std::chrono::seconds(2);
+constexpr std::size_t kOutputChunk = 64 * 1024;
+// Output kept while a call holds the display. The output is always read on (the
+// call itself may be waiting to write its release behind it); beyond this much the
+// hold is given up and the output shown as it comes.
+constexpr std::size_t kMaxHeldOutput = 64 * 1024 * 1024;
+
+constexpr const char* kClipNotice = "korvel-session: this terminal is smaller than 80x25; the screen is cut to fit";
+
+volatile std::sig_atomic_t child_ended = 0;
+volatile std::sig_atomic_t size_changed = 0;
+
+void note_child(int) { child_ended = 1; }
+void note_size(int) { size_changed = 1; }
+
+void install(int number, void (*handler)(int)) {
+  struct sigaction action {};
+  action.sa_handler = handler;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = 0;
+  sigaction(number, &action, nullptr);
+}
+
+}  // namespace
+
+SessionHost::SessionHost(Terminal& outer, PseudoTerminal& inside, DisplayFile& file, ScreenEmulator& emulator,
+                         PaintStyle style, std::string token)
+    : outer_(outer), inside_(inside), file_(file), emulator_(emulator), painter_(style), token_(std::move(token)) {
+  install(SIGCHLD, note_child);
+  install(SIGWINCH, note_size);
+  sigset_t block;
+  sigemptyset(&block);
+  for (int number : {SIGCHLD, SIGWINCH, SIGINT, SIGTERM, SIGHUP, SIGQUIT}) sigaddset(&block, number);
+  sigprocmask(SIG_BLOCK, &block, &loop_mask_);
+}
+
+SessionHost::~SessionHost() { sigprocmask(SIG_SETMASK, &loop_mask_, nullptr); }
+
+int SessionHost::run() {
+  outer_.take_raw_modes();
+  repaint_everything();
+  write_display_file();
+  while (true) {
+    handle_signals();
+    if (child_done_) break;
+    if (Clock::now() >= kill_at_) {
+      kill(-inside_.child(), SIGKILL);
+      kill_at_ = Clock::time_point::max();
+    }
+    if (!holders_.empty() && Clock::now() >= next_holder_check_) check_holders();
+    if (paint_pending_ && Clock::now() - last_paint_ >= kPaintInterval) paint();
+
+    pollfd fds[2];
+    nfds_t count = 0;
+    int outer_at = -1, inside_at = -1;
+    if (outer_open_) {
+      outer_at = static_cast<int>(count);
+      fds[count++] = pollfd{outer_.fd(), POLLIN, 0};
+    }
+    short inside_events = 0;
+    if (output_open_) inside_events |= POLLIN;
+    if (!keys_.empty()) inside_events |= POLLOUT;
+    if (inside_events != 0) {
+      inside_at = static_cast<int>(count);
+      fds[count++] = pollfd{inside_.master(), inside_events, 0};
+    }
+    const int timeout_ms = wait_timeout_ms();
+    timespec timeout{timeout_ms / 1000, static_cast<long>(timeout_ms % 1000) * 1000000L};
+    const int ready = ppoll(fds, count, timeout_ms < 0 ? nullptr : &timeout, &loop_mask_);
+    if (ready <= 0) continue;
+    if (outer_at >= 0 && (fds[outer_at].revents & (POLLIN | POLLHUP | POLLERR))) read_keys();
+    if (inside_at >= 0 && (fds[inside_at].revents & POLLOUT)) write_keys();
+    if (inside_at >= 0 && (fds[inside_at].revents & (POLLIN | POLLHUP | POLLERR))) {
+      // A flood is read on until the terminal is empty (up to a bound, so that keys
+      // and painting get their turn) before waiting again.
+      for (int chunk = 0; chunk < 16 && read_output(); ++chunk) {
+      }
+    }
+  }
+  drain_output();
+  // A call that ended still holding the display left it in the file.
+  if (!holders_.empty()) {
+    holders_.clear();
+    take_display_back();
+  }
+  paint();
+  write_display_file();
+  // The last screen stays; the cursor is shown again where the display has it.
+  outer_.write_all("\x1b[m\x1b[?25h");
+  outer_.put_back_modes();
+  return child_status_;
+}
+
+int SessionHost::wait_timeout_ms() const {
+  auto until = Clock::time_point::max();
+  if (paint_pending_) until = std::min(until, last_paint_ + kPaintInterval);
+  if (!holders_.empty()) until = std::min(until, next_holder_check_);
+  until = std::min(until, kill_at_);
+  if (until == Clock::time_point::max()) return -1;
+  const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now()).count();
+  return static_cast<int>(std::clamp<long long>(left + 1, 0, 60000));
+}
+
+void SessionHost::handle_signals() {
+  while (const int number = take_pending_signal()) pass_on(number);
+  if (child_ended) {
+    child_ended = 0;
+    reap_child();
+  }
+  if (size_changed || terminal_take_continued()) {
+    size_changed = 0;
+    repaint_everything();
+  }
+}
+
+// Signals to the session are for the programs inside: an interrupt or quit goes to
+// the inside's foreground programs as the keys would; a termination or hangup
+// hangs the inside up, as a terminal that goes away does.
+void SessionHost::pass_on(int number) {
+  const pid_t foreground = tcgetpgrp(inside_.master());
+  if (foreground > 0) kill(-foreground, number);
+  if (number == SIGINT || number == SIGQUIT) return;
+  hang_up();
+}
+
+void SessionHost::hang_up() {
+  kill(-inside_.child(), SIGHUP);
+  kill(-inside_.child(), SIGCONT);
+  if (kill_at_ == Clock::time_point::max()) kill_at_ = Clock::now() + kHangupGrace;
+}
+
+void SessionHost::reap_child() {
+  int status = 0;
+  pid_t got;
+  do {
+    got = waitpid(inside_.child(), &status, WNOHANG);
+  } while (got < 0 && errno == EINTR);
+  if (got == inside_.child()) {
+    child_done_ = true;
+    child_status_ = exit_status_of(status);
+  }
+}
+
+void SessionHost::read_keys() {
+  char buffer[4096];
+  const ssize_t n = read(outer_.fd(), buffer, sizeof buffer);
+  if (n < 0 && (errno == EINTR || errno == EAGAIN)) return;
+  if (n <= 0) {
+    // The outer terminal is gone: so is the inside's.
+    outer_open_ = false;
+    hang_up();
+    return;
+  }
+  keys_.append(buffer, static_cast<std::size_t>(n));
+  write_keys();
+}
+
+void SessionHost::write_keys() {
+  while (!keys_.empty()) {
+    const ssize_t n = write(inside_.master(), keys_.data(), keys_.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;  // full: the rest when the inside reads
+    keys_.erase(0, static_cast<std::size_t>(n));
+  }
+}
+
+// Reads one chunk of output; false when none was there.
+bool SessionHost::read_output() {
+  static char buffer[kOutputChunk];
+  ssize_t n;
+  do {
+    n = read(inside_.master(), buffer, sizeof buffer);
+  } while (n < 0 && errno == EINTR);
+  if (n < 0 && errno == EAGAIN) return false;
+  if (n <= 0) {
+    // Every program inside has closed the terminal.
+    output_open_ = false;
+    scanner_.flush(*this);
+    return false;
+  }
+  scanner_.feed(std::string_view(buffer, static_cast<std::size_t>(n)), *this);
+  answer_emulator();
+  return true;
+}
+
+// What the command left in the terminal when it ended, within a bound: a program
+// still running inside may write on for ever.
+void SessionHost::drain_output() {
+  const auto until = Clock::now() + std::chrono::milliseconds(200);
+  while (output_open_ && Clock::now() < until && read_output()) {
+  }
+  scanner_.flush(*this);
+}
+
+void SessionHost::answer_emulator() {
+  std::string& answers = emulator_.answers();
+  if (answers.empty()) return;
+  keys_ += answers;
+  answers.clear();
+  write_keys();
+}
+
+void SessionHost::text(std::string_view bytes) {
+  if (bytes.empty()) return;
+  if (!holders_.empty()) {
+    held_output_.append(bytes);
+    if (held_output_.size() > kMaxHeldOutput) give_up_hold();
+    return;
+  }
+  emulator_.write(bytes);
+  if (emulator_.changed()) paint_pending_ = file_dirty_ = true;
+}
+
+void SessionHost::mark(std::string_view whole, std::string_view body) {
+  SessionMarkKind kind;
+  long pid = 0;
+  std::string token;
+  if (!parse_session_mark(body, kind, pid, token) || token != token_) {
+    text(whole);
+    return;
+  }
+  if (kind == SessionMarkKind::kBarrier) {
+    // Everything written before the barrier is in the display: the file gets it
+    // before the call reads it, and the call is answered before the painting.
+    // A call that gave up waiting and ended gets no answer: the answer would reach
+    // the next program as typing.
+    if (kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH) return;
+    const bool first = holders_.empty();
+    if (first && file_dirty_) write_display_file();
+    holders_.push_back(pid);
+    keys_ += session_reply(token_);
+    write_keys();
+    if (first) {
+      paint();
+      next_holder_check_ = Clock::now() + kHolderCheckInterval;
+    }
+    return;
+  }
+  const auto holder = std::find(holders_.begin(), holders_.end(), pid);
+  if (holder == holders_.end()) return;
+  holders_.erase(holder);
+  if (holders_.empty()) take_display_back();
+}
+
+// A call that died holding the display (killed outright) holds it no more.
+void SessionHost::check_holders() {
+  next_holder_check_ = Clock::now() + kHolderCheckInterval;
+  const auto gone = [](long pid) { return kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH; };
+  holders_.erase(std::remove_if(holders_.begin(), holders_.end(), gone), holders_.end());
+  if (holders_.empty()) take_display_back();
+}
+
+// A call that holds the display for ever while output floods in: the output is
+// shown without waiting for the call's changes.
+void SessionHost::give_up_hold() {
+  holders_.clear();
+  emulator_.write(held_output_);
+  held_output_.clear();
+  answer_emulator();
+  paint_pending_ = file_dirty_ = true;
+}
+
+// The display as the calls left it becomes the emulator's, and the output that
+// came meanwhile follows it.
+void SessionHost::take_display_back() {
+  DisplayState state;
+  file_.lock_and_read(state);
+  file_.unlock();
+  emulator_.take_display(state);
+  // The file holds the display as read; only output that came meanwhile changes it.
+  file_dirty_ = !held_output_.empty();
+  emulator_.write(held_output_);
+  held_output_.clear();
+  answer_emulator();
+  paint_pending_ = true;
+  paint();
+}
+
+// The cells and the cursor are the session's; everything else in the file
+// (Ctrl-Break checking, pending keys) belongs to the calls and is kept.
+void SessionHost::write_display_file() {
+  DisplayState& mine = emulator_.display().state();
+  DisplayState on_file;
+  file_.lock_and_read(on_file);
+  on_file.video_cells = mine.video_cells;
+  on_file.cursor_column = mine.cursor_column;
+  on_file.cursor_row = mine.cursor_row;
+  on_file.cursor_start = mine.cursor_start;
+  on_file.cursor_end = mine.cursor_end;
+  if (!file_.write_back(on_file) && error_.empty()) error_ = file_.error();
+  file_.unlock();
+  mine = on_file;
+  file_dirty_ = false;
+}
+
+// The whole screen again (at the start, after a stop, on a new size): a terminal
+// smaller than 80x25 shows what fits and says so on its last row.
+void SessionHost::repaint_everything() {
+  int rows = kScreenRows;
+  outer_.size(columns_, rows);
+  std::string out = "\x1b[m\x1b[H\x1b[2J";
+  paint_rows_ = rows;
+  if ((columns_ < kScreenColumns || rows < kScreenRows) && rows >= 2) {
+    if (rows <= kScreenRows) paint_rows_ = rows - 1;
+    out += "\x1b[" + std::to_string(rows) + "H\x1b[7m";
+    out += std::string(kClipNotice).substr(0, static_cast<std::size_t>(columns_));
+    out += "\x1b[m";
+  }
+  outer_.write_all(out);
+  painter_.forget_shown();
+  paint_pending_ = true;
+  paint();
+}
+
+void SessionHost::paint() {
+  if (!paint_pending_ && !emulator_.changed()) return;
+  std::string out;
+  painter_.paint(emulator_.display(), columns_, paint_rows_, out);
+  if (!out.empty()) outer_.write_all(out);
+  emulator_.clear_changed();
+  paint_pending_ = false;
+  last_paint_ = Clock::now();
+  if (file_dirty_ && holders_.empty()) write_display_file();
+}
+
+}  // namespace korvel

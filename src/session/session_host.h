@@ -1,0 +1,89 @@
+// The session host's loop: it moves the outer terminal's keys to the inside
+// untouched, takes what the programs inside write into the emulator (and so into
+// the display), keeps the display file up to date as the one truth, and paints the
+// display on the outer terminal, coalesced, only what changed. korvel's marks in
+// the output decide who holds the display: between a barrier and its release a
+// call works on the file and the session keeps the output that comes meanwhile
+// for afterwards.
+#pragma once
+
+#include <chrono>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/display_file.h"
+#include "platform/painter.h"
+#include "platform/terminal.h"
+#include "session/mark_scanner.h"
+#include "session/pseudo_terminal.h"
+#include "session/screen_emulator.h"
+
+namespace korvel {
+
+class SessionHost : private MarkScanner::Sink {
+ public:
+  // Installs the handlers for a child that ends and a terminal that changes size,
+  // and blocks them with the end signals outside the loop's wait: before the
+  // command is started, so that no end of it is missed.
+  SessionHost(Terminal& outer, PseudoTerminal& inside, DisplayFile& file, ScreenEmulator& emulator,
+              PaintStyle style, std::string token);
+  ~SessionHost() override;
+  SessionHost(const SessionHost&) = delete;
+  SessionHost& operator=(const SessionHost&) = delete;
+
+  // Runs until the command on the inside ends; its exit status. The outer
+  // terminal is in raw modes meanwhile and put back as found.
+  int run();
+  // Why the display file could not be written, or empty.
+  const std::string& error() const { return error_; }
+
+ private:
+  using Clock = std::chrono::steady_clock;
+
+  void text(std::string_view bytes) override;
+  void mark(std::string_view whole, std::string_view body) override;
+
+  void handle_signals();
+  void pass_on(int number);
+  void hang_up();
+  void reap_child();
+  void read_keys();
+  void write_keys();
+  bool read_output();
+  void drain_output();
+  void answer_emulator();
+  void check_holders();
+  void take_display_back();
+  void give_up_hold();
+  void write_display_file();
+  void repaint_everything();
+  void paint();
+  int wait_timeout_ms() const;
+
+  Terminal& outer_;
+  PseudoTerminal& inside_;
+  DisplayFile& file_;
+  ScreenEmulator& emulator_;
+  Painter painter_;
+  std::string token_;
+  MarkScanner scanner_;
+  sigset_t loop_mask_{};      // the signals let in while the loop waits
+  std::string keys_;          // for the inside, not yet written
+  std::string held_output_;   // written while a call holds the display
+  std::vector<long> holders_;  // the calls holding it, by process
+  bool outer_open_ = true;
+  bool output_open_ = true;
+  bool child_done_ = false;
+  int child_status_ = 0;
+  bool paint_pending_ = false;
+  bool file_dirty_ = false;
+  int columns_ = kScreenColumns;
+  int paint_rows_ = kScreenRows;
+  Clock::time_point last_paint_{};
+  Clock::time_point next_holder_check_{};
+  Clock::time_point kill_at_ = Clock::time_point::max();
+  std::string error_;
+};
+
+}  // namespace korvel

@@ -1,0 +1,174 @@
+// korvel-session: runs a command on a pseudo-terminal of 80x25 whose output goes
+// through a terminal emulator into a display of its own, and paints that display
+// on the terminal it was started from, so that korvel calls inside see everything
+// on the screen. It ends when the command ends, with the command's exit status.
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <string>
+#include <sys/random.h>
+#include <sys/stat.h>
+#include <termios.h>
+#include <unistd.h>
+#include <vector>
+
+#include "platform/display_file.h"
+#include "platform/display_location.h"
+#include "platform/painter.h"
+#include "platform/session_client.h"
+#include "platform/session_protocol.h"
+#include "platform/signals.h"
+#include "platform/terminal.h"
+#include "session/pseudo_terminal.h"
+#include "session/screen_emulator.h"
+#include "session/session_host.h"
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: korvel-session [--] [COMMAND [ARG...]]\n"
+    "Runs COMMAND (default: $SHELL, else /bin/sh) on a terminal of 80x25 that korvel\n"
+    "sees whole: shadows darken any text, saved screens hold everything on them, and\n"
+    "the cursor is where the last output left it. The session ends when COMMAND ends,\n"
+    "with its exit status.\n"
+    "  --help     show this text\n"
+    "  --version  show the version\n";
+
+// The terminal the programs inside are told they run on: one the emulator knows.
+constexpr const char* kInsideTerm = "xterm-256color";
+
+int fail(const std::string& message, int status = 1) {
+  std::fprintf(stderr, "korvel-session: %s\n", message.c_str());
+  return status;
+}
+
+std::string random_token() {
+  unsigned char bytes[8] = {};
+  if (getrandom(bytes, sizeof bytes, 0) != static_cast<ssize_t>(sizeof bytes)) {
+    // Without the system's randomness the token still differs between sessions.
+    const unsigned long long mixed = static_cast<unsigned long long>(getpid()) * 0x9e3779b97f4a7c15ull ^
+                                     static_cast<unsigned long long>(time(nullptr));
+    std::memcpy(bytes, &mixed, sizeof bytes);
+  }
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string token;
+  for (unsigned char byte : bytes) {
+    token += kHex[byte >> 4];
+    token += kHex[byte & 15];
+  }
+  return token;
+}
+
+// The command to run: the arguments after the options, else the user's shell.
+bool command_from(int argc, char** argv, std::vector<std::string>& command, int& status) {
+  int first = 1;
+  if (first < argc) {
+    const std::string option = argv[first];
+    if (option == "--help") {
+      std::fputs(kUsage, stdout);
+      status = 0;
+      return false;
+    }
+    if (option == "--version") {
+      std::printf("korvel-session %s\n", KORVEL_VERSION);
+      status = 0;
+      return false;
+    }
+    if (option == "--") {
+      ++first;
+    } else if (option.size() > 1 && option[0] == '-') {
+      status = fail("unknown option " + option + " (see korvel-session --help)", 2);
+      return false;
+    }
+  }
+  for (int i = first; i < argc; ++i) command.emplace_back(argv[i]);
+  if (command.empty()) {
+    const char* shell = std::getenv("SHELL");
+    command.emplace_back(shell != nullptr && *shell != '\0' ? shell : "/bin/sh");
+  }
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<std::string> command;
+  int status = 0;
+  if (!command_from(argc, argv, command, status)) return status;
+
+  const int tty_fd = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+  if (tty_fd < 0) return fail(std::string("no terminal to run on (/dev/tty: ") + std::strerror(errno) + ")");
+  {
+    const char* named = std::getenv("KORVEL_SCREEN");
+    korvel::SessionIdentity outer;
+    if (korvel::find_session(tty_fd, named != nullptr ? named : "", outer)) {
+      return fail("already inside a session; a session cannot run inside another");
+    }
+  }
+  korvel::install_signal_handlers();
+
+  // The display: the file KORVEL_SCREEN names, kept afterwards; else a private
+  // one of this session's own, removed at the end.
+  std::string path, error;
+  const char* named = std::getenv("KORVEL_SCREEN");
+  const bool path_named = named != nullptr && *named != '\0';
+  if (path_named) {
+    path = named;
+  } else if (korvel::private_display_directory(path, error)) {
+    path += "/session." + std::to_string(getpid());
+  } else {
+    return fail(error);
+  }
+  korvel::DisplayFile file(path);
+  {
+    korvel::DisplayState ignored;
+    file.lock_and_read(ignored);
+    const bool written = file.write_back(korvel::DisplayState::fresh());
+    file.unlock();
+    if (!written) return fail(file.error());
+  }
+  struct stat display_info {};
+  stat(path.c_str(), &display_info);
+
+  termios outer_modes{};
+  const bool have_modes = tcgetattr(tty_fd, &outer_modes) == 0;
+  korvel::PseudoTerminal inside;
+  if (!inside.open(have_modes ? &outer_modes : nullptr, error)) {
+    if (!path_named) unlink(path.c_str());
+    return fail(error);
+  }
+  korvel::SessionIdentity identity;
+  identity.pid = getpid();
+  identity.display_inode = static_cast<unsigned long long>(display_info.st_ino);
+  identity.token = random_token();
+
+  const korvel::PaintStyle style = korvel::paint_style_from_environment();
+  korvel::Terminal outer(tty_fd);
+  korvel::ScreenEmulator emulator(style.utf8);
+  int exit_status;
+  {
+    korvel::SessionHost host(outer, inside, file, emulator, style, identity.token);
+    if (!inside.spawn(command,
+                      {{"KORVEL_SCREEN", path.c_str()},
+                       {"TERM", kInsideTerm},
+                       {"COLORTERM", nullptr},
+                       {"LINES", nullptr},
+                       {"COLUMNS", nullptr}},
+                      [&identity] {
+                        // The command leads the inside's terminal session.
+                        identity.terminal_session = getpid();
+                        setenv(korvel::kSessionVariable, korvel::format_session_identity(identity).c_str(), 1);
+                      },
+                      error)) {
+      if (!path_named) unlink(path.c_str());
+      return fail(error, 127);
+    }
+    exit_status = host.run();
+    error = host.error();
+  }
+  if (!path_named) unlink(path.c_str());
+  if (!error.empty()) fail(error);
+  return exit_status;
+}

@@ -1,0 +1,344 @@
+// korvel-session in a tmux pane, the way a batch-file author uses it: a shell runs
+// inside, commands are typed into the outer pane, and both the pane and the
+// session's display (through KORVEL_SCREEN) are read back. Shadows over a listing,
+// saved and restored screens, text continuing after korvel's, colours, scrolls,
+// key waits, children, signals, the outer terminal's modes, and calls inside that
+// never ask the outer terminal for its cursor.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <string>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <tuple>
+#include <thread>
+
+#include "support/program.h"
+#include "support/tmux.h"
+
+namespace korvel::testing {
+namespace {
+
+std::string binary_directory() {
+  const std::string binary = KORVEL_SESSION_BINARY;
+  return binary.substr(0, binary.rfind('/'));
+}
+
+class Session : public ::testing::Test, public ProgramFixture {
+ protected:
+  void SetUp() override {
+    if (!TmuxServer::installed()) GTEST_SKIP() << "tmux is not installed";
+  }
+
+  // Starts the session in a pane of the given size, with `before` run first in the
+  // test directory; afterwards the pane writes the exit status and `stty -a`.
+  void start(const std::string& before = "", int columns = 80, int rows = 25,
+             const std::string& session = "korvel-session bash --norc --noprofile") {
+    const std::string command = "export KORVEL_SCREEN=" + shell_quote(display_path()) +
+                                " COMSPEC=/bin/sh LC_ALL=C.UTF-8 TERM=screen PS1='$ ' PATH=" +
+                                shell_quote(binary_directory()) + ":$PATH; cd " + shell_quote(directory()) +
+                                "; stty -a > stty.before; " + before + session +
+                                "; echo $? > status; stty -a > stty.after; exec sleep 60";
+    ASSERT_TRUE(tmux_.start(columns, rows, command));
+    // The prompt on the outer pane (whose capture drops trailing blanks).
+    ASSERT_TRUE(pane_shows("$")) << "the shell inside did not start";
+  }
+  // Types a command line into the outer pane.
+  void type(const std::string& line) {
+    tmux_.send_keys({line}, true);
+    tmux_.send_keys({"Enter"});
+  }
+  // Waits for text anywhere on the session's display.
+  bool display_shows(const std::string& text) {
+    for (int waited = 0; waited < 20000; waited += 20) {
+      if (korvel_screen({"dump"}).out.find(text) != std::string::npos) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return false;
+  }
+  bool row_becomes(int row, const std::string& text) {
+    for (int waited = 0; waited < 8000; waited += 20) {
+      if (trimmed_row(row) == text) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return false;
+  }
+  bool pane_shows(const std::string& text) {
+    for (int waited = 0; waited < 8000; waited += 20) {
+      if (tmux_.tmux("capture-pane -p").find(text) != std::string::npos) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return false;
+  }
+  // Waits for a file of the test directory to hold something.
+  std::string wait_for_file(const std::string& name) {
+    for (int waited = 0; waited < 8000; waited += 20) {
+      const std::string text = read_file(name);
+      if (!text.empty()) return text;
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return "";
+  }
+  // Runs `line` inside and waits until it has finished (it echoes a word that
+  // the typed line itself does not show).
+  void run_inside(const std::string& line) {
+    type(line + "; echo FIN''ISHED-" + std::to_string(++runs_));
+    ASSERT_TRUE(display_shows("FINISHED-" + std::to_string(runs_))) << line;
+  }
+  std::uint8_t char_at(const DisplayState& state, int column, int row) {
+    return state.video_cells[static_cast<std::size_t>(((row - 1) * 80 + column - 1) * 2)];
+  }
+  std::uint8_t attribute_at(const DisplayState& state, int column, int row) {
+    return state.video_cells[static_cast<std::size_t>(((row - 1) * 80 + column - 1) * 2 + 1)];
+  }
+
+  TmuxServer tmux_;
+  int runs_ = 0;
+};
+
+TEST_F(Session, AShadowDarkensTheListingUnderIt) {
+  start();
+  run_inside("clear; for i in 1 2 3 4 5 6; do echo line$i-abcdefghijklmnopqrstuvwxyz; done; "
+             "korvel 'WS(3,2,12,4,07,04,00,08,2)'");
+  const DisplayState state = display();
+  const CapturedPane pane = tmux_.capture();
+  int shadowed = 0;
+  for (int row = 1; row <= 6; ++row) {
+    const std::string listed = "line" + std::to_string(row) + "-abcdefghijklmnopqrstuvwxyz";
+    for (int column = 1; column <= static_cast<int>(listed.size()); ++column) {
+      if (attribute_at(state, column, row) != 0x08) continue;
+      ++shadowed;
+      // The shadow keeps the listing's character, in dark grey on black, on the
+      // display and on the outer terminal.
+      EXPECT_EQ(char_at(state, column, row), listed[column - 1]) << column << "," << row;
+      EXPECT_EQ(pane.at(column, row).text, std::string(1, listed[column - 1])) << column << "," << row;
+      EXPECT_EQ(pane.at(column, row).foreground, 8) << column << "," << row;
+    }
+  }
+  EXPECT_GE(shadowed, 10);
+}
+
+TEST_F(Session, ScreensSavedAndRestoredHoldEverything) {
+  start();
+  run_inside("clear; echo first-listing; korvel SC1; clear; echo second-listing; korvel RC1");
+  EXPECT_EQ(trimmed_row(1), "first-listing");
+  EXPECT_EQ(korvel_screen({"dump"}).out.find("second-listing"), std::string::npos);
+  EXPECT_TRUE(pane_shows("first-listing"));
+  // The companion inside sees what was written just before it, and its changes
+  // are the session's.
+  run_inside("echo just-written; korvel-screen dump > inside.txt; korvel-screen reset; echo after-reset");
+  EXPECT_NE(read_file("inside.txt").find("just-written"), std::string::npos);
+  EXPECT_EQ(korvel_screen({"dump"}).out.find("first-listing"), std::string::npos);
+}
+
+TEST_F(Session, OutputContinuesWhereKorvelLeftTheCursor) {
+  start();
+  // WR ends its line, as on the PC; what follows starts on the next.
+  run_inside("clear; printf abc; korvel 'WR(def)'; printf ghi");
+  EXPECT_EQ(trimmed_row(1), "abcdef");
+  EXPECT_EQ(trimmed_row(2).substr(0, 3), "ghi");
+  // A scroll after a drawing moves the drawing up with everything else.
+  run_inside("clear; korvel 'XY(1,23)'; korvel 'WR(DRAWN)'; seq 1 5");
+  int drawn = 0;
+  for (int row = 1; row <= 25; ++row) {
+    if (trimmed_row(row) == "DRAWN") drawn = row;
+  }
+  ASSERT_GT(drawn, 0);
+  EXPECT_LT(drawn, 23);
+  EXPECT_EQ(trimmed_row(drawn + 1), "1");
+  EXPECT_EQ(trimmed_row(drawn + 5), "5");
+}
+
+TEST_F(Session, ColoursLandAsPcColours) {
+  start();
+  run_inside("clear; printf '\\033[31mA\\033[1;32mB\\033[0;38;5;21mC\\033[38;2;255;255;0mD\\033[7mE"
+             "\\033[0;5mF\\033[0;44;97mG\\033[0m\\n'");
+  const DisplayState state = display();
+  const struct {
+    int column;
+    char character;
+    std::uint8_t attribute;
+  } cases[] = {
+      {1, 'A', 0x04},  // red
+      {2, 'B', 0x0a},  // bold green: light green
+      {3, 'C', 0x01},  // 256-colour blue: the nearest VGA colour
+      {4, 'D', 0x0e},  // 24-bit yellow
+      {5, 'E', 0x60},  // reversed: black on brown
+      {6, 'F', 0x87},  // blinking light grey
+      {7, 'G', 0x1f},  // bright white on blue
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(char_at(state, c.column, 1), c.character) << c.character;
+    EXPECT_EQ(attribute_at(state, c.column, 1), c.attribute) << c.character;
+  }
+  // Characters come back as CP437.
+  run_inside("clear; printf '\\342\\224\\200\\303\\251\\n'");
+  EXPECT_EQ(char_at(display(), 1, 1), 196);
+  EXPECT_EQ(char_at(display(), 2, 1), 130);
+}
+
+TEST_F(Session, KeysChildrenAndTheCursorOfCallsInside) {
+  write_file("CHILD.EXE", "#!/bin/sh\necho child-wrote \"$@\"\n");
+  chmod((directory() + "/CHILD.EXE").c_str(), 0755);
+  write_file("dos.sh", "korvel 'WR(from-dos)'\n");
+  start();
+  type("clear; korvel 'WFK(q)'; echo key-take''n");
+  ASSERT_TRUE(display_shows("To Continue"));
+  tmux_.send_keys({"q"});
+  EXPECT_TRUE(display_shows("key-taken"));
+  run_inside("clear; korvel 'CEX(CHILD) one'; korvel 'DOS(sh dos.sh)'");
+  EXPECT_EQ(trimmed_row(1), "child-wrote one");
+  EXPECT_NE(korvel_screen({"dump"}).out.find("from-dos"), std::string::npos);
+  run_inside("clear; korvel COFF");
+  EXPECT_NE(korvel_screen({"info"}).out.find("cursor-visible no"), std::string::npos);
+  run_inside("korvel CON");
+  EXPECT_NE(korvel_screen({"info"}).out.find("cursor-visible yes"), std::string::npos);
+}
+
+TEST_F(Session, FloodsFullScreenProgramsAndBreakChecking) {
+  start();
+  // A flood never keeps the keys from the inside: Ctrl-C stops it.
+  type("yes flooding-output");
+  ASSERT_TRUE(display_shows("flooding-output"));
+  tmux_.send_keys({"C-c"});
+  run_inside("clear");
+  // Calls inside during a flood from another program, one of them holding the
+  // display for a long script: their marks come behind the flood, and each call
+  // still ends.
+  std::string script;
+  for (int i = 0; i < 300000; ++i) script += "XY(1,1)\n";
+  write_file("long.krv", script);
+  run_inside("yes background-flood | head -c 10000000 & korvel I long.krv; for i in 1 2 3 4 5 6 7 8; do "
+             "korvel 'WAI(0)'; korvel 'XY(1,1)'; done; wait; clear");
+  // A full-screen program has the screen to itself, and what was there comes back.
+  run_inside("clear; echo before-less; seq 1 100 > numbers");
+  type("less numbers");
+  ASSERT_TRUE(row_becomes(24, "24"));
+  EXPECT_EQ(trimmed_row(1), "1");
+  tmux_.send_keys({"q"});
+  ASSERT_TRUE(display_shows("before-less"));
+  // DC and EC switch the interrupt keys of the inside terminal.
+  run_inside("korvel DC; stty -a > dc.modes; korvel EC; stty -a > ec.modes");
+  EXPECT_NE(read_file("dc.modes").find("-isig"), std::string::npos);
+  EXPECT_EQ(read_file("ec.modes").find("-isig"), std::string::npos);
+}
+
+TEST_F(Session, BellsPassThrough) {
+  start();
+  const std::string bells = directory() + "/bells";
+  tmux_.tmux("set-option -g bell-action any");
+  tmux_.tmux("set-hook -g alert-bell " + shell_quote("run-shell " + shell_quote("echo bell >> " + shell_quote(bells))));
+  // One from a program inside, one from korvel's alarm.
+  run_inside("printf '\\a'; sleep 0.3; korvel SO");
+  for (int waited = 0; waited < 5000 && read_file("bells") != "bell\nbell\n"; waited += 20) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  EXPECT_EQ(read_file("bells"), "bell\nbell\n");
+}
+
+TEST_F(Session, EndsWithTheCommandAndPutsTheTerminalBack) {
+  start();
+  run_inside("korvel-session; echo $? > nested");
+  EXPECT_EQ(read_file("nested"), "1\n");
+  EXPECT_TRUE(display_shows("already inside a session"));
+  type("exit 7");
+  EXPECT_EQ(wait_for_file("status"), "7\n");
+  EXPECT_EQ(wait_for_file("stty.after"), read_file("stty.before"));
+}
+
+TEST_F(Session, EndSignalsHangTheInsideUpAndPutTheTerminalBack) {
+  for (int number : {SIGTERM, SIGHUP}) {
+    SCOPED_TRACE(number);
+    for (const char* name : {"status", "stty.after", "session.pid"}) std::remove((directory() + "/" + name).c_str());
+    start();
+    run_inside("echo ${KORVEL_SESSION%%:*} > session.pid");
+    const pid_t session = std::stoi(wait_for_file("session.pid"));
+    kill(session, number);
+    // The shell inside ends by the hangup.
+    EXPECT_EQ(wait_for_file("status"), std::to_string(128 + SIGHUP) + "\n");
+    EXPECT_EQ(wait_for_file("stty.after"), read_file("stty.before"));
+  }
+}
+
+TEST_F(Session, CallsInsideNeverAskTheOuterTerminal) {
+  // script(1) records every byte the session writes on the outer terminal; the
+  // shell it runs the session with forgets the prompt.
+  start("", 80, 26, "script -qfc \"env 'PS1=$ ' korvel-session bash --norc --noprofile\" outer.log");
+  write_file("CHILD.EXE", "#!/bin/sh\necho child-wrote\n");
+  chmod((directory() + "/CHILD.EXE").c_str(), 0755);
+  run_inside("clear; korvel 'XY(5,5)'; korvel 'WR(drawn)'; korvel 'CEX(CHILD)'; korvel 'WAI(0)'");
+  type("exit");
+  ASSERT_EQ(wait_for_file("status"), "0\n");
+  const std::string log = wait_for_file("outer.log");
+  EXPECT_NE(log.find("drawn"), std::string::npos);
+  EXPECT_EQ(log.find("\x1b[6n"), std::string::npos);
+  EXPECT_EQ(log.find("korvel;"), std::string::npos);
+}
+
+TEST_F(Session, ThePrivateDisplayIsRemovedAtTheEnd) {
+  ASSERT_EQ(mkdir((directory() + "/run").c_str(), 0700), 0);
+  start("unset KORVEL_SCREEN; export XDG_RUNTIME_DIR=" + shell_quote(directory() + "/run") + "; ");
+  type("echo $KORVEL_SCREEN > path; stat -c %a $KORVEL_SCREEN > mode");
+  const std::string path = wait_for_file("path");
+  ASSERT_EQ(path.rfind(directory() + "/run/korvel/", 0), 0u) << path;
+  EXPECT_EQ(wait_for_file("mode"), "600\n");
+  type("exit");
+  ASSERT_EQ(wait_for_file("status"), "0\n");
+  struct stat info {};
+  EXPECT_NE(stat(path.substr(0, path.size() - 1).c_str(), &info), 0);
+}
+
+TEST_F(Session, ASmallTerminalIsClippedWithANotice) {
+  start("", 60, 20);
+  run_inside("clear; echo visible-text");
+  EXPECT_TRUE(pane_shows("visible-text"));
+  EXPECT_TRUE(pane_shows("smaller than 80x25"));
+}
+
+TEST_F(Session, AStaleVariableMakesAnOrdinaryCall) {
+  // No session behind the variable, then one that names this very terminal, a
+  // live process and the display but has no session to answer: each call paints
+  // on the pane itself, the second after the bound, and the mark shows nothing.
+  // A session still running its command (a flood before the barrier) is waited
+  // for longer; this live process runs none.
+  const std::string k = shell_quote(KORVEL_BINARY);
+  const std::string command =
+      "export KORVEL_SCREEN=" + shell_quote(display_path()) + " LC_ALL=C.UTF-8 TERM=screen; cd " +
+      shell_quote(directory()) + "; " + k + " 'CL(0)'; KORVEL_SESSION=1:1:1:ab " + k + " 'WRC(1,2,1,15)gone'; " +
+      "sleep 60 & KORVEL_SESSION=$!:$(ps -o sid= $$ | tr -d ' '):$(stat -c %i display):ab " + k +
+      " 'WRC(1,3,1,15)silent'; echo > done; exec sleep 60";
+  ASSERT_TRUE(tmux_.start(80, 25, command));
+  EXPECT_FALSE(wait_for_file("done").empty());
+  const CapturedPane pane = tmux_.capture();
+  EXPECT_EQ(pane.at(1, 2).text + pane.at(2, 2).text + pane.at(3, 2).text + pane.at(4, 2).text, "gone");
+  EXPECT_EQ(pane.at(1, 3).text + pane.at(6, 3).text, "st");
+  EXPECT_EQ(tmux_.tmux("capture-pane -p").find("korvel"), std::string::npos);
+}
+
+TEST(SessionCommandLine, UsageVersionAndNoTerminal) {
+  const auto run = [](const std::string& args) {
+    const std::string command = "setsid -w " + shell_quote(KORVEL_SESSION_BINARY) + " " + args + " 2>&1 < /dev/null";
+    FILE* pipe = popen(command.c_str(), "r");
+    std::string out;
+    char buffer[512];
+    std::size_t n;
+    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
+    const int status = pclose(pipe);
+    return std::make_pair(WEXITSTATUS(status), out);
+  };
+  auto [status, out] = run("--help");
+  EXPECT_EQ(status, 0);
+  EXPECT_NE(out.find("usage: korvel-session"), std::string::npos);
+  std::tie(status, out) = run("--version");
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(out.rfind("korvel-session ", 0), 0u);
+  std::tie(status, out) = run("--bogus");
+  EXPECT_EQ(status, 2);
+  std::tie(status, out) = run("true");
+  EXPECT_EQ(status, 1);
+  EXPECT_NE(out.find("no terminal"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace korvel::testing
