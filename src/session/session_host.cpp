@@ -286,9 +286,10 @@ void SessionHost::give_up_hold() {
 // came meanwhile follows it.
 void SessionHost::take_display_back() {
   DisplayState state;
-  file_.lock_and_read(state);
+  const bool read = file_.lock_and_read(state) == DisplayFile::Taken::kRead;
   file_.unlock();
-  emulator_.take_display(state);
+  // A file that can no longer be read leaves the session's own display as it was.
+  if (read) emulator_.take_display(state);
   // The file holds the display as read; only output that came meanwhile changes it.
   file_dirty_ = !held_output_.empty();
   emulator_.write(held_output_);

@@ -124,7 +124,10 @@ int main(int argc, char** argv) {
   korvel::DisplayFile file(path);
   {
     korvel::DisplayState ignored;
-    file.lock_and_read(ignored);
+    if (file.lock_and_read(ignored) != korvel::DisplayFile::Taken::kRead) {
+      korvel::end_by_pending_signal();
+      return fail(file.error());
+    }
     const bool written = file.write_back(korvel::DisplayState::fresh());
     file.unlock();
     if (!written) return fail(file.error());
