@@ -18,15 +18,6 @@ void note_signal(int number) {
   if (noted_signal == 0) noted_signal = number;
 }
 
-void install(int number, void (*handler)(int)) {
-  struct sigaction action {};
-  action.sa_handler = handler;
-  sigemptyset(&action.sa_mask);
-  // No SA_RESTART: a wait in progress must return and see the signal.
-  action.sa_flags = 0;
-  sigaction(number, &action, nullptr);
-}
-
 bool ignored_at_start(int number) {
   struct sigaction current {};
   return sigaction(number, nullptr, &current) == 0 && current.sa_handler == SIG_IGN;
@@ -42,7 +33,7 @@ void on_stop(int) {
   sigaddset(&stop, SIGTSTP);
   sigprocmask(SIG_UNBLOCK, &stop, nullptr);
   raise(SIGTSTP);
-  install(SIGTSTP, on_stop);
+  install_signal_handler(SIGTSTP, on_stop);
   errno = saved_errno;
 }
 
@@ -54,12 +45,21 @@ void on_continue(int) {
 
 }  // namespace
 
+void install_signal_handler(int number, void (*handler)(int)) {
+  struct sigaction action {};
+  action.sa_handler = handler;
+  sigemptyset(&action.sa_mask);
+  // No SA_RESTART: a wait in progress must return and see the signal.
+  action.sa_flags = 0;
+  sigaction(number, &action, nullptr);
+}
+
 void install_signal_handlers() {
   for (int number : kEndSignals) {
-    if (!ignored_at_start(number)) install(number, note_signal);
+    if (!ignored_at_start(number)) install_signal_handler(number, note_signal);
   }
-  if (!ignored_at_start(SIGTSTP)) install(SIGTSTP, on_stop);
-  install(SIGCONT, on_continue);
+  if (!ignored_at_start(SIGTSTP)) install_signal_handler(SIGTSTP, on_stop);
+  install_signal_handler(SIGCONT, on_continue);
 }
 
 int pending_signal() { return noted_signal; }

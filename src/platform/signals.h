@@ -13,6 +13,9 @@ namespace korvel {
 // Installs the handlers. A signal that the program was started with ignored stays
 // ignored, as the user asked (nohup).
 void install_signal_handlers();
+// One handler, without SA_RESTART, so that a wait in progress returns and sees
+// what the handler noted.
+void install_signal_handler(int number, void (*handler)(int));
 
 // The signal that asked the program to end, or 0.
 int pending_signal();

@@ -35,21 +35,13 @@ volatile std::sig_atomic_t size_changed = 0;
 void note_child(int) { child_ended = 1; }
 void note_size(int) { size_changed = 1; }
 
-void install(int number, void (*handler)(int)) {
-  struct sigaction action {};
-  action.sa_handler = handler;
-  sigemptyset(&action.sa_mask);
-  action.sa_flags = 0;
-  sigaction(number, &action, nullptr);
-}
-
 }  // namespace
 
 SessionHost::SessionHost(Terminal& outer, PseudoTerminal& inside, DisplayFile& file, ScreenEmulator& emulator,
                          PaintStyle style, std::string token)
     : outer_(outer), inside_(inside), file_(file), emulator_(emulator), painter_(style), token_(std::move(token)) {
-  install(SIGCHLD, note_child);
-  install(SIGWINCH, note_size);
+  install_signal_handler(SIGCHLD, note_child);
+  install_signal_handler(SIGWINCH, note_size);
   sigset_t block;
   sigemptyset(&block);
   for (int number : {SIGCHLD, SIGWINCH, SIGINT, SIGTERM, SIGHUP, SIGQUIT}) sigaddset(&block, number);
