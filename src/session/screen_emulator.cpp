@@ -2,6 +2,7 @@
 #include "session/screen_emulator.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstring>
 #include <vterm.h>
 
@@ -21,6 +22,7 @@ struct ScreenEmulator::Callbacks {
     const std::uint8_t code = character < 0x80   ? static_cast<std::uint8_t>(character == 0 ? ' ' : character)
                                                  : unicode_to_cp437(static_cast<char32_t>(character));
     e.set_cell(pos.col, pos.row, code, e.attribute_);
+    if (!e.aligning_) e.last_glyph_width_ = info->width;
     // The second half of a wide character stays blank.
     if (info->width == 2) e.set_cell(pos.col + 1, pos.row, ' ', e.attribute_);
     return 1;
@@ -142,7 +144,8 @@ const VTermStateCallbacks kCallbacks = {
 
 }  // namespace
 
-ScreenEmulator::ScreenEmulator(bool utf8) : terminal_(vterm_new(kScreenRows, kScreenColumns)) {
+ScreenEmulator::ScreenEmulator(bool utf8, TextPath text_path)
+    : terminal_(vterm_new(kScreenRows, kScreenColumns)), text_path_(text_path), mirror_(utf8) {
   vterm_set_utf8(terminal_, utf8 ? 1 : 0);
   vterm_output_set_callback(terminal_, Callbacks::output, this);
   state_ = vterm_obtain_state(terminal_);
@@ -161,8 +164,87 @@ void ScreenEmulator::write(std::string_view bytes) {
   constexpr std::size_t kPiece = 16 * 1024;
   for (std::size_t at = 0; at < bytes.size(); at += kPiece) {
     const std::string_view piece = bytes.substr(at, kPiece);
-    vterm_input_write(terminal_, piece.data(), piece.size());
+    write_piece(piece);
   }
+}
+
+// A run of printable ASCII where the mirror says libvterm would simply print it:
+// libvterm prints its first character (which settles a pending wrap and a single
+// shift), as much of the rest as fits on the row goes straight into the cells, and
+// libvterm prints the next character, so that it wraps and scrolls itself and what
+// it remembers of the last character printed (for REP and combining characters)
+// stays its own. At the right edge this goes on on the next row.
+void ScreenEmulator::write_piece(std::string_view piece) {
+  const auto printable = [](char byte) { return byte >= 0x20 && byte <= 0x7e; };
+  std::size_t fed = 0;  // the bytes before this have gone to libvterm
+  std::size_t at = 0;
+  while (at < piece.size()) {
+    if (!mirror_.in_ground() || !printable(piece[at])) {
+      mirror_.follow(static_cast<unsigned char>(piece[at]));
+      if (mirror_.ended() != ParserMirror::Sequence::kNone) fed = watch_sequence_end(piece, fed, at);
+      ++at;
+      continue;
+    }
+    std::size_t end = at + 1;
+    while (end < piece.size() && printable(piece[end])) ++end;
+    if (text_path_ == TextPath::kDirect && mirror_.plain_text()) {
+      // `at` is the next character for libvterm; a run needs one for the cells
+      // between it and the last.
+      int edges = 0;
+      while (end - at >= 3 && edges < 3) {
+        feed(piece.substr(fed, at + 1 - fed));
+        fed = at + 1;
+        const int written = write_text_directly(piece.substr(at + 1, end - at - 2));
+        if (written < 0) break;
+        edges = written == 0 ? edges + 1 : 0;
+        fed = at = at + 1 + static_cast<std::size_t>(written);
+      }
+    }
+    mirror_.follow_text();
+    at = end;
+  }
+  feed(piece.substr(fed));
+}
+
+std::size_t ScreenEmulator::watch_sequence_end(std::string_view piece, std::size_t fed, std::size_t at) {
+  feed(piece.substr(fed, at - fed));
+  if (mirror_.ended() == ParserMirror::Sequence::kRepeat && last_glyph_width_ == 0) {
+    feed("\x18");
+  } else {
+    aligning_ = mirror_.ended() == ParserMirror::Sequence::kAlignment;
+    feed(piece.substr(at, 1));
+    aligning_ = false;
+  }
+  return at + 1;
+}
+
+int ScreenEmulator::write_text_directly(std::string_view text) {
+  VTermPos cursor;
+  vterm_state_get_cursorpos(state_, &cursor);
+  if (cursor.row < 0 || cursor.row >= kScreenRows || cursor.col < 0 || cursor.col >= kScreenColumns) return -1;
+  const VTermLineInfo* line = vterm_state_get_lineinfo(state_, cursor.row);
+  if (line->doublewidth || line->doubleheight) return -1;
+  // The next character libvterm prints must land on the row too, so that only
+  // libvterm wraps.
+  const int count = std::min(static_cast<int>(text.size()), kScreenColumns - 1 - cursor.col);
+  if (count == 0) return 0;
+  std::uint8_t* cell = display_.state().video_cells.data() +
+                       static_cast<std::size_t>((cursor.row * kScreenColumns + cursor.col) * 2);
+  for (int i = 0; i < count; ++i) {
+    *cell++ = static_cast<std::uint8_t>(text[static_cast<std::size_t>(i)]);
+    *cell++ = attribute_;
+  }
+  changed_ = true;
+  cells_written_directly_ += static_cast<std::size_t>(count);
+  char forward[16] = "\x1b[";
+  char* end = std::to_chars(forward + 2, forward + sizeof forward - 1, count).ptr;
+  *end = 'C';
+  feed(std::string_view(forward, static_cast<std::size_t>(end + 1 - forward)));
+  return count;
+}
+
+void ScreenEmulator::feed(std::string_view bytes) {
+  if (!bytes.empty()) vterm_input_write(terminal_, bytes.data(), bytes.size());
 }
 
 void ScreenEmulator::take_display(const DisplayState& state) {

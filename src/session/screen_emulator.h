@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "platform/display.h"
+#include "session/parser_mirror.h"
 #include "session/pc_colours.h"
 
 struct VTerm;
@@ -20,8 +21,13 @@ namespace korvel {
 
 class ScreenEmulator {
  public:
+  // How plain text reaches the display: runs of printable ASCII that libvterm would
+  // simply print are written straight into the cells (kDirect), or every byte goes
+  // through libvterm (kThroughLibvterm, what the direct way is measured against).
+  enum class TextPath { kDirect, kThroughLibvterm };
+
   // `utf8`: the programs inside write UTF-8, else single bytes.
-  explicit ScreenEmulator(bool utf8);
+  explicit ScreenEmulator(bool utf8, TextPath text_path = TextPath::kDirect);
   ~ScreenEmulator();
   ScreenEmulator(const ScreenEmulator&) = delete;
   ScreenEmulator& operator=(const ScreenEmulator&) = delete;
@@ -38,11 +44,25 @@ class ScreenEmulator {
   // Whether the display changed since the last `clear_changed`.
   bool changed() const { return changed_; }
   void clear_changed() { changed_ = false; }
+  // How many cells runs of text have had written directly, libvterm passed by.
+  std::size_t cells_written_directly() const { return cells_written_directly_; }
 
   // libvterm's callbacks, through the emulator given as `user`.
   struct Callbacks;
 
  private:
+  // Takes in a piece no larger than libvterm's stack buffer, runs of text directly.
+  void write_piece(std::string_view piece);
+  // The final byte at `at` of a REP or DECALN: libvterm takes everything before it,
+  // then the byte, or in place of a REP with nothing to repeat, a CAN that drops it
+  // (libvterm would repeat a glyph of no width for ever). Gives the new `fed`.
+  std::size_t watch_sequence_end(std::string_view piece, std::size_t fed, std::size_t at);
+  // Writes what fits on the cursor's row of `text` (it follows a character libvterm
+  // printed and comes before one it will print) into the cells and moves libvterm's
+  // cursor past it. Gives the number of cells written, or -1 where libvterm must
+  // print the text itself (a double-width line).
+  int write_text_directly(std::string_view text);
+  void feed(std::string_view bytes);
   void set_cell(int column, int row, std::uint8_t code, std::uint8_t attribute);
   void fill(int start_row, int end_row, int start_column, int end_column, std::uint8_t attribute);
   void move_cells(int dest_row, int dest_column, int src_row, int src_column, int rows, int columns);
@@ -53,6 +73,8 @@ class ScreenEmulator {
 
   VTerm* terminal_;
   VTermState* state_;
+  TextPath text_path_;
+  ParserMirror mirror_;
   Display display_;
   PenColours pen_;
   std::uint8_t attribute_ = 0x07;
@@ -61,6 +83,11 @@ class ScreenEmulator {
   std::array<std::uint8_t, kCellBytes> primary_cells_{};  // while the alternate screen is shown
   std::string answers_;
   bool changed_ = false;
+  std::size_t cells_written_directly_ = 0;
+  // The width of the glyph libvterm last printed as text, which REP repeats; DECALN
+  // fills the screen without changing it.
+  int last_glyph_width_ = 0;
+  bool aligning_ = false;
 };
 
 }  // namespace korvel

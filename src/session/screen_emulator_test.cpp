@@ -89,6 +89,30 @@ TEST(ScreenEmulator, ADisplayTakenBackKeepsItsCellsAndCursor) {
   EXPECT_EQ(display.state().cursor_column, 3);
 }
 
+TEST(ScreenEmulator, ARepeatWithNothingToRepeatIsDropped) {
+  // libvterm repeats a glyph of no width for ever; these must come back.
+  const struct {
+    const char* bytes;
+    int column;  // of the cursor after them, on row 1
+    std::uint8_t first;
+  } cases[] = {
+      {"\x1b[b", 1, ' '},                         // nothing printed yet
+      {"\x1b#8\x1b[1;1H\x1b[3b", 1, 'E'},         // the alignment pattern prints no text
+      {"\x1b[1;4H\xcc\x81\x1b[3b", 4, ' '},        // a lone combining character
+      {"\x1b[1;4H\xe2\x80\x8b\x1b[2b", 4, ' '},   // a zero-width space
+      {"ab\x1b[1;4H\xcc\x81\x1b[2bc\x1b[2b", 7, 'a'},  // text after it repeats again
+  };
+  for (const auto& c : cases) {
+    for (const auto path : {ScreenEmulator::TextPath::kDirect, ScreenEmulator::TextPath::kThroughLibvterm}) {
+      ScreenEmulator emulator(true, path);
+      emulator.write(c.bytes);
+      EXPECT_EQ(emulator.display().state().cursor_column, c.column) << c.bytes + 1;
+      EXPECT_EQ(emulator.display().state().cursor_row, 1) << c.bytes + 1;
+      EXPECT_EQ(emulator.display().char_at(1, 1), c.first) << c.bytes + 1;
+    }
+  }
+}
+
 TEST(PcColours, NearestAndPenAttributes) {
   EXPECT_EQ(pc_colour_of_ansi(1), 4);
   EXPECT_EQ(pc_colour_of_ansi(11), 14);
