@@ -87,7 +87,9 @@ TEST(DirectText, HandMadeStreamsGiveLibvtermsDisplay) {
        true, true},
       {"double-width line scrolled up", {"\x1b[25;1H\x1b#6wide\r\n", "abcdefg\x1b[24;1Hhijklmn"}, true, true},
       {"split UTF-8 character", {"abc\xc3", "defgh\xa9ijklm", "\r\nnopqrs"}, true, true},
-      {"UTF-8 partial then text", {"\xc3", "abcdef", "\r\n", "\xa9ghijk"}, true, true},
+      {"UTF-8 partial then text", {"\xc3", "abcdef", "\r\n", "\xa9ghijk"}, true, false},
+      {"UTF-8 partial kept past controls", {"ab\xc5", "\x1b[6n", "Hijklm", "\xa9nopqrs"}, true, false},
+      {"text running into a cut character", {"\x1b[22;20H+u)+ELJQR\xe4", "\xb8\xad" "w", "abcdefg\xe4\r\n"}, true, false},
       {"UTF-8 then text in one write", {"\xe2\x94\x80" "abcdef\r\nghijkl"}, true, true},
       {"control sequence split", {"\x1b[", "31mabcdef", "\x1b[3", "1;4", "7mxyzxyz", "\x1b", "[0mqwerty"}, true,
        true},
@@ -97,6 +99,7 @@ TEST(DirectText, HandMadeStreamsGiveLibvtermsDisplay) {
        true, true},
       {"string holding controls", {"\x1bXab\x0e" "cd\x1b\\efghij", "\x1b]0;\x0f\x07" "klmno", "\x0fqrstuv"}, true, true},
       {"reset", {"\x1b(0\x1b[4h\x1b" "cqqqqq", "\x1b(0\x1b[4h\x1b[!pqqqqq", "\x1b[?69h\x1b[!pabcdef"}, true, true},
+      {"soft reset keeps insert mode", {"0123456789\r\x1b[4h\x1b[!pabcdef", "\x1b[4lghijkl"}, true, true},
       {"reset inside a string", {"\x1b(0\x1b]0;x\x1b" "cqqqqq"}, true, true},
       {"saved cursor and charsets", {"\x1b(0\x1b\x37\x1b(B\x1b\x38qqqqq", "\x1b(B\x1b\x37\x1b(0\x1b\x38qqqq", "\x1b(Bqqqqq"}, true,
        true},
@@ -107,7 +110,7 @@ TEST(DirectText, HandMadeStreamsGiveLibvtermsDisplay) {
       {"scroll region", {"\x1b[5;10r\x1b[10;1Habcdefgh\r\nijklmnop\x1b[r"}, true, true},
       {"C1 controls of single bytes", {"\x9b" "31mabcdef", "\x9d" "0;x\x9c" "ghijkl", "\xe9mnopqr\r\nstuvw"}, false,
        true},
-      {"C1 as text in UTF-8", {"\x9b" "31mabcdef", "\r\n\x1b[2;1Habcdef"}, true, true},
+      {"C1 as text in UTF-8", {"\x9b" "31mabcdef", "\r\n\x1b[2;1Habcdef"}, true, false},
   };
   for (const auto& c : cases) {
     const long direct = compare_after_each(c.writes, c.utf8, c.name);
@@ -175,7 +178,7 @@ std::string random_stream(std::mt19937& random, bool utf8) {
 
 TEST(DirectText, RandomStreamsGiveLibvtermsDisplay) {
   long direct = 0;
-  for (int seed = 1; seed <= 600; ++seed) {
+  for (int seed = 1; seed <= 8000; ++seed) {
     std::mt19937 random(static_cast<unsigned>(seed));
     const bool utf8 = seed % 4 != 0;
     const std::string stream = random_stream(random, utf8);

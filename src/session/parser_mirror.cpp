@@ -12,6 +12,8 @@ constexpr unsigned char kShiftIn = 0x0f;
 constexpr unsigned char kStringTerminator = 0x9c;
 // libvterm keeps this many arguments of a control sequence.
 constexpr int kMostArguments = 16;
+// The UTF-8 decoder's state after a byte that starts no well-formed character.
+constexpr int kUnsure = 99;
 
 bool is_intermediate(unsigned char byte) { return byte >= 0x20 && byte <= 0x2f; }
 
@@ -48,6 +50,7 @@ void ParserMirror::follow(unsigned char byte) {
         c1_control(byte);
       } else if (byte >= 0x80) {
         multibyte_text_ = true;
+        if (utf8_) follow_utf8(byte);
       } else {
         single_shift_ = false;  // a printed character takes the single shift
       }
@@ -72,6 +75,26 @@ void ParserMirror::follow(unsigned char byte) {
     case State::kCsiIntermediates:
       csi_byte(byte);
       return;
+  }
+}
+
+// Only a well-formed character, its lead byte starting one and its continuation
+// bytes ending it, leaves the decoder certainly waiting for nothing.
+void ParserMirror::follow_utf8(unsigned char byte) {
+  if (byte >= 0x80 && byte < 0xc0) {
+    if (utf8_pending_ > 0 && utf8_pending_ < kUnsure) {
+      --utf8_pending_;
+    } else {
+      utf8_pending_ = kUnsure;  // a continuation byte of no character
+    }
+  } else if (byte >= 0xc2 && byte < 0xe0) {
+    utf8_pending_ = 1;
+  } else if (byte >= 0xe0 && byte < 0xf0) {
+    utf8_pending_ = 2;
+  } else if (byte >= 0xf0 && byte < 0xf5) {
+    utf8_pending_ = 3;
+  } else {
+    utf8_pending_ = kUnsure;
   }
 }
 
@@ -114,6 +137,10 @@ void ParserMirror::escape_byte(unsigned char byte) {
   }
   if (is_intermediate(byte)) {
     intermediates_.push_back(static_cast<char>(byte));
+  } else if (byte == 'P' || byte == 'X' || byte == '[' || byte == ']' || byte == '^' || byte == '_') {
+    // After intermediates libvterm may still start a string or a control sequence
+    // here: taken as a string, which ends the surest way back.
+    start_string(false);
   } else if (byte >= 0x30 && byte < 0x7f) {
     state_ = State::kGround;
     escape_final(byte);
@@ -237,11 +264,9 @@ void ParserMirror::csi_final(unsigned char byte) {
     }
     return;
   }
-  if (!plain || !leader_.empty()) {
-    // DECSTR: the modes go back, the character sets stay.
-    if (byte == 'p' && intermediates_ == "!" && leader_.empty()) insert_ = left_right_margins_ = false;
-    return;
-  }
+  // DECSTR (CSI ! p) is not counted on: libvterm's soft reset keeps insert mode and
+  // the character sets.
+  if (!plain || !leader_.empty()) return;
   if (byte == 's') save_charsets(false);  // SCOSC
   if (byte == 'u') restore_charsets();    // SCORC
 }

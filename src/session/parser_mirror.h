@@ -31,7 +31,7 @@ class ParserMirror {
   // character, with no insertion and no margins but the screen's own.
   bool plain_text() const {
     return in_ground() && g0_ascii_ && gl_on_g0_ && !insert_ && !left_right_margins_ && !multibyte_text_ &&
-           !single_shift_;
+           utf8_pending_ == 0 && !single_shift_;
   }
 
  private:
@@ -39,6 +39,7 @@ class ParserMirror {
 
   bool in_string() const { return state_ == State::kString || state_ == State::kStringEscape; }
   void control(unsigned char byte);
+  void follow_utf8(unsigned char byte);
   void c1_control(unsigned char byte);
   void escape_byte(unsigned char byte);
   void escape_final(unsigned char byte);
@@ -76,6 +77,9 @@ class ParserMirror {
   // A byte of 0x80 or more was text since the last C0 control: the decoder may hold
   // part of a character and read the text after it itself.
   bool multibyte_text_ = false;
+  // The continuation bytes the UTF-8 decoder still waits for: while it waits, it
+  // may print a replacement before later text, even after controls.
+  int utf8_pending_ = 0;
   bool saved_g0_ascii_ = true;
   bool saved_gl_on_g0_ = true;
 };

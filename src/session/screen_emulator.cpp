@@ -187,7 +187,10 @@ void ScreenEmulator::write_piece(std::string_view piece) {
     }
     std::size_t end = at + 1;
     while (end < piece.size() && printable(piece[end])) ++end;
-    if (text_path_ == TextPath::kDirect && mirror_.plain_text()) {
+    // Text running on into a byte of 0x80 or more stays whole: how libvterm decodes
+    // a character cut short after it depends on the text before it in the write.
+    const bool runs_into_multibyte = end < piece.size() && static_cast<unsigned char>(piece[end]) >= 0x80;
+    if (text_path_ == TextPath::kDirect && mirror_.plain_text() && !runs_into_multibyte) {
       // `at` is the next character for libvterm; a run needs one for the cells
       // between it and the last.
       int edges = 0;
