@@ -176,6 +176,26 @@ std::string random_stream(std::mt19937& random, bool utf8) {
   return stream;
 }
 
+TEST(DirectText, ADisplayTakenBackInTheMiddleOfASequence) {
+  // The cursor given back to libvterm ends the sequence it was reading; what
+  // follows is text to both.
+  ScreenEmulator direct(true, ScreenEmulator::TextPath::kDirect);
+  ScreenEmulator reference(true, ScreenEmulator::TextPath::kThroughLibvterm);
+  DisplayState state = DisplayState::fresh();
+  state.cursor_column = 10;
+  state.cursor_row = 3;
+  for (const std::string& bytes : {"0123456789\r\x1b[4h\x1b["s, "take"s, "4labcdefgh"s}) {
+    if (bytes == "take") {
+      direct.take_display(state);
+      reference.take_display(state);
+      continue;
+    }
+    direct.write(bytes);
+    reference.write(bytes);
+  }
+  EXPECT_EQ(direct.display().state(), reference.display().state());
+}
+
 TEST(DirectText, RandomStreamsGiveLibvtermsDisplay) {
   long direct = 0;
   for (int seed = 1; seed <= 8000; ++seed) {

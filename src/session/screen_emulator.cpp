@@ -256,7 +256,7 @@ void ScreenEmulator::take_display(const DisplayState& state) {
   const std::string cursor = "\x1b[" + std::to_string(state.cursor_row) + ";" +
                              std::to_string(state.cursor_column) + "H" +
                              (state.cursor_visible() ? "\x1b[?25h" : "\x1b[?25l");
-  vterm_input_write(terminal_, cursor.data(), cursor.size());
+  write_piece(cursor);  // through the mirror, which must see every byte libvterm reads
 }
 
 void ScreenEmulator::set_cell(int column, int row, std::uint8_t code, std::uint8_t attribute) {
