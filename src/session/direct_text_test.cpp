@@ -109,7 +109,7 @@ TEST(DirectText, HandMadeStreamsGiveLibvtermsDisplay) {
       {"colours and cursor moves", {"\x1b[31;44mabcdef\x1b[5;10H\x1b[1mghijkl\x1b[0K\x1b[2Jmnopqr"}, true, true},
       {"scroll region", {"\x1b[5;10r\x1b[10;1Habcdefgh\r\nijklmnop\x1b[r"}, true, true},
       {"C1 controls of single bytes", {"\x9b" "31mabcdef", "\x9d" "0;x\x9c" "ghijkl", "\xe9mnopqr\r\nstuvw"}, false,
-       true},
+       false},
       {"C1 as text in UTF-8", {"\x9b" "31mabcdef", "\r\n\x1b[2;1Habcdef"}, true, false},
   };
   for (const auto& c : cases) {

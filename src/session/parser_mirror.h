@@ -28,9 +28,10 @@ class ParserMirror {
   // Whether the next byte would reach libvterm's text handling.
   bool in_ground() const { return state_ == State::kGround; }
   // Whether a run of printable ASCII here is printed as itself, one cell per
-  // character, with no insertion and no margins but the screen's own.
+  // character, with no insertion and no margins but the screen's own. Never for
+  // single bytes, where the C1 controls make the parser's state less certain.
   bool plain_text() const {
-    return in_ground() && g0_ascii_ && gl_on_g0_ && !insert_ && !left_right_margins_ && !multibyte_text_ &&
+    return utf8_ && in_ground() && g0_ascii_ && gl_on_g0_ && !insert_ && !left_right_margins_ && !multibyte_text_ &&
            utf8_pending_ == 0 && !single_shift_;
   }
 

@@ -23,6 +23,9 @@ struct ScreenEmulator::Callbacks {
                                                  : unicode_to_cp437(static_cast<char32_t>(character));
     e.set_cell(pos.col, pos.row, code, e.attribute_);
     if (!e.aligning_) e.last_glyph_width_ = info->width;
+    e.first_ = FirstCharacter{e.first_.glyphs + 1, character, pos.col, pos.row,
+                              info->width == 1 && !info->dwl && !info->dhl && info->chars[1] == 0,
+                              e.first_.moved_cells};
     // The second half of a wide character stays blank.
     if (info->width == 2) e.set_cell(pos.col + 1, pos.row, ' ', e.attribute_);
     return 1;
@@ -38,6 +41,7 @@ struct ScreenEmulator::Callbacks {
   }
 
   static int scrollrect(VTermRect rect, int downward, int rightward, void* user) {
+    emulator_of(user)->first_.moved_cells = true;
     // A scroll of the whole screen goes through the display, so that the painter
     // scrolls the outer terminal instead of sending every cell again; any other is
     // done as a move and an erase.
@@ -50,6 +54,7 @@ struct ScreenEmulator::Callbacks {
   }
 
   static int moverect(VTermRect dest, VTermRect src, void* user) {
+    emulator_of(user)->first_.moved_cells = true;
     emulator_of(user)->move_cells(dest.start_row, dest.start_col, src.start_row, src.start_col,
                                   src.end_row - src.start_row, src.end_col - src.start_col);
     return 1;
@@ -195,9 +200,11 @@ void ScreenEmulator::write_piece(std::string_view piece) {
       // between it and the last.
       int edges = 0;
       while (end - at >= 3 && edges < 3) {
-        feed(piece.substr(fed, at + 1 - fed));
+        feed(piece.substr(fed, at - fed));
+        first_ = FirstCharacter{};
+        feed(piece.substr(at, 1));
         fed = at + 1;
-        const int written = write_text_directly(piece.substr(at + 1, end - at - 2));
+        const int written = write_text_directly(piece[at], piece.substr(at + 1, end - at - 2));
         if (written < 0) break;
         edges = written == 0 ? edges + 1 : 0;
         fed = at = at + 1 + static_cast<std::size_t>(written);
@@ -221,10 +228,15 @@ std::size_t ScreenEmulator::watch_sequence_end(std::string_view piece, std::size
   return at + 1;
 }
 
-int ScreenEmulator::write_text_directly(std::string_view text) {
+int ScreenEmulator::write_text_directly(char first, std::string_view text) {
   VTermPos cursor;
   vterm_state_get_cursorpos(state_, &cursor);
   if (cursor.row < 0 || cursor.row >= kScreenRows || cursor.col < 0 || cursor.col >= kScreenColumns) return -1;
+  if (first_.glyphs != 1 || !first_.plain || first_.moved_cells ||
+      first_.character != static_cast<std::uint32_t>(first) || first_.row != cursor.row ||
+      (first_.column != cursor.col - 1 && first_.column != cursor.col)) {
+    return -1;
+  }
   const VTermLineInfo* line = vterm_state_get_lineinfo(state_, cursor.row);
   if (line->doublewidth || line->doubleheight) return -1;
   // The next character libvterm prints must land on the row too, so that only

@@ -57,11 +57,11 @@ class ScreenEmulator {
   // then the byte, or in place of a REP with nothing to repeat, a CAN that drops it
   // (libvterm would repeat a glyph of no width for ever). Gives the new `fed`.
   std::size_t watch_sequence_end(std::string_view piece, std::size_t fed, std::size_t at);
-  // Writes what fits on the cursor's row of `text` (it follows a character libvterm
-  // printed and comes before one it will print) into the cells and moves libvterm's
-  // cursor past it. Gives the number of cells written, or -1 where libvterm must
-  // print the text itself (a double-width line).
-  int write_text_directly(std::string_view text);
+  // Writes what fits on the cursor's row of `text` (it follows `first`, which
+  // libvterm has just printed, and comes before a character it will print) into
+  // the cells and moves libvterm's cursor past it. Gives the number of cells
+  // written, or -1 where libvterm must print the text itself.
+  int write_text_directly(char first, std::string_view text);
   void feed(std::string_view bytes);
   void set_cell(int column, int row, std::uint8_t code, std::uint8_t attribute);
   void fill(int start_row, int end_row, int start_column, int end_column, std::uint8_t attribute);
@@ -88,6 +88,17 @@ class ScreenEmulator {
   // fills the screen without changing it.
   int last_glyph_width_ = 0;
   bool aligning_ = false;
+  // What libvterm did with the first character of a run, fed alone: the direct
+  // way goes on only where it printed just that character, in one plain cell, and
+  // moved no cells (insert mode) doing so.
+  struct FirstCharacter {
+    int glyphs = 0;
+    std::uint32_t character = 0;
+    int column = 0, row = 0;
+    bool plain = false;
+    bool moved_cells = false;
+  };
+  FirstCharacter first_;
 };
 
 }  // namespace korvel
