@@ -97,5 +97,10 @@ int main(int argc, char** argv) {
   }
   session.finish();
   korvel::end_by_pending_signal();
-  return ok ? 0 : 2;
+  // The probe leaves without the exit handlers: in the sanitizer build the leak
+  // check at exit stops the world with ptrace, and the hangup of a closed tmux pane
+  // arriving then can leave that check spinning for ever. The probe is test support;
+  // korvel's own code is leak-checked by the unit tests and the real binaries.
+  std::fflush(nullptr);
+  _exit(ok ? 0 : 2);
 }
