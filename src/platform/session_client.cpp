@@ -3,9 +3,9 @@
 
 #include <cerrno>
 #include <csignal>
-#include <fstream>
-#include <sstream>
 #include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
@@ -23,14 +23,21 @@ bool process_exists(long pid) { return kill(static_cast<pid_t>(pid), 0) == 0 || 
 // session that is slow to answer is not waited for.
 bool session_running(const SessionIdentity& session) {
   if (!process_exists(session.pid)) return false;
-  std::ifstream stat("/proc/" + std::to_string(session.terminal_session) + "/stat");
-  std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
-  const std::size_t name_end = text.rfind(')');
-  if (name_end == std::string::npos) return false;
-  std::istringstream fields(text.substr(name_end + 1));
-  std::string state;
-  long parent = 0;
-  return static_cast<bool>(fields >> state >> parent) && parent == session.pid;
+  const std::string path = "/proc/" + std::to_string(session.terminal_session) + "/stat";
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  char text[512];
+  const ssize_t n = read(fd, text, sizeof text - 1);
+  close(fd);
+  if (n <= 0) return false;
+  text[n] = '\0';
+  // "PID (NAME) STATE PARENT ...": the name may hold anything, so the fields are
+  // read from after its last ')'.
+  const char* name_end = std::strrchr(text, ')');
+  if (name_end == nullptr || name_end[1] != ' ' || name_end[2] == '\0' || name_end[3] != ' ') return false;
+  char* parsed_end = nullptr;
+  const long parent = std::strtol(name_end + 4, &parsed_end, 10);
+  return parsed_end != name_end + 4 && parent == session.pid;
 }
 
 }  // namespace
