@@ -12,7 +12,7 @@ namespace korvel {
 void DisplaySession::attach(Terminal* terminal, Keyboard* keyboard, PaintStyle style) {
   terminal_ = terminal;
   keyboard_ = keyboard;
-  painter_ = Painter(style);
+  painter_.set_style(style);
 }
 
 bool DisplaySession::paints() const { return !in_session_ && terminal_ != nullptr && terminal_->paints(); }

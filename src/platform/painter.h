@@ -42,6 +42,11 @@ CursorCell terminal_cursor_cell(const DisplayState& state, int columns, int rows
 class Painter {
  public:
   explicit Painter(PaintStyle style);
+  // The style of everything painted from now on.
+  void set_style(PaintStyle style) {
+    style_ = style;
+    glyphs_made_ = false;
+  }
 
   // The terminal shows the cells of `state` and its cursor's visibility; where its
   // cursor is, is not known.
