@@ -204,8 +204,11 @@ int main(int argc, char** argv) {
     if (colours == korvel::ColourMode::kNone) colours = korvel::ColourMode::kAnsi16;
     return write_dump(dump.output, korvel::dump_display(state, dump.format, colours));
   } else if (command == "show") {
+    // Inside a session the session shows the display: painted onto its terminal, it
+    // would come back through the emulator without korvel's exact cells.
+    const bool session_shows = in_session;
     let_go();
-    return show_on_terminal(tty_fd, state);
+    return session_shows ? 0 : show_on_terminal(tty_fd, state);
   } else {
     if (!write_stdout(korvel::describe_display(state))) {
       let_go();

@@ -153,15 +153,19 @@ void DisplaySession::before_child() {
 }
 
 void DisplaySession::after_child() {
-  if (in_session_) {
-    // The child's output went into the session's display, its cursor included.
-    terminal_->take_modes(display_.state().break_check);
-    reacquire();
-    return;
-  }
+  // Inside a session the barrier's answer is read in the program's modes;
+  // Ctrl-Break checking is known once the display is read again.
+  const bool was_in_session = in_session_;
+  if (was_in_session) terminal_->take_modes(true);
   reacquire();
   if (terminal_ == nullptr) return;
-  terminal_->take_modes(display_.state().break_check);
+  if (was_in_session) {
+    terminal_->use_interrupt_keys(display_.state().break_check);
+  } else {
+    terminal_->take_modes(display_.state().break_check);
+  }
+  // Inside a session the child's output went into the display, its cursor included.
+  if (in_session_) return;
   // The child moved the terminal's cursor and may have shown or hidden it; what it
   // wrote stays where the program does not write over it.
   painter_.forget_cursor_visibility();

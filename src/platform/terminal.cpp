@@ -98,6 +98,15 @@ void take_modes_from_found(int fd, Change change) {
   held.in_force = 1;
 }
 
+// The interrupt keys (Ctrl-C and its kin) on or off in `modes`.
+void set_interrupt_flag(termios& modes, bool on) {
+  if (on) {
+    modes.c_lflag |= ISIG;
+  } else {
+    modes.c_lflag &= static_cast<tcflag_t>(~ISIG);
+  }
+}
+
 }  // namespace
 
 Terminal::Terminal(int fd) : fd_(fd) {}
@@ -122,11 +131,7 @@ bool Terminal::paints() const {
 void Terminal::take_modes(bool interrupt_keys) {
   take_modes_from_found(fd_, [interrupt_keys](termios& ours) {
     ours.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO | ECHONL));
-    if (interrupt_keys) {
-      ours.c_lflag |= ISIG;
-    } else {
-      ours.c_lflag &= static_cast<tcflag_t>(~ISIG);
-    }
+    set_interrupt_flag(ours, interrupt_keys);
   });
 }
 
@@ -139,11 +144,7 @@ void Terminal::take_raw_modes() {
 
 void Terminal::use_interrupt_keys(bool on) {
   if (!held.wanted || ((held.ours.c_lflag & ISIG) != 0) == on) return;
-  if (on) {
-    held.ours.c_lflag |= ISIG;
-  } else {
-    held.ours.c_lflag &= static_cast<tcflag_t>(~ISIG);
-  }
+  set_interrupt_flag(held.ours, on);
   if (held.in_force && foreground()) set_modes(held.ours);
 }
 
@@ -151,13 +152,7 @@ void Terminal::set_interrupt_keys(bool on) {
   if (!held.wanted) return;
   // Ctrl-Break checking belongs to the system and outlasts the call: the modes put
   // back on the way out (and for a child) carry the new setting too.
-  for (termios* modes : {&held.ours, &held.found}) {
-    if (on) {
-      modes->c_lflag |= ISIG;
-    } else {
-      modes->c_lflag &= static_cast<tcflag_t>(~ISIG);
-    }
-  }
+  for (termios* modes : {&held.ours, &held.found}) set_interrupt_flag(*modes, on);
   if (held.in_force && foreground()) set_modes(held.ours);
 }
 
@@ -217,7 +212,10 @@ bool Terminal::exchange(const std::string& query, const std::string& answer, std
 
 bool Terminal::await_answer(const std::string& answer, std::string& typed, int bound_ms) {
   if (!held.in_force || pending_signal() != 0) return false;
-  return await(exact(answer), typed, bound_ms) == CursorReport::kAnswered;
+  // What an earlier wait read may hold the first part of the answer.
+  std::string read_before;
+  read_before.swap(typed);
+  return await(exact(answer), typed, bound_ms, std::move(read_before)) == CursorReport::kAnswered;
 }
 
 Terminal::CursorReport Terminal::ask(const std::string& query, const AnswerFinder& find, std::string& typed,
@@ -228,8 +226,9 @@ Terminal::CursorReport Terminal::ask(const std::string& query, const AnswerFinde
   return await(find, typed, bound_ms);
 }
 
-Terminal::CursorReport Terminal::await(const AnswerFinder& find, std::string& typed, int bound_ms) {
-  std::string bytes;
+Terminal::CursorReport Terminal::await(const AnswerFinder& find, std::string& typed, int bound_ms,
+                                       std::string read_before) {
+  std::string bytes = std::move(read_before);
   const long long deadline = now_ms() + bound_ms;
   for (;;) {
     std::size_t start, length;

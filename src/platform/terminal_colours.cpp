@@ -13,10 +13,9 @@ const std::array<Rgb, 16> kVgaPalette = {{
     {0xFF, 0x55, 0x55}, {0xFF, 0x55, 0xFF}, {0xFF, 0xFF, 0x55}, {0xFF, 0xFF, 0xFF},
 }};
 
-namespace {
-
-// The PC numbers its colours blue-green-red from bit 0, ANSI red-green-blue.
 int ansi_colour(int pc_colour) { return ((pc_colour & 1) << 2) | (pc_colour & 2) | ((pc_colour & 4) >> 2); }
+
+namespace {
 
 // What of an attribute a terminal is told in `mode`: without colour only a
 // coloured background (as reverse video) and the blink bit are.

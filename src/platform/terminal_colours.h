@@ -18,6 +18,10 @@ struct Rgb {
 // The 16 colours of the VGA text palette, in PC colour number order.
 extern const std::array<Rgb, 16> kVgaPalette;
 
+// The ANSI number (0-7) of a dark PC colour (0-7): the PC numbers its colours
+// blue-green-red from bit 0, ANSI red-green-blue, so the mapping is its own inverse.
+int ansi_colour(int pc_colour);
+
 // The colours as the environment asks for them: none when NO_COLOR is set to a
 // non-empty value, 24-bit when COLORTERM is "truecolor" or "24bit", else ANSI.
 ColourMode colour_mode_from_environment();

@@ -114,10 +114,8 @@ void ParserMirror::c1_control(unsigned char byte) {
     case 0x9d:  // OSC
     case 0x9e:  // PM
     case 0x9f:  // APC
-      start_string(false);
-      break;
     case 0x98:  // SOS
-      start_string(true);
+      start_string();
       break;
     case 0x8e:  // SS2
     case 0x8f:  // SS3
@@ -140,7 +138,7 @@ void ParserMirror::escape_byte(unsigned char byte) {
   } else if (byte == 'P' || byte == 'X' || byte == '[' || byte == ']' || byte == '^' || byte == '_') {
     // After intermediates libvterm may still start a string or a control sequence
     // here: taken as a string, which ends the surest way back.
-    start_string(false);
+    start_string();
   } else if (byte >= 0x30 && byte < 0x7f) {
     state_ = State::kGround;
     escape_final(byte);
@@ -185,10 +183,7 @@ void ParserMirror::start_csi() {
   saw_four_ = saw_sixty_nine_ = saw_save_ = odd_argument_ = false;
 }
 
-void ParserMirror::start_string(bool sos) {
-  state_ = State::kString;
-  in_sos_ = sos;
-}
+void ParserMirror::start_string() { state_ = State::kString; }
 
 void ParserMirror::csi_byte(unsigned char byte) {
   if (state_ == State::kCsiLeader) {

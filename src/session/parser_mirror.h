@@ -48,7 +48,7 @@ class ParserMirror {
   void end_argument();
   void csi_final(unsigned char byte);
   void start_csi();
-  void start_string(bool sos);
+  void start_string();
   void save_charsets(bool certain);
   void restore_charsets();
   void reset();
@@ -66,7 +66,6 @@ class ParserMirror {
   bool odd_argument_ = false;    // an argument too long to be sure of
   std::uint32_t argument_ = 0;
   int argument_digits_ = 0;
-  bool in_sos_ = false;  // SOS keeps its C0 controls as part of the string
 
   // What decides how text is printed. Where a sequence may or may not have
   // changed one of these, it is taken as changed against the fast path.

@@ -6,9 +6,7 @@
 namespace korvel {
 
 std::uint8_t pc_colour_of_ansi(int index) {
-  static constexpr std::array<std::uint8_t, 8> kPcOrder = {0, 4, 2, 6, 1, 5, 3, 7};
-  const int dark = index & 7;
-  return static_cast<std::uint8_t>(kPcOrder[static_cast<std::size_t>(dark)] + (index >= 8 ? 8 : 0));
+  return static_cast<std::uint8_t>(ansi_colour(index & 7) | (index & 8));
 }
 
 std::uint8_t nearest_pc_colour(Rgb colour, bool dark_only) {

@@ -32,6 +32,9 @@ constexpr const char* kClipNotice = "korvel-session: this terminal is smaller th
 volatile std::sig_atomic_t child_ended = 0;
 volatile std::sig_atomic_t size_changed = 0;
 
+// A caller that has ended (killed, or given up waiting).
+bool process_gone(long pid) { return kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH; }
+
 void note_child(int) { child_ended = 1; }
 void note_size(int) { size_changed = 1; }
 
@@ -73,7 +76,8 @@ int SessionHost::run() {
     }
     short inside_events = 0;
     if (output_open_) inside_events |= POLLIN;
-    if (!keys_.empty()) inside_events |= POLLOUT;
+    // Once every program has closed the terminal, nothing reads the keys.
+    if (!keys_.empty() && output_open_) inside_events |= POLLOUT;
     if (inside_events != 0) {
       inside_at = static_cast<int>(count);
       fds[count++] = pollfd{inside_.master(), inside_events, 0};
@@ -238,7 +242,7 @@ void SessionHost::mark(std::string_view whole, std::string_view body) {
     // before the call reads it, and the call is answered before the painting.
     // A call that gave up waiting and ended gets no answer: the answer would reach
     // the next program as typing.
-    if (kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH) return;
+    if (process_gone(pid)) return;
     const bool first = holders_.empty();
     if (first && file_dirty_) write_display_file();
     holders_.push_back(pid);
@@ -259,8 +263,7 @@ void SessionHost::mark(std::string_view whole, std::string_view body) {
 // A call that died holding the display (killed outright) holds it no more.
 void SessionHost::check_holders() {
   next_holder_check_ = Clock::now() + kHolderCheckInterval;
-  const auto gone = [](long pid) { return kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH; };
-  holders_.erase(std::remove_if(holders_.begin(), holders_.end(), gone), holders_.end());
+  holders_.erase(std::remove_if(holders_.begin(), holders_.end(), process_gone), holders_.end());
   if (holders_.empty()) take_display_back();
 }
 

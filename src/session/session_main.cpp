@@ -100,8 +100,8 @@ int main(int argc, char** argv) {
 
   const int tty_fd = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
   if (tty_fd < 0) return fail(std::string("no terminal to run on (/dev/tty: ") + std::strerror(errno) + ")");
+  const char* named = std::getenv("KORVEL_SCREEN");
   {
-    const char* named = std::getenv("KORVEL_SCREEN");
     korvel::SessionIdentity outer;
     if (korvel::find_session(tty_fd, named != nullptr ? named : "", outer)) {
       return fail("already inside a session; a session cannot run inside another");
@@ -112,7 +112,6 @@ int main(int argc, char** argv) {
   // The display: the file KORVEL_SCREEN names, kept afterwards; else a private
   // one of this session's own, removed at the end.
   std::string path, error;
-  const char* named = std::getenv("KORVEL_SCREEN");
   const bool path_named = named != nullptr && *named != '\0';
   if (path_named) {
     path = named;
@@ -132,8 +131,13 @@ int main(int argc, char** argv) {
     file.unlock();
     if (!written) return fail(file.error());
   }
+  // Calls inside know the session by its display file's inode.
   struct stat display_info {};
-  stat(path.c_str(), &display_info);
+  if (stat(path.c_str(), &display_info) != 0) {
+    const std::string reason = std::strerror(errno);
+    if (!path_named) unlink(path.c_str());
+    return fail("cannot use the display file " + path + ": " + reason);
+  }
 
   termios outer_modes{};
   const bool have_modes = tcgetattr(tty_fd, &outer_modes) == 0;
