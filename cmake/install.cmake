@@ -71,7 +71,9 @@ at coordinates, the cursor, waits for a key or for some seconds, a beep, the
 date and time, saved screens, child programs and help screens of its own. The
 screen is kept in a file between calls and mirrored onto the terminal.
 
-korvel-screen resets, loads, dumps and shows that screen.")
+korvel-screen resets, loads, dumps (as text or a PNG picture) and shows that
+screen. korvel-session runs a shell on an 80x25 terminal of its own whose screen
+korvel sees whole, as on the PC.")
 # lintian reads the package's own overrides from here.
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/lintian-overrides DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides
         RENAME korvel)

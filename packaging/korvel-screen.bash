@@ -1,10 +1,10 @@
-# bash completion for korvel-screen: its subcommands, the dump formats after
-# --format, and a file name after load.
+# bash completion for korvel-screen: its subcommands, the dump options and the
+# formats after --format, and a file name after load.
 
 _korvel_screen()
 {
     local cur=${COMP_WORDS[COMP_CWORD]} prev=${COMP_WORDS[COMP_CWORD - 1]}
-    local formats='text raw ansi html'
+    local formats='text raw ansi html png'
     COMPREPLY=()
     if ((COMP_CWORD == 1)); then
         mapfile -t COMPREPLY < <(compgen -W 'reset load dump info show' -- "$cur")
@@ -28,7 +28,7 @@ _korvel_screen()
             if [[ $prev == --format || ($prev == = && ${COMP_WORDS[COMP_CWORD - 2]} == --format) ]]; then
                 mapfile -t COMPREPLY < <(compgen -W "$formats" -- "$prefix")
             else
-                mapfile -t COMPREPLY < <(compgen -W '--format' -- "$cur")
+                mapfile -t COMPREPLY < <(compgen -W '--format --output -o --scale --font' -- "$cur")
             fi
             ;;
     esac

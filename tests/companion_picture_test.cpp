@@ -155,7 +155,8 @@ TEST_F(PictureDump, BadUsage) {
       {"dump", "--format", "png", "--scale", "2x"}, {"dump", "--format", "png", "--scale"},
       {"dump", "--scale", "2"},                     {"dump", "--font", "unifont.hex"},
       {"dump", "--format", "png", "-o"},            {"dump", "--format", "png", "--output="},
-      {"dump", "--format", "gif"},
+      {"dump", "--format", "gif"},                  {"dump", "--format"},
+      {"dump", "-o", "x.txt", "--output"},
   };
   for (const auto& args : bad) {
     const ProgramResult r = korvel_screen(args);

@@ -10,16 +10,10 @@
 #include "platform/painter.h"
 #include "text/cp437.h"
 
-#if KORVEL_HAVE_VTERM
 #include <vterm.h>
-#endif
 
 namespace korvel {
 namespace {
-
-#if KORVEL_HAVE_VTERM
-
-int ansi_colour(int pc) { return ((pc & 1) << 2) | (pc & 2) | ((pc & 4) >> 2) | (pc & 8); }
 
 // A libvterm terminal of a given size, with the cursor's visibility and the bells
 // it was told.
@@ -80,7 +74,7 @@ bool colour_is(const VTermColor& colour, int pc, ColourMode mode) {
     return VTERM_COLOR_IS_RGB(&colour) && colour.rgb.red == rgb.red && colour.rgb.green == rgb.green &&
            colour.rgb.blue == rgb.blue;
   }
-  return VTERM_COLOR_IS_INDEXED(&colour) && colour.indexed.idx == ansi_colour(pc);
+  return VTERM_COLOR_IS_INDEXED(&colour) && colour.indexed.idx == (ansi_colour(pc & 7) | (pc & 8));
 }
 
 // Every cell of the part of the screen that fits shows the display; the cells
@@ -240,12 +234,6 @@ TEST(PainterCost, OnlyWhatChangedIsSent) {
   emulator.feed(bytes);
   expect_emulator_shows(emulator, display, PaintStyle{ColourMode::kAnsi16, true}, "one cell");
 }
-
-#else
-
-TEST(PainterInEmulator, NeedsLibvterm) { GTEST_SKIP() << "libvterm is not installed"; }
-
-#endif
 
 }  // namespace
 }  // namespace korvel

@@ -16,7 +16,7 @@ bool option_value(const std::vector<std::string_view>& words, std::size_t& i, st
                   std::string& value, bool& missing) {
   const std::string_view word = words[i];
   if (word == name) {
-    if (i + 1 < words.size()) value = words[++i];
+    value = i + 1 < words.size() ? std::string(words[++i]) : std::string();
   } else if (name.size() > 2 && word.size() > name.size() && word.substr(0, name.size()) == name &&
              word[name.size()] == '=') {
     value = word.substr(name.size() + 1);

@@ -119,8 +119,8 @@ korvel \? I|I
 korvel XY(1,1) W|
 korvel-screen ''|dump info load reset show
 korvel-screen d|dump
-korvel-screen dump -|--format
-korvel-screen dump --format ''|ansi html raw text
+korvel-screen dump -|--font --format --output --scale -o
+korvel-screen dump --format ''|ansi html png raw text
 korvel-screen dump --format = a|ansi
 korvel-screen load o|other.krv
 CASES
@@ -132,8 +132,10 @@ done
 
 if command -v lintian >/dev/null; then
   echo "== lintian"
-  lintian --no-cfg --fail-on error "$deb" 2>&1 | grep -v '^running with root privileges' || true
-  lintian --no-cfg --fail-on error "$deb" >/dev/null 2>&1 || fail "lintian reports errors"
+  lintian_status=0
+  lintian_output=$(lintian --no-cfg --fail-on error "$deb" 2>&1) || lintian_status=$?
+  grep -v '^running with root privileges' <<<"$lintian_output" || true
+  ((lintian_status == 0)) || fail "lintian reports errors"
 fi
 
 echo "== cmake --install"
