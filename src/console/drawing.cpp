@@ -59,9 +59,6 @@ void set_colours(Console& console, std::uint16_t background, std::uint16_t foreg
   set_foreground(console, foreground);
 }
 
-// One border or shadow cell, written as `write_at` writes but stored whatever the
-// code: a border of code 10 or a shadow over a bell character is that character,
-// not a line feed or a bell. Off the screen nothing happens.
 // One code stored at the cursor in the colours already set.
 void store_here(Console& console, std::uint8_t code) {
   const char c = static_cast<char>(code);
@@ -74,6 +71,9 @@ void store_at(Console& console, std::uint16_t x, std::uint16_t y, std::uint8_t c
   store_here(console, code);
 }
 
+// One border or shadow cell, written as `write_at` writes but stored whatever the
+// code: a border of code 10 or a shadow over a bell character is that character,
+// not a line feed or a bell. Off the screen nothing happens.
 void store_cell(Console& console, std::uint16_t x, std::uint16_t y, std::uint16_t background,
                 std::uint16_t foreground, std::uint8_t code) {
   if (!column_on_screen(x) || !row_on_screen(y)) return;

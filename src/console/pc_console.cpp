@@ -168,7 +168,8 @@ int PcConsole::file_create(const TextString& name) {
   // A save never writes into an existing file: the record goes into a new file
   // beside it, which takes the name once the record is whole. So a link (symbolic
   // or hard) in the name's place is replaced, never written through, and a call
-  // killed during a save leaves the old save or the new one.
+  // killed during a save leaves the old save or the new one (a kill before the
+  // rename also leaves the new file beside it, under its temporary name).
   std::string final_name = system_name(name);
   std::string temporary = final_name + ".XXXXXX";
   const int fd = mkostemp(temporary.data(), O_CLOEXEC);
@@ -183,16 +184,11 @@ int PcConsole::file_create(const TextString& name) {
 }
 
 int PcConsole::file_open_existing(const TextString& name) {
-  // A symbolic link in the name's place counts as no file: a planted link cannot
-  // show another file.
-  return open_record_file(name, O_RDONLY | O_NOFOLLOW);
-}
-
-int PcConsole::open_record_file(const TextString& name, int flags) {
   file_close();
-  // Opened without waiting, so that a FIFO in the file's place cannot hold the call,
-  // and kept only when it is a regular file.
-  const int fd = open(system_name(name).c_str(), flags | O_CLOEXEC | O_NONBLOCK, 0666);
+  // A symbolic link in the name's place counts as no file: a planted link cannot
+  // show another file. Opened without waiting, so that a FIFO in the file's place
+  // cannot hold the call, and kept only when it is a regular file.
+  const int fd = open(system_name(name).c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return dos_code_for(errno);
   struct stat status {};
   if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) || fcntl(fd, F_SETFL, 0) != 0) {

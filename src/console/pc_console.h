@@ -65,9 +65,6 @@ class PcConsole : public Console {
   Speaker& speaker() { return speaker_; }
 
  private:
-  // Opens a record file with `flags`, as a regular file only; the DOS result code.
-  int open_record_file(const TextString& name, int flags);
-
   Display& display_;
   DisplayHost* host_;
   Keyboard* keyboard_;

@@ -31,9 +31,8 @@ BoundedText<4> command_keyword(const TextString& command_text) {
 
 void dispatch_command(RunState& run, const TextString& command_text) {
   const BoundedText<4> keyword = command_keyword(command_text);
-  if (keyword.empty()) return;
   for (const KeywordEntry& entry : keyword_table()) {
-    if (entry.keyword.front() == keyword.view().front() && keyword == entry.keyword) {
+    if (keyword == entry.keyword) {
       entry.run(run);
       return;
     }

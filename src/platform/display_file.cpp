@@ -139,7 +139,7 @@ bool DisplayFile::wait_for_lock() {
     // A file system without locks: the display is used unlocked, as before.
     if (errno != EWOULDBLOCK && errno != EINTR) return true;
     sleep_until_signalled(std::chrono::steady_clock::now() + pause);
-    pause = std::min<std::chrono::microseconds>(pause * 2, std::chrono::milliseconds(20));
+    pause = std::min<std::chrono::microseconds>(pause * 2, std::chrono::milliseconds(4));
   }
 }
 

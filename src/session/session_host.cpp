@@ -120,7 +120,8 @@ int SessionHost::wait_timeout_ms() const {
 }
 
 void SessionHost::handle_signals() {
-  while (const int number = take_pending_signal()) pass_on(number);
+  // The first end signal since the last look is passed on (the handler keeps one).
+  if (const int number = take_pending_signal()) pass_on(number);
   if (child_ended) {
     child_ended = 0;
     reap_child();
