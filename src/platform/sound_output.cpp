@@ -8,7 +8,6 @@
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
-#include <poll.h>
 #include <spawn.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
@@ -61,12 +60,7 @@ pid_t start_helper(const std::string& helper, unsigned sample_rate, int end) {
 // True once the helper's byte arrives; false when it ends without one, takes too
 // long, or an end signal arrives first.
 bool helper_answers(int socket) {
-  pollfd answer{socket, POLLIN, 0};
-  for (;;) {
-    const int ready = poll(&answer, 1, kOpenTimeoutMilliseconds);
-    if (ready > 0) break;
-    if (ready == 0 || errno != EINTR || pending_signal() != 0) return false;
-  }
+  if (poll_until_signalled(socket, kOpenTimeoutMilliseconds) <= 0) return false;
   char byte = 0;
   ssize_t n;
   do {
@@ -129,14 +123,15 @@ bool SoundOutput::reap_helper() {
   int status = 0;
   bool stopped = false;
   for (;;) {
+    // An end signal, also one that came before the wait, stops the tones.
+    if (pending_signal() != 0 && !stopped) {
+      kill(helper_, SIGKILL);
+      stopped = true;
+    }
     if (waitpid(helper_, &status, 0) == helper_) break;
     if (errno != EINTR) {
       helper_ = -1;
       return false;
-    }
-    if (pending_signal() != 0 && !stopped) {
-      kill(helper_, SIGKILL);
-      stopped = true;
     }
   }
   helper_ = -1;
