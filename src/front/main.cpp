@@ -13,6 +13,7 @@
 #include "front/program_information.h"
 #include "platform/machine.h"
 #include "platform/signals.h"
+#include "platform/terminal.h"
 #include "run/run_state.h"
 
 namespace {
@@ -34,7 +35,7 @@ int main(int argc, char** argv) {
   if (const std::string information = korvel::program_information(words); !information.empty()) {
     return print(information);
   }
-  korvel::install_signal_handlers();
+  korvel::install_signal_handlers({korvel::terminal_modes_before_stop, korvel::terminal_modes_after_continue});
   korvel::Machine machine;
   std::string error;
   if (!machine.start(error)) {

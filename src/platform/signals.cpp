@@ -5,14 +5,13 @@
 #include <poll.h>
 #include <sys/resource.h>
 
-#include "platform/terminal.h"
-
 namespace korvel {
 namespace {
 
 constexpr int kEndSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 
 volatile std::sig_atomic_t noted_signal = 0;
+StopHandlers stop_handlers{};
 
 void note_signal(int number) {
   if (noted_signal == 0) noted_signal = number;
@@ -25,7 +24,7 @@ bool ignored_at_start(int number) {
 
 void on_stop(int) {
   const int saved_errno = errno;
-  terminal_modes_before_stop();
+  if (stop_handlers.before_stop != nullptr) stop_handlers.before_stop();
   // Stop for real, with the default action, then come back here.
   signal(SIGTSTP, SIG_DFL);
   sigset_t stop;
@@ -39,7 +38,7 @@ void on_stop(int) {
 
 void on_continue(int) {
   const int saved_errno = errno;
-  terminal_modes_after_continue();
+  if (stop_handlers.after_continue != nullptr) stop_handlers.after_continue();
   errno = saved_errno;
 }
 
@@ -54,7 +53,8 @@ void install_signal_handler(int number, void (*handler)(int)) {
   sigaction(number, &action, nullptr);
 }
 
-void install_signal_handlers() {
+void install_signal_handlers(StopHandlers stop) {
+  stop_handlers = stop;
   for (int number : kEndSignals) {
     if (!ignored_at_start(number)) install_signal_handler(number, note_signal);
   }

@@ -1,8 +1,9 @@
 // The signals that end a call (INT, TERM, HUP, QUIT): their handlers only note the
 // signal, so that a wait in progress stops, the display is written back and the
 // terminal restored before the program ends with that signal's status. The stop
-// and continue signals put the terminal's modes back before a stop and take the
-// program's own again after it.
+// and continue signals run what the program gives them (the terminal puts its
+// modes back before a stop and takes the program's own again after it), so that
+// the signals know nothing of what is above them.
 #pragma once
 
 #include <chrono>
@@ -10,9 +11,16 @@
 
 namespace korvel {
 
+// What runs, from the handler, just before the program stops and when it
+// continues; both must be safe in a signal handler.
+struct StopHandlers {
+  void (*before_stop)();
+  void (*after_continue)();
+};
+
 // Installs the handlers. A signal that the program was started with ignored stays
 // ignored, as the user asked (nohup).
-void install_signal_handlers();
+void install_signal_handlers(StopHandlers stop);
 // One handler, without SA_RESTART, so that a wait in progress returns and sees
 // what the handler noted.
 void install_signal_handler(int number, void (*handler)(int));

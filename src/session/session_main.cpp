@@ -107,7 +107,7 @@ int main(int argc, char** argv) {
       return fail("already inside a session; a session cannot run inside another");
     }
   }
-  korvel::install_signal_handlers();
+  korvel::install_signal_handlers({korvel::terminal_modes_before_stop, korvel::terminal_modes_after_continue});
 
   // The display: the file KORVEL_SCREEN names, kept afterwards; else a private
   // one of this session's own, removed at the end.

@@ -21,6 +21,7 @@
 #include "platform/display_session.h"
 #include "platform/machine.h"
 #include "platform/signals.h"
+#include "platform/terminal.h"
 
 namespace {
 
@@ -80,7 +81,7 @@ int main(int argc, char** argv) {
     std::fputs("usage: terminal_probe keys FILE | paint OP...\n", stderr);
     return 2;
   }
-  korvel::install_signal_handlers();
+  korvel::install_signal_handlers({korvel::terminal_modes_before_stop, korvel::terminal_modes_after_continue});
   korvel::Machine machine;
   std::string error;
   if (!machine.start(error)) return 1;
