@@ -199,16 +199,17 @@ TEST_F(TerminalCommands, WhatACallWritesShowsOverWhatTheTerminalShowed) {
 }
 
 TEST_F(TerminalCommands, AChildRunsOnTheTerminalInItsNormalModes) {
-  start(k() + " 'DOS(stty -a > child; printf \"\\033[10;20Hchild\")'; " + shell_quote(KORVEL_SCREEN_BINARY) +
-        " info > info");
+  write_file("s", "DOS(stty -a > child; printf \"\\033[10;20Hchild\")\rWR(!)\r");
+  start(k() + " I s; " + shell_quote(KORVEL_SCREEN_BINARY) + " info > info");
   ASSERT_TRUE(appears("done"));
   const std::string modes = read_file("child");
   EXPECT_EQ(modes.find("-icanon"), std::string::npos) << modes;
   EXPECT_EQ(modes.find("-echo "), std::string::npos) << modes;
-  // The cursor is taken from the terminal after the child moved it.
-  EXPECT_NE(read_file("info").find("cursor 25 10\n"), std::string::npos) << read_file("info");
+  // The cursor is taken from the terminal after the child moved it: the text at
+  // the cursor follows the child's.
+  EXPECT_NE(read_file("info").find("cursor 1 11\n"), std::string::npos) << read_file("info");
   const CapturedPane pane = tmux_.capture();
-  EXPECT_EQ(pane.at(20, 10).text + pane.at(24, 10).text, "cd");
+  EXPECT_EQ(pane.at(20, 10).text + pane.at(24, 10).text + pane.at(25, 10).text, "cd!");
 }
 
 TEST_F(TerminalCommands, TheAlarmRingsTheBellOnce) {

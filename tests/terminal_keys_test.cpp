@@ -87,7 +87,7 @@ TEST_F(TerminalKeys, KeysTypedAroundTheCursorReportAreKept) {
   const std::string out = directory() + "/keys";
   const std::string command = "export KORVEL_SCREEN=" + shell_quote(display_path()) +
                               " COMSPEC=/bin/sh LC_ALL=C.UTF-8 TERM=screen; stty -echo; " + tmux_.signal_done() +
-                              "; sleep 0.3; " + shell_quote(KORVEL_BINARY) + " 'XY(1,1)'; " +
+                              "; sleep 0.3; " + shell_quote(KORVEL_BINARY) + " 'WR()'; " +
                               shell_quote(KORVEL_SCREEN_BINARY) + " info > " + shell_quote(directory() + "/info") + "; " +
                               shell_quote(TERMINAL_PROBE_BINARY) + " keys " + shell_quote(out) + "; exec sleep 60";
   ASSERT_TRUE(tmux_.start(80, 25, command));

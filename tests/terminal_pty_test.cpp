@@ -100,23 +100,23 @@ bool asked(const std::string& output) { return output.find("\x1b[6n") != std::st
 
 TEST_F(TerminalPty, ASilentTerminalIsAskedOnceAndNeverHoldsTheCall) {
   ASSERT_EQ(korvel_screen({"reset"}).exit_status, 0);
-  PtyRun r = run_on_pty(KORVEL_BINARY, {"WRC(3,2,1,14) painted"}, silent);
+  PtyRun r = run_on_pty(KORVEL_BINARY, {"WR(painted)"}, silent);
   EXPECT_EQ(r.exit_status, 0);
   EXPECT_TRUE(asked(r.output));
   EXPECT_LT(r.seconds, 2.0) << "the report is waited for a short time only";
-  EXPECT_NE(r.output.find(" painted"), std::string::npos) << "painted on the terminal, not standard output";
+  EXPECT_NE(r.output.find("painted"), std::string::npos) << "painted on the terminal, not standard output";
   EXPECT_TRUE(display().terminal_silent);
 
-  r = run_on_pty(KORVEL_BINARY, {"WRC(3,3,1,14) again"}, silent);
+  r = run_on_pty(KORVEL_BINARY, {"WR(again)"}, silent);
   EXPECT_EQ(r.exit_status, 0);
   EXPECT_FALSE(asked(r.output)) << "a silent terminal is not asked again";
-  EXPECT_NE(r.output.find(" again"), std::string::npos);
+  EXPECT_NE(r.output.find("again"), std::string::npos);
 }
 
 TEST_F(TerminalPty, TheAnswerPlacesTheCursorAndTypingAroundItIsKept) {
   ASSERT_EQ(korvel_screen({"reset"}).exit_status, 0);
   bool answered = false;
-  const PtyRun r = run_on_pty(KORVEL_BINARY, {"XY(80,25)"}, [&](const std::string& output, double, pid_t) {
+  const PtyRun r = run_on_pty(KORVEL_BINARY, {"WR()"}, [&](const std::string& output, double, pid_t) {
     if (answered || !asked(output)) return std::string();
     answered = true;
     return std::string("ab\x1b[7;33R\x1bOP");
@@ -137,6 +137,34 @@ TEST_F(TerminalPty, TheAnswerPlacesTheCursorAndTypingAroundItIsKept) {
   EXPECT_EQ(display().video_cells[(6 * 80 + 32) * 2], '!');
 }
 
+// A terminal that answers only after 150 ms: calls that place their output never
+// ask it and never wait for it; the one call that writes at the cursor does.
+TEST_F(TerminalPty, CallsThatPlaceTheirOutputNeverWaitForASlowTerminal) {
+  ASSERT_EQ(korvel_screen({"reset"}).exit_status, 0);
+  std::size_t answered = 0;
+  double seen_at = -1;
+  const auto slow = [&](const std::string& output, double seconds, pid_t) {
+    std::size_t queries = 0;
+    for (std::size_t at = output.find("\x1b[6n"); at != std::string::npos; at = output.find("\x1b[6n", at + 1)) {
+      ++queries;
+    }
+    if (queries <= answered) return std::string();
+    if (seen_at < 0) seen_at = seconds;
+    if (seconds - seen_at < 0.15) return std::string();
+    ++answered;
+    seen_at = -1;
+    return std::string("\x1b[6;1R");
+  };
+  const std::string k = KORVEL_BINARY;
+  const std::string loop = "i=0; while [ $i -lt 20 ]; do '" + k + "' 'WRC(1,1,1,15) x'; '" + k +
+                           "' 'BX(1,2,10,5,1,14,1)'; i=$((i+1)); done; '" + k + "' 'WR(asked)'";
+  const PtyRun r = run_on_pty("/bin/sh", {"-c", loop}, slow);
+  EXPECT_EQ(r.exit_status, 0);
+  EXPECT_EQ(answered, 1u) << "only the call that writes at the cursor asked";
+  EXPECT_LT(r.seconds, 40 * 0.15) << "no call waited for the terminal";
+  EXPECT_EQ(trimmed_row(6), "asked") << "written where the terminal said its cursor was";
+}
+
 // A dumb terminal gets nothing painted and is not asked anything; its bell rings.
 TEST_F(TerminalPty, HelpAndVersionNeitherPaintNorAsk) {
   // Standard output goes elsewhere: the terminal must hear nothing at all.
@@ -146,8 +174,8 @@ TEST_F(TerminalPty, HelpAndVersionNeitherPaintNorAsk) {
     EXPECT_EQ(r.output, "") << option;
   }
   EXPECT_FALSE(std::filesystem::exists(display_path())) << "no display was made";
-  // A call without arguments does ask where the cursor is, so the silence above is real.
-  const PtyRun r = run_on_pty(KORVEL_BINARY, {}, silent);
+  // A call that writes at the cursor does ask where it is, so the silence above is real.
+  const PtyRun r = run_on_pty(KORVEL_BINARY, {"WR(x)"}, silent);
   EXPECT_TRUE(asked(r.output));
 }
 

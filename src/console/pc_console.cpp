@@ -41,13 +41,30 @@ PcConsole::PcConsole(Display& display, DisplayHost* host, Keyboard* keyboard)
   text_attribute_ = display_.attribute_at(state.cursor_column, state.cursor_row) & 0x7F;
 }
 
-void PcConsole::console_clear() { display_.clear(text_attribute_); }
+void PcConsole::cursor_read() const {
+  if (host_ != nullptr) host_->cursor_read();
+}
 
-void PcConsole::console_goto(std::uint8_t column, std::uint8_t row) { display_.go_to(column, row); }
+void PcConsole::console_clear() {
+  display_.clear(text_attribute_);
+  if (host_ != nullptr) host_->cursor_placed();
+}
 
-std::uint8_t PcConsole::console_where_x() const { return display_.state().cursor_column; }
+void PcConsole::console_goto(std::uint8_t column, std::uint8_t row) {
+  if (column < 1 || column > kScreenColumns || row < 1 || row > kScreenRows) return;
+  display_.go_to(column, row);
+  if (host_ != nullptr) host_->cursor_placed();
+}
 
-std::uint8_t PcConsole::console_where_y() const { return display_.state().cursor_row; }
+std::uint8_t PcConsole::console_where_x() const {
+  cursor_read();
+  return display_.state().cursor_column;
+}
+
+std::uint8_t PcConsole::console_where_y() const {
+  cursor_read();
+  return display_.state().cursor_row;
+}
 
 void PcConsole::console_set_foreground(std::uint8_t colour) {
   const std::uint8_t blink = colour > 15 ? 0x80 : 0x00;
@@ -59,6 +76,7 @@ void PcConsole::console_set_background(std::uint8_t colour) {
 }
 
 void PcConsole::console_write(const TextString& text) {
+  cursor_read();
   display_.console_write_text(text.view(), text_attribute_);
 }
 
@@ -69,6 +87,7 @@ void PcConsole::console_write_line(const TextString& text) {
 }
 
 void PcConsole::console_store(const TextString& text) {
+  cursor_read();
   display_.store_text(text.view(), text_attribute_);
 }
 
@@ -79,7 +98,11 @@ std::array<std::uint8_t, kCellBytes>& PcConsole::video_cells() {
   return display_.state().video_cells;
 }
 
-void PcConsole::video_bios_call(VideoRegisters& registers) { display_.bios_call(registers); }
+void PcConsole::video_bios_call(VideoRegisters& registers) {
+  // Function 08h reads the cell under the cursor.
+  if (registers.ah() == 0x08) cursor_read();
+  display_.bios_call(registers);
+}
 
 bool PcConsole::key_pressed() { return keyboard_ != nullptr && keyboard_->key_pressed(display_); }
 

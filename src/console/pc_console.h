@@ -19,7 +19,9 @@ class PcConsole : public Console {
  public:
   // Console start-up: a mode other than 7 or 0-3 becomes mode 3, and
   // `text_attribute` takes the attribute under the cursor without its blink bit.
-  // `host` and `keyboard` may be null: nothing is shown, and no key ever comes.
+  // `host` and `keyboard` may be null: nothing is shown, and no key ever comes. The
+  // host hears of every use of the cursor's position and of every command that
+  // places the cursor.
   PcConsole(Display& display, DisplayHost* host, Keyboard* keyboard);
   ~PcConsole() override { file_close(); }
   PcConsole(const PcConsole&) = delete;
@@ -65,6 +67,9 @@ class PcConsole : public Console {
   Speaker& speaker() { return speaker_; }
 
  private:
+  // Tells the host that the cursor's position is about to be used.
+  void cursor_read() const;
+
   Display& display_;
   DisplayHost* host_;
   Keyboard* keyboard_;

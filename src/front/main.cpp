@@ -1,6 +1,7 @@
 // The korvel program: binds the display file, the terminal and the keyboard to the
-// console services, runs one pass of the front end, writes the display back and
-// leaves the terminal as it found it. A signal that asked the program to end ends
+// console services, asks the terminal for its cursor when the commands need it,
+// runs one pass of the front end, writes the display back and leaves the terminal
+// as it found it. A signal that asked the program to end ends
 // it once all that is done. A lone --help or --version only prints its text.
 #include <cerrno>
 #include <cstdio>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "console/pc_console.h"
+#include "front/cursor_trial.h"
 #include "front/front_end.h"
 #include "front/program_information.h"
 #include "platform/machine.h"
@@ -42,6 +44,13 @@ int main(int argc, char** argv) {
     korvel::end_by_pending_signal();
     report(error);
     return 1;
+  }
+
+  // A call whose commands read the cursor before they set it asks the terminal
+  // where it is before start-up; any other call asks nothing and reads nothing.
+  if (machine.session().would_ask_for_cursor() &&
+      korvel::cursor_need(words, machine.display().state()) == korvel::CursorNeed::kReads) {
+    machine.session().cursor_read();
   }
 
   std::string runtime_error;

@@ -1,7 +1,8 @@
 // What holds the display while the program runs: in the program, the display file
 // and the terminal; in memory (tests), nothing. The console tells it when to show
 // the display, when to let go of it around a wait or a child program, and what the
-// terminal must do for Ctrl-Break checking and for a child.
+// terminal must do for Ctrl-Break checking and for a child, and whether a command
+// reads the cursor or places it.
 #pragma once
 
 namespace korvel {
@@ -22,6 +23,11 @@ class DisplayHost {
   // afresh and the cursor taken from the terminal again.
   virtual void before_child() { release(); }
   virtual void after_child() { reacquire(); }
+  // The console is about to read the cursor's position or write at the cursor: the
+  // display's cursor must be where the terminal's is.
+  virtual void cursor_read() {}
+  // A command put the cursor on a cell of the screen itself.
+  virtual void cursor_placed() {}
 };
 
 }  // namespace korvel

@@ -41,8 +41,15 @@ bool DisplaySession::begin() {
   painter_.assume_shown(display_.state());
   if (terminal_ == nullptr) return true;
   terminal_->take_modes(display_.state().break_check);
-  take_cursor_from_terminal();
   return true;
+}
+
+bool DisplaySession::would_ask_for_cursor() const { return paints() && !display_.state().terminal_silent; }
+
+void DisplaySession::cursor_read() {
+  if (cursor_ours_) return;
+  cursor_ours_ = true;
+  take_cursor_from_terminal();
 }
 
 // Text written between two calls (a shell's echo) moved the terminal's cursor: the
@@ -101,7 +108,7 @@ void DisplaySession::show() {
   int columns, rows;
   terminal_->size(columns, rows);
   std::string bytes;
-  painter_.paint(display_, columns, rows, bytes);
+  painter_.paint(display_, columns, rows, bytes, cursor_ours_);
   if (!bytes.empty()) terminal_->write_all(bytes);
 }
 
@@ -167,9 +174,10 @@ void DisplaySession::after_child() {
   // Inside a session the child's output went into the display, its cursor included.
   if (in_session_) return;
   // The child moved the terminal's cursor and may have shown or hidden it; what it
-  // wrote stays where the program does not write over it.
+  // wrote stays where the program does not write over it. The next command that
+  // reads the cursor asks the terminal where it is now.
   painter_.forget_cursor_visibility();
-  take_cursor_from_terminal();
+  cursor_ours_ = false;
 }
 
 bool DisplaySession::finish() {

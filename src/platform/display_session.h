@@ -1,8 +1,9 @@
 // The display as the program holds it during one call: read from the display file
 // under its lock at the start, let go around waits and child programs, and written
 // back on every way the call ends. With a terminal it also owns what the terminal
-// does in the call: the program's modes, the cursor taken from the terminal, and
-// the painter that shows the display after every change that must be seen. Inside
+// does in the call: the program's modes, the cursor taken from the terminal when a
+// command needs to know where it is, and the painter that shows the display after
+// every change that must be seen. Inside
 // a session of korvel-session the session shows the display instead: the call
 // marks where it takes the display and where it lets go, and paints nothing.
 #pragma once
@@ -36,7 +37,7 @@ class DisplaySession : public DisplayHost {
   bool in_session() const { return in_session_; }
 
   // Takes the lock and reads the display; on a terminal in the foreground, takes
-  // the program's modes and the cursor's position from the terminal. False when
+  // the program's modes. False when
   // the display was not taken: the file holds something else or cannot be read
   // (`error()` says so), or an end signal came while the lock was awaited.
   bool begin();
@@ -46,6 +47,14 @@ class DisplaySession : public DisplayHost {
   void set_interrupt_keys(bool on) override;
   void before_child() override;
   void after_child() override;
+  // The first use of the cursor's position while the display's cursor is not known
+  // to be the terminal's asks the terminal where its cursor is; once a command has
+  // placed the cursor, the terminal is asked nothing.
+  void cursor_read() override;
+  void cursor_placed() override { cursor_ours_ = true; }
+  // A cursor report would be asked for: the display is painted on a terminal that
+  // has not been found silent. The call then decides whether to ask at all.
+  bool would_ask_for_cursor() const;
   // Keeps the keys not taken, shows the display, writes it back, lets go and puts
   // the terminal's modes back. False, with `error()` set, when the display could
   // not be written back.
@@ -70,6 +79,9 @@ class DisplaySession : public DisplayHost {
   bool held_ = false;
   std::optional<SessionIdentity> session_;
   bool in_session_ = false;
+  // The display's cursor is where the terminal's cursor is to be: asked for, or
+  // placed by a command. Until then painting leaves the terminal's cursor where it is.
+  bool cursor_ours_ = false;
   std::string error_;
 };
 

@@ -131,7 +131,7 @@ void Painter::scroll(int count, int rows, std::string& out) {
   cursor_row_ = 0;
 }
 
-void Painter::paint(Display& display, int columns, int rows, std::string& out) {
+void Painter::paint(Display& display, int columns, int rows, std::string& out, bool place_cursor) {
   if (!glyphs_made_) make_glyphs();
   const DisplayState& state = display.state();
   const int visible_columns = std::clamp(columns, 1, kScreenColumns);
@@ -147,6 +147,7 @@ void Painter::paint(Display& display, int columns, int rows, std::string& out) {
   shown_rows_ = visible_rows;
 
   out.append(static_cast<std::size_t>(std::min(display.bells_since_paint(), kMaxBellsPerPaint)), '\a');
+  const std::size_t cells_start = out.size();
   if (display.scrolls_since_paint() > 0) scroll(display.scrolls_since_paint(), visible_rows, out);
 
   int rendition = -1;
@@ -191,8 +192,18 @@ void Painter::paint(Display& display, int columns, int rows, std::string& out) {
   if (rendition >= 0) out += "\x1b[m";
   display.forget_paint_events();
 
-  const CursorCell cursor = terminal_cursor_cell(state, columns, rows);
-  move_to(cursor.column - 1, cursor.row - 1, out);
+  if (!place_cursor) {
+    // DECSC before the first movement, DECRC after the last: the terminal's cursor
+    // (and the shell's colours) come back as they were.
+    if (out.size() > cells_start) {
+      out.insert(cells_start, "\x1b" "7");
+      out += "\x1b" "8";
+    }
+    cursor_column_ = cursor_row_ = -1;
+  } else {
+    const CursorCell cursor = terminal_cursor_cell(state, columns, rows);
+    move_to(cursor.column - 1, cursor.row - 1, out);
+  }
   if (!visibility_known_ || cursor_visible_ != state.cursor_visible()) {
     out += state.cursor_visible() ? "\x1b[?25h" : "\x1b[?25l";
     cursor_visible_ = state.cursor_visible();

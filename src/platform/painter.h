@@ -61,8 +61,10 @@ class Painter {
 
   // Appends what brings a terminal of `columns` by `rows` from what it shows to the
   // display, and takes the display's scrolls and bells. Of the 80x25 screen only
-  // what fits is sent, and no row is ever wrapped.
-  void paint(Display& display, int columns, int rows, std::string& out);
+  // what fits is sent, and no row is ever wrapped. Without `place_cursor` the
+  // terminal's cursor is saved before the cells and restored after them, and stays
+  // where the terminal had it: the display's cursor does not stand for it.
+  void paint(Display& display, int columns, int rows, std::string& out, bool place_cursor = true);
 
  private:
   static constexpr std::uint32_t kUnknown = 0x10000;

@@ -59,6 +59,7 @@ bool paint(korvel::Display& display, korvel::DisplaySession& session, const std:
       i += 2;
     } else if (op == "cursor") {
       display.go_to(number(1), number(2));
+      session.cursor_placed();
       i += 2;
     } else if (op == "hide") {
       state.cursor_start = 0x20;
@@ -91,6 +92,8 @@ int main(int argc, char** argv) {
   {
     korvel::PcConsole console(display, &session, &machine.keyboard());
     if (args[0] == "keys") {
+      // A key reader reads the cursor first, as the prompt of a key wait does.
+      session.cursor_read();
       read_keys(console, args[1]);
     } else {
       ok = paint(display, session, std::vector<std::string>(args.begin() + 1, args.end()));

@@ -1,0 +1,101 @@
+#include "front/cursor_trial.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <unistd.h>
+
+namespace korvel {
+namespace {
+
+const char* name(CursorNeed need) {
+  switch (need) {
+    case CursorNeed::kReads:
+      return "reads";
+    case CursorNeed::kPlaces:
+      return "places";
+    case CursorNeed::kUntouched:
+      return "untouched";
+  }
+  return "?";
+}
+
+TEST(CursorTrial, CommandLinesThatAskAndThatDoNot) {
+  struct Case {
+    const char* line;
+    CursorNeed need;
+  };
+  const Case cases[] = {
+      {"WR(there)", CursorNeed::kReads},
+      {"WFK(+)", CursorNeed::kReads},
+      {"WRC(41,19,1,11) text", CursorNeed::kPlaces},
+      {"WRCL(1,5,1,15) text", CursorNeed::kPlaces},
+      {"WC(1,5,1,15) text", CursorNeed::kPlaces},
+      {"XY(10,5)", CursorNeed::kPlaces},
+      {"BX(5,5,20,10,1,14,1)", CursorNeed::kPlaces},
+      {"WS(5,5,20,10,14,1,0,8,0)", CursorNeed::kPlaces},
+      {"WNS(5,5,20,10,14,1)", CursorNeed::kPlaces},
+      {"CL(4)", CursorNeed::kPlaces},
+      {"SDA(1,1,1,15)", CursorNeed::kPlaces},
+      {"SC1", CursorNeed::kPlaces},
+      {"DOS(ls)", CursorNeed::kPlaces},
+      // A failed parse writes its message at the cursor.
+      {"XY(1)", CursorNeed::kReads},
+      {"WRC(41,19,1) text", CursorNeed::kReads},
+      {"WRC 41,19,1,11) text", CursorNeed::kReads},
+      {"BX(20,5,5,10,1,14,1)", CursorNeed::kReads},
+      {"CL(blue)", CursorNeed::kReads},
+      {"WRCL(70,1,1,15) a text far too long for the row", CursorNeed::kReads},
+      {"WAI(x)", CursorNeed::kReads},
+      // A position off the screen leaves the text at the cursor.
+      {"WRC(0,19,1,11) text", CursorNeed::kReads},
+      {"XY(0,0)", CursorNeed::kUntouched},
+      {"SB(4)", CursorNeed::kUntouched},
+      {"COFF", CursorNeed::kUntouched},
+      {"WAI(0)", CursorNeed::kUntouched},
+      {"HALT", CursorNeed::kUntouched},
+      {"", CursorNeed::kUntouched},
+  };
+  for (const Case& c : cases) {
+    const CursorNeed need = cursor_need({c.line}, DisplayState::fresh());
+    EXPECT_EQ(need, c.need) << c.line << ": " << name(need);
+  }
+}
+
+TEST(CursorTrial, ScriptsAreFollowedInARegularFile) {
+  struct Case {
+    const char* script;
+    CursorNeed need;
+  };
+  const Case cases[] = {
+      {"SB(1)\rSF(14)\rWR(x)\r", CursorNeed::kReads},
+      {"CL(1)\rWR(x)\r", CursorNeed::kPlaces},
+      // The line after ECH is written at the cursor before it runs.
+      {"ECH\rWRC(1,1,1,15) x\r", CursorNeed::kReads},
+      {"COFF\rWAI(1)\rSO\r", CursorNeed::kUntouched},
+      {"HALT\rWR(x)\r", CursorNeed::kUntouched},
+  };
+  char path[] = "/tmp/korvel-trial-XXXXXX";
+  const int fd = mkstemp(path);
+  ASSERT_GE(fd, 0);
+  close(fd);
+  for (const Case& c : cases) {
+    FILE* file = std::fopen(path, "wb");
+    ASSERT_NE(file, nullptr);
+    std::fputs(c.script, file);
+    std::fclose(file);
+    const CursorNeed need = cursor_need({"I", path}, DisplayState::fresh());
+    EXPECT_EQ(need, c.need) << c.script << ": " << name(need);
+  }
+  std::remove(path);
+  // The message for a missing script clears the screen first.
+  EXPECT_EQ(cursor_need({"I", "/nonexistent/script"}, DisplayState::fresh()), CursorNeed::kPlaces);
+  // Standard input and devices are not read twice.
+  EXPECT_EQ(cursor_need({"I"}, DisplayState::fresh()), CursorNeed::kUntouched);
+  EXPECT_EQ(cursor_need({"i", "/dev/null"}, DisplayState::fresh()), CursorNeed::kUntouched);
+}
+
+}  // namespace
+}  // namespace korvel
