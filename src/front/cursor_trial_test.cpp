@@ -62,6 +62,10 @@ TEST(CursorTrial, CommandLinesThatAskAndThatDoNot) {
     const CursorNeed need = cursor_need({c.line}, DisplayState::fresh());
     EXPECT_EQ(need, c.need) << c.line << ": " << name(need);
   }
+  // The help screens clear the screen first.
+  for (const std::vector<std::string>& words : {std::vector<std::string>{"*"}, {"?"}, {"?", "BX"}}) {
+    EXPECT_EQ(cursor_need(words, DisplayState::fresh()), CursorNeed::kPlaces) << words.back();
+  }
 }
 
 TEST(CursorTrial, ScriptsAreFollowedInARegularFile) {
