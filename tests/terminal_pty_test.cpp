@@ -5,6 +5,8 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -18,6 +20,7 @@
 #include <vector>
 
 #include "support/program.h"
+#include "support/tmux.h"
 
 namespace korvel::testing {
 namespace {
@@ -25,7 +28,9 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 struct PtyRun {
-  std::string output;  // everything the call sent to its terminal
+  std::string terminal;  // the pseudo-terminal's device, such as /dev/pts/3
+  pid_t session = -1;    // the call's pid, the leader of its own session
+  std::string output;    // everything the call sent to its terminal
   double seconds = 0;
   int exit_status = -1;
 };
@@ -42,6 +47,7 @@ class TerminalPty : public ::testing::Test, public ProgramFixture {
     const int master = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
     if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0) return result;
     const std::string slave_name = ptsname(master);
+    result.terminal = slave_name;
     const int slave = open(slave_name.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
     termios found{};
     tcgetattr(slave, &found);
@@ -54,7 +60,12 @@ class TerminalPty : public ::testing::Test, public ProgramFixture {
       if (tty < 0 || null < 0 || chdir(directory().c_str()) != 0) _exit(127);
       dup2(null, 0);
       dup2(null, 1);
-      setenv("KORVEL_SCREEN", display_path().c_str(), 1);
+      if (private_displays.empty()) {
+        setenv("KORVEL_SCREEN", display_path().c_str(), 1);
+      } else {
+        unsetenv("KORVEL_SCREEN");
+        setenv("XDG_RUNTIME_DIR", private_displays.c_str(), 1);
+      }
       setenv("TERM", term.c_str(), 1);
       setenv("LC_ALL", "C.UTF-8", 1);
       setenv("COMSPEC", "/bin/sh", 1);
@@ -64,6 +75,7 @@ class TerminalPty : public ::testing::Test, public ProgramFixture {
       execv(binary.c_str(), argv.data());
       _exit(127);
     }
+    result.session = pid;
     int status = 0;
     while (std::chrono::duration<double>(Clock::now() - start).count() < 10) {
       pollfd p{master, POLLIN, 0};
@@ -94,6 +106,10 @@ class TerminalPty : public ::testing::Test, public ProgramFixture {
   }
 
   static std::string silent(const std::string&, double, pid_t) { return ""; }
+
+  // Set, the calls keep their display in the private directory under this
+  // runtime directory instead of the test's display file.
+  std::string private_displays;
 };
 
 bool asked(const std::string& output) { return output.find("\x1b[6n") != std::string::npos; }
@@ -210,6 +226,69 @@ TEST_F(TerminalPty, ALateAnswerIsNotAKey) {
   EXPECT_EQ(r.exit_status, 128 + SIGTERM);
   const std::string lines = read_file("keys");
   EXPECT_EQ(lines.substr(lines.find('\n') + 1), "113\n4\n") << "q and Ctrl+D, nothing of the answer";
+}
+
+// A pid that no process has any more.
+pid_t ended_pid() {
+  const pid_t pid = fork();
+  if (pid == 0) _exit(0);
+  waitpid(pid, nullptr, 0);
+  return pid;
+}
+
+// The private directory holds one display per terminal session, named after the
+// terminal, and the first call of a session clears away the files of sessions
+// that have ended.
+TEST_F(TerminalPty, APrivateDisplayIsNamedAfterItsTerminalAndEndedSessionsAreCleared) {
+  private_displays = directory() + "/runtime";
+  const std::string dir = private_displays + "/korvel";
+  ASSERT_EQ(mkdir(private_displays.c_str(), 0700), 0);
+  ASSERT_EQ(mkdir(dir.c_str(), 0700), 0);
+  const pid_t live_session = fork();
+  if (live_session == 0) {
+    setsid();
+    pause();
+    _exit(0);
+  }
+  const std::string ended = std::to_string(ended_pid());
+  const auto make = [&](const std::string& name) { write_file("runtime/korvel/" + name, ""); };
+  const auto exists = [&](const std::string& name) { return std::filesystem::exists(dir + "/" + name); };
+  struct Case {
+    std::string name;
+    bool kept;
+  };
+  std::vector<Case> cases = {
+      {"pts-77." + ended, false},
+      {"tty1280." + ended, false},
+      {"session." + ended, false},
+      {"pts-78." + std::to_string(live_session), true},
+      {"session." + std::to_string(getpid()), true},
+      {"detached", true},
+      {"notes." + ended + "x", true},
+      {"locked." + ended, true},
+  };
+  if (geteuid() == 0) cases.push_back({"pts-79." + ended, true});
+  for (const Case& c : cases) make(c.name);
+  if (geteuid() == 0) {
+    ASSERT_EQ(chown((dir + "/pts-79." + ended).c_str(), 65534, 65534), 0);
+  }
+  const int locked = open((dir + "/locked." + ended).c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_EQ(flock(locked, LOCK_EX), 0);
+
+  // The second call of the session finds its file there and clears nothing.
+  const std::string calls = shell_quote(KORVEL_BINARY) + " 'WR(x)' && : >" + shell_quote(dir + "/pts-76." + ended) +
+                            " && " + shell_quote(KORVEL_BINARY) + " 'WR(y)'";
+  const PtyRun r = run_on_pty("/bin/sh", {"-c", calls}, silent);
+  EXPECT_EQ(r.exit_status, 0);
+  ASSERT_EQ(r.terminal.rfind("/dev/pts/", 0), 0u);
+  EXPECT_TRUE(exists("pts-" + r.terminal.substr(9) + "." + std::to_string(r.session)))
+      << "the calls' standard streams are not on their terminal; its name is found all the same";
+  for (const Case& c : cases) EXPECT_EQ(exists(c.name), c.kept) << c.name;
+  EXPECT_TRUE(exists("pts-76." + ended));
+
+  close(locked);
+  kill(live_session, SIGKILL);
+  waitpid(live_session, nullptr, 0);
 }
 
 }  // namespace

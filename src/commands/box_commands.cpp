@@ -4,8 +4,8 @@
 #include "commands/box_commands.h"
 
 #include "commands/command_message.h"
+#include "commands/command_numbers.h"
 #include "console/drawing.h"
-#include "text/parameter_parser.h"
 
 namespace korvel {
 namespace {
@@ -15,7 +15,7 @@ namespace {
 bool read_rectangle(RunState& run, int count, const char* parameter_message, const char* coordinate_message,
                     std::array<std::uint16_t, 9>& p) {
   ParameterBlock& block = run.parameters;
-  parse_number_list(block, run.command_line, count, run.console);
+  read_command_numbers(block, run.command_line, count, run.console);
   if (block.param_error) {
     write_command_message(run.console, parameter_message);
     return false;

@@ -2,8 +2,8 @@
 #include "commands/date_time_commands.h"
 
 #include "commands/command_message.h"
+#include "commands/command_numbers.h"
 #include "console/console_helpers.h"
-#include "text/parameter_parser.h"
 
 namespace korvel {
 namespace {
@@ -29,7 +29,7 @@ void write_clock_text(RunState& run, const char* error_message, void (*make_text
                       const BoundedText<8>& text) {
   ParameterBlock& block = run.parameters;
   Console& console = run.console;
-  parse_number_list(block, run.command_line, 4, console);
+  read_command_numbers(block, run.command_line, 4, console);
   if (block.param_error) {
     write_command_message(console, error_message);
     return;

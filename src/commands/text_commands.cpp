@@ -4,6 +4,7 @@
 #include "commands/text_commands.h"
 
 #include "commands/command_message.h"
+#include "commands/command_numbers.h"
 #include "console/console_helpers.h"
 #include "text/parameter_parser.h"
 #include "text/text_utils.h"
@@ -15,7 +16,7 @@ namespace {
 // command's message.
 bool read_text_command(RunState& run, const char* message) {
   ParameterBlock& block = run.parameters;
-  parse_number_list(block, run.command_line, 4, run.console);
+  read_command_numbers(block, run.command_line, 4, run.console);
   if (block.param_error) {
     write_command_message(run.console, message);
     return false;
@@ -35,7 +36,7 @@ int room_from(const RunState& run) { return 81 - run.parameters.params[0]; }
 
 void run_xy(RunState& run) {
   ParameterBlock& block = run.parameters;
-  parse_number_list(block, run.command_line, 2, run.console);
+  read_command_numbers(block, run.command_line, 2, run.console);
   if (block.param_error) {
     write_command_message(run.console, "Invalid XY Parameters");
     return;

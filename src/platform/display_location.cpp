@@ -4,9 +4,13 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <termios.h>
 #include <unistd.h>
+
+#include "platform/ended_displays.h"
 
 namespace korvel {
 namespace {
@@ -38,22 +42,36 @@ bool private_directory(const std::string& dir, std::string& error) {
   return true;
 }
 
+// The terminal's own device. /dev/tty stands for whichever terminal is the
+// controlling one, and its own device numbers are those of /dev/tty itself (5,0);
+// the kernel tells which terminal it is.
+dev_t terminal_device(int tty_fd) {
+  if (unsigned int device = 0; ioctl(tty_fd, TIOCGDEV, &device) == 0) return static_cast<dev_t>(device);
+  struct stat info {};
+  fstat(tty_fd, &info);
+  return info.st_rdev;
+}
+
+// The terminal's name below /dev: that of a standard stream open on the same
+// terminal, else the pseudo-terminal of that number, else its device numbers.
+std::string terminal_name(dev_t device) {
+  for (int fd = 0; fd <= 2; ++fd) {
+    struct stat info {};
+    if (fstat(fd, &info) != 0 || !S_ISCHR(info.st_mode) || info.st_rdev != device) continue;
+    if (const char* tty = ttyname(fd); tty != nullptr && std::strncmp(tty, "/dev/", 5) == 0) return tty + 5;
+  }
+  const std::string pts = "pts/" + std::to_string(minor(device));
+  if (struct stat info {}; stat(("/dev/" + pts).c_str(), &info) == 0 && S_ISCHR(info.st_mode) &&
+                           info.st_rdev == device) {
+    return pts;
+  }
+  return "tty-" + std::to_string(major(device)) + "-" + std::to_string(minor(device));
+}
+
 // The controlling terminal and its session, as a file name: "pts-3.4711".
 std::string session_name(int tty_fd) {
   if (tty_fd < 0) return "detached";
-  std::string name;
-  for (int fd = 0; fd <= 2 && name.empty(); ++fd) {
-    struct stat a {}, b {};
-    if (isatty(fd) && fstat(fd, &a) == 0 && fstat(tty_fd, &b) == 0 && a.st_rdev == b.st_rdev) {
-      if (const char* tty = ttyname(fd)) name = tty;
-    }
-  }
-  if (name.rfind("/dev/", 0) == 0) name.erase(0, 5);
-  if (name.empty()) {
-    struct stat info {};
-    fstat(tty_fd, &info);
-    name = "tty" + std::to_string(static_cast<unsigned long long>(info.st_rdev));
-  }
+  std::string name = terminal_name(terminal_device(tty_fd));
   for (char& c : name) {
     if (c == '/') c = '-';
   }
@@ -71,6 +89,7 @@ bool find_display_path(int tty_fd, std::string& path, std::string& error) {
   std::string dir;
   if (!private_display_directory(dir, error)) return false;
   path = dir + "/" + session_name(tty_fd);
+  if (struct stat info {}; lstat(path.c_str(), &info) != 0 && errno == ENOENT) remove_ended_displays(dir);
   return true;
 }
 

@@ -1,6 +1,7 @@
 // Where the display file lives: the file named by KORVEL_SCREEN, else one file per
 // terminal session in a private per-user directory ($XDG_RUNTIME_DIR/korvel, else a
-// directory of the user's own with mode 0700).
+// directory of the user's own with mode 0700). A call that is the first of its
+// session there also clears away the files of sessions that have ended.
 #pragma once
 
 #include <string>

@@ -16,6 +16,7 @@
 
 #include "platform/display_file.h"
 #include "platform/display_location.h"
+#include "platform/ended_displays.h"
 #include "platform/painter.h"
 #include "platform/session_client.h"
 #include "platform/session_protocol.h"
@@ -116,6 +117,7 @@ int main(int argc, char** argv) {
   if (path_named) {
     path = named;
   } else if (korvel::private_display_directory(path, error)) {
+    korvel::remove_ended_displays(path);
     path += "/session." + std::to_string(getpid());
   } else {
     return fail(error);

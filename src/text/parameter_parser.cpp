@@ -1,7 +1,6 @@
 // The parsing operations; see parameter_parser.h.
 #include "text/parameter_parser.h"
 
-#include "console/console.h"
 #include "text/number_reader.h"
 
 namespace korvel {
@@ -14,15 +13,14 @@ void find_parentheses(ParameterBlock& block, const TextString& command_line) {
 
 }  // namespace
 
-void parse_number_list(ParameterBlock& block, const TextString& command_line, int count, Console& console) {
+bool parse_number_list(ParameterBlock& block, const TextString& command_line, int count) {
   block.open_paren_pos = 0;
   block.close_paren_pos = 0;
   block.param_error = false;
   find_parentheses(block, command_line);
   if (block.open_paren_pos == 0 || block.close_paren_pos == 0) {
-    console.console_write_line("Invalid Parameter");
     block.param_error = true;
-    return;
+    return false;
   }
   // The list between the parentheses, taken apart in place: every script line of a
   // drawing command passes here.
@@ -44,6 +42,7 @@ void parse_number_list(ParameterBlock& block, const TextString& command_line, in
     block.params[item_number - 1] = static_cast<std::int16_t>(static_cast<std::uint16_t>(block.number_value));
   }
   block.param_error = any_bad;
+  return true;
 }
 
 void extract_paren_argument(ParameterBlock& block, const TextString& command_line) {

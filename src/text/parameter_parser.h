@@ -8,12 +8,11 @@
 
 namespace korvel {
 
-class Console;
-
 // Reads `count` (at most 9) numbers between the first "(" and the first ")" into
-// P1 on. A missing parenthesis writes "Invalid Parameter" and a line end at the
-// cursor; every failure sets `param_error`.
-void parse_number_list(ParameterBlock& block, const TextString& command_line, int count, Console& console);
+// P1 on; every failure sets `param_error`. False when a parenthesis is missing:
+// the parameters are then left as they were, and the command says so on the
+// screen (see commands/command_numbers.h).
+bool parse_number_list(ParameterBlock& block, const TextString& command_line, int count);
 
 // The text strictly between the first "(" and the first ")", untrimmed, into
 // `paren_argument`; `param_error` when either is missing. Writes nothing.

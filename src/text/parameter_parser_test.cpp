@@ -2,23 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include "console/pc_console.h"
-#include "platform/display.h"
-
 namespace korvel {
 namespace {
 
 class ParameterParser : public ::testing::Test {
  protected:
-  Display display;
-  PcConsole console{display, nullptr, nullptr};
   ParameterBlock block;
-
-  std::string row(int r) const {
-    std::string s;
-    for (int c = 1; c <= 80; ++c) s.push_back(static_cast<char>(display.char_at(c, r)));
-    return s.substr(0, s.find_last_not_of(' ') + 1);
-  }
 };
 
 TEST_F(ParameterParser, NumberLists) {
@@ -37,31 +26,26 @@ TEST_F(ParameterParser, NumberLists) {
   };
   for (const Case& c : cases) {
     block.params = {111, 222};
-    parse_number_list(block, c.line, 2, console);
+    EXPECT_TRUE(parse_number_list(block, c.line, 2)) << c.line;
     EXPECT_EQ(block.param_error, c.error) << c.line;
     EXPECT_EQ(block.params[0], c.p1) << c.line;
     EXPECT_EQ(block.params[1], c.p2) << c.line;
   }
-  EXPECT_EQ(row(1), "") << "a list that has both parentheses writes nothing";
 }
 
-TEST_F(ParameterParser, MissingParenthesisWritesTheLineAndKeepsTheParameters) {
+TEST_F(ParameterParser, MissingParenthesisIsToldAndKeepsTheParameters) {
   for (const char* line : {"XY 5,10", "XY(5,10", "XY5,10)"}) {
-    display = Display();
     block.params = {111, 222, 333};
-    parse_number_list(block, line, 2, console);
+    EXPECT_FALSE(parse_number_list(block, line, 2)) << line;
     EXPECT_TRUE(block.param_error) << line;
     EXPECT_EQ(block.params[0], 111) << line;
     EXPECT_EQ(block.params[1], 222) << line;
-    EXPECT_EQ(row(1), "Invalid Parameter") << line;
-    EXPECT_EQ(display.state().cursor_column, 1);
-    EXPECT_EQ(display.state().cursor_row, 2);
   }
 }
 
 TEST_F(ParameterParser, OnlyTheFirstCountParametersChange) {
   block.params = {1, 2, 3, 4, 5, 6, 7, 8, 9};
-  parse_number_list(block, "BX(10,20,30,40)", 4, console);
+  parse_number_list(block, "BX(10,20,30,40)", 4);
   EXPECT_FALSE(block.param_error);
   EXPECT_EQ(block.params[3], 40);
   EXPECT_EQ(block.params[4], 5);
