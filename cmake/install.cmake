@@ -1,7 +1,8 @@
 # What an installation holds, for `cmake --install` and the Debian package alike:
 # the programs named in KORVEL_PROGRAMS, the tone helper (installed where it is
-# built), the manual pages gzipped, bash completion, the README, the copyright file
-# and the changelog. `scripts/package` makes the package with CPack.
+# built), the manual pages gzipped, bash completion, the README with its picture,
+# the copyright file and the changelog. `scripts/package` makes the package with
+# CPack.
 
 set(KORVEL_MAINTAINER "The korvel developers <korvel@example.org>")
 set(KORVEL_VERSION ${PROJECT_VERSION})
@@ -33,6 +34,7 @@ configure_file(${PROJECT_SOURCE_DIR}/packaging/changelog ${KORVEL_STAGE}/changel
 korvel_gzipped(${KORVEL_STAGE}/changelog ${KORVEL_STAGE}/changelog.gz)
 install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/packaging/copyright
               ${KORVEL_STAGE}/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(FILES ${PROJECT_SOURCE_DIR}/docs/screen.png DESTINATION ${CMAKE_INSTALL_DOCDIR}/docs)
 
 # korvel's completion offers the keywords of its keyword table, written in by a
 # small program of the build.
@@ -45,12 +47,17 @@ set(KORVEL_COMPLETION_DIR ${CMAKE_INSTALL_DATADIR}/bash-completion/completions)
 install(FILES ${KORVEL_STAGE}/korvel.bash DESTINATION ${KORVEL_COMPLETION_DIR} RENAME korvel)
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/korvel-screen.bash DESTINATION ${KORVEL_COMPLETION_DIR}
         RENAME korvel-screen)
+if(korvel-session IN_LIST KORVEL_PROGRAMS)
+  install(FILES ${PROJECT_SOURCE_DIR}/packaging/korvel-session.bash DESTINATION ${KORVEL_COMPLETION_DIR}
+          RENAME korvel-session)
+endif()
 
 add_custom_target(korvel_install_files ALL
   DEPENDS ${KORVEL_GZIPPED_PAGES} ${KORVEL_STAGE}/changelog.gz ${KORVEL_STAGE}/korvel.bash)
 
 # The Debian package: korvel_VERSION_ARCH.deb. The programs are static and need
-# nothing; the tone helper needs the C library and, to make a sound, libasound.
+# nothing; the tone helper needs the C library and, to make a sound, libasound;
+# korvel-screen's PNG picture needs GNU Unifont's glyphs.
 execute_process(COMMAND getconf GNU_LIBC_VERSION OUTPUT_VARIABLE KORVEL_LIBC OUTPUT_STRIP_TRAILING_WHITESPACE)
 string(REGEX MATCH "[0-9]+\\.[0-9]+" KORVEL_LIBC_VERSION "${KORVEL_LIBC}")
 set(CPACK_GENERATOR DEB)
@@ -63,7 +70,7 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6 (>= ${KORVEL_LIBC_VERSION})")
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS libasound2)
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libasound2, unifont")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "paint a PC text screen from shell scripts")
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "korvel is a small command-line tool that shell scripts call to paint an
 emulated 80x25 PC text screen: boxes, windows with drop shadows, coloured text
@@ -72,10 +79,15 @@ date and time, saved screens, child programs and help screens of its own. The
 screen is kept in a file between calls and mirrored onto the terminal.
 
 korvel-screen resets, loads, dumps (as text or a PNG picture) and shows that
-screen. korvel-session runs a shell on an 80x25 terminal of its own whose screen
-korvel sees whole, as on the PC.")
+screen. korvel-session runs a shell on an 80x25 terminal of its own whose
+screen korvel sees whole, as on the PC.")
 # lintian reads the package's own overrides from here.
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/lintian-overrides DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides
         RENAME korvel)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+# Once the package is made, it gets the field that names the sources of the
+# libraries linked in whole, as they are installed when it is made.
+set(CPACK_POST_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/built_using.cmake)
+set(CPACK_KORVEL_COMPILER ${CMAKE_CXX_COMPILER})
+set(CPACK_KORVEL_STATIC_LIBRARIES ${KORVEL_STATIC_LIBRARIES})
 include(CPack)

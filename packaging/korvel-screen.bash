@@ -1,12 +1,15 @@
-# bash completion for korvel-screen: its subcommands, the dump options and the
-# formats after --format, and a file name after load.
+# bash completion for korvel-screen: its subcommands or --help and --version, the
+# dump options and the formats after --format, and a file name after load.
 
 _korvel_screen()
 {
-    local cur=${COMP_WORDS[COMP_CWORD]} prev=${COMP_WORDS[COMP_CWORD - 1]}
+    local cur=$2 prev=${COMP_WORDS[COMP_CWORD - 1]}
     local formats='text raw ansi html png'
     COMPREPLY=()
-    if ((COMP_CWORD == 1)); then
+    if ((COMP_CWORD == 1)) && [[ $cur == -* ]]; then
+        mapfile -t COMPREPLY < <(compgen -W '--help --version' -- "$cur")
+        return
+    elif ((COMP_CWORD == 1)); then
         mapfile -t COMPREPLY < <(compgen -W 'reset load dump info show' -- "$cur")
         return
     fi

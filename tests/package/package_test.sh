@@ -30,7 +30,13 @@ deb="$work/out/$deb_name"
 
 echo "== control fields"
 expect_equal Package korvel "$(dpkg-deb -f "$deb" Package)"
-expect_equal Recommends libasound2 "$(dpkg-deb -f "$deb" Recommends)"
+expect_equal Recommends "libasound2, unifont" "$(dpkg-deb -f "$deb" Recommends)"
+# The sources of the libraries linked in whole, at the versions installed here.
+built_using=$(dpkg-deb -f "$deb" Built-Using)
+for package in libc6-dev libstdc++-12-dev libpng-dev zlib1g-dev libvterm-dev; do
+  source=$(dpkg-query -W -f='${source:Package} (= ${source:Version})' "$package")
+  [[ ", $built_using, " == *", $source, "* ]] || fail "Built-Using [$built_using] lacks $source"
+done
 # Only the tone helper links shared libraries: the C library and libasound.
 [[ "$(dpkg-deb -f "$deb" Depends)" =~ ^libc6\ \(\>=\ [0-9.]+\)$ ]] || fail "Depends: $(dpkg-deb -f "$deb" Depends)"
 
@@ -46,7 +52,9 @@ dpkg-deb -x "$deb" "$root"
   echo usr/libexec/korvel/korvel-tone
   echo usr/share/bash-completion/completions/korvel
   echo usr/share/bash-completion/completions/korvel-screen
+  echo usr/share/bash-completion/completions/korvel-session
   echo usr/share/doc/korvel/README.md
+  echo usr/share/doc/korvel/docs/screen.png
   echo usr/share/doc/korvel/changelog.gz
   echo usr/share/doc/korvel/copyright
   echo usr/share/lintian/overrides/korvel
@@ -92,22 +100,34 @@ echo "== bash completion"
 completions="$root/usr/share/bash-completion/completions"
 mkdir "$work/files" && touch "$work/files/example.krv" "$work/files/other.krv"
 # The candidates the completion function offers for the words of a command line,
-# the last word being the one completed, one a line, sorted.
-candidates() { # command, words...
-  local command=$1
-  shift
+# the last word being the one completed, one a line, sorted. The function is
+# called as bash calls it: the command, the word begun as readline hands it over
+# (inside its opening quote) and the word before. With bash-completion installed,
+# its functions are there too, as in a user's shell.
+candidates() { # words...
+  local cur=${!#}
+  [[ $cur == [\"\']* ]] && cur=${cur:1}
   (cd "$work/files" && bash --norc --noprofile -c '
-    source "$1/$2"; shift 2
+    [[ -r /usr/share/bash-completion/bash_completion ]] && source /usr/share/bash-completion/bash_completion
+    for file in "$1"/*; do source "$file"; done
+    cur=$2
+    shift 2
     COMP_WORDS=("$@"); COMP_CWORD=$((${#COMP_WORDS[@]} - 1))
-    "$(complete -p "${COMP_WORDS[0]}" | sed "s/.*-F \([^ ]*\) .*/\1/")"
-    printf "%s\n" "${COMPREPLY[@]}"' _ "$completions" "$command" "$@" | LC_ALL=C sort)
+    COMP_LINE="${COMP_WORDS[*]}"; COMP_POINT=${#COMP_LINE}
+    "$(complete -p "$1" | sed "s/.*-F \([^ ]*\) .*/\1/")" "$1" "$cur" "${COMP_WORDS[COMP_CWORD - 1]}"
+    printf "%s\n" "${COMPREPLY[@]}"' _ "$completions" "$cur" "$@" | LC_ALL=C sort)
 }
 while IFS='|' read -r words expected; do
   read -ra line <<<"$words"
   [[ "$words" == *"''" ]] && line[${#line[@]} - 1]=""
-  expect_equal "completion of [$words]" "$expected" "$(candidates "${line[0]}" "${line[@]}" | tr '\n' ' ' | sed 's/ $//')"
+  expect_equal "completion of [$words]" "$expected" "$(candidates "${line[@]}" | tr '\n' ' ' | sed 's/ $//')"
 done <<'CASES'
 korvel W|WAI WC WFK WNS WR WRC WRCL WS
+korvel 'WR|WR WRC WRCL
+korvel "wrc|wrc wrcl
+korvel --|--help --version
+korvel --v|--version
+korvel '?' 'sc|sc1 sc2 sc3
 korvel wr|wr wrc wrcl
 korvel R|RC1 RC2 RC3
 korvel \|\*  \? 
@@ -123,10 +143,15 @@ korvel-screen dump -|--font --format --output --scale -o
 korvel-screen dump --format ''|ansi html png raw text
 korvel-screen dump --format = a|ansi
 korvel-screen load o|other.krv
+korvel-screen --h|--help
+korvel-session --|-- --help --version
+korvel-session korvel 'HA|HALT
+korvel-session -- korvel I ex|example.krv
+korvel-session korvel-screen d|dump
 CASES
-expect_equal "keywords offered" 34 "$(candidates korvel korvel '' | wc -l)"
+expect_equal "keywords offered" 34 "$(candidates korvel '' | wc -l)"
 # Every format the completion offers is one korvel-screen dumps.
-for format in $(candidates korvel-screen korvel-screen dump --format ''); do
+for format in $(candidates korvel-screen dump --format ''); do
   "$bin/korvel-screen" dump --format "$format" >/dev/null || fail "korvel-screen dump --format $format"
 done
 
