@@ -1,7 +1,7 @@
 // Fuzz target: the number reader and the parsing operations on one command line
 // (the input, cut to 255 characters as every line is). Checked: the reader's value
-// reads back the same from its own forms; the parser writes its message only when
-// a parenthesis is missing, and takes exactly the text between and after them.
+// reads back the same from its own forms; the parser tells a missing parenthesis
+// exactly when one is missing, and takes exactly the text between and after them.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -9,8 +9,6 @@
 #include <string>
 #include <string_view>
 
-#include "console/pc_console.h"
-#include "platform/display.h"
 #include "text/number_reader.h"
 #include "text/parameter_parser.h"
 
@@ -45,12 +43,8 @@ void check_parser(const korvel::TextString& line, int count) {
   const std::size_t close = text.find(')');
   const bool both = open != std::string_view::npos && close != std::string_view::npos;
 
-  korvel::Display display;
-  korvel::PcConsole console(display, nullptr, nullptr);
-  const korvel::DisplayState before = display.state();
   korvel::ParameterBlock block;
-  parse_number_list(block, line, count, console);
-  require(both ? display.state() == before : display.state() != before);
+  require(parse_number_list(block, line, count) == both);
   if (!both) require(block.param_error);
 
   korvel::ParameterBlock paren;
