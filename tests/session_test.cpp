@@ -14,88 +14,13 @@
 #include <tuple>
 #include <thread>
 
-#include "support/program.h"
+#include "support/session_pane.h"
 #include "support/tmux.h"
 
 namespace korvel::testing {
 namespace {
 
-std::string binary_directory() {
-  const std::string binary = KORVEL_SESSION_BINARY;
-  return binary.substr(0, binary.rfind('/'));
-}
-
-class Session : public ::testing::Test, public ProgramFixture {
- protected:
-  void SetUp() override {
-    if (!TmuxServer::installed()) GTEST_SKIP() << "tmux is not installed";
-  }
-
-  // Starts the session in a pane of the given size, with `before` run first in the
-  // test directory; afterwards the pane writes the exit status and `stty -a`.
-  void start(const std::string& before = "", int columns = 80, int rows = 25,
-             const std::string& session = "korvel-session bash --norc --noprofile") {
-    const std::string command = "export KORVEL_SCREEN=" + shell_quote(display_path()) +
-                                " COMSPEC=/bin/sh LC_ALL=C.UTF-8 TERM=screen PS1='$ ' PATH=" +
-                                shell_quote(binary_directory()) + ":$PATH; cd " + shell_quote(directory()) +
-                                "; stty -a > stty.before; " + before + session +
-                                "; echo $? > status; stty -a > stty.after; exec sleep 60";
-    ASSERT_TRUE(tmux_.start(columns, rows, command));
-    // The prompt on the outer pane (whose capture drops trailing blanks).
-    ASSERT_TRUE(pane_shows("$")) << "the shell inside did not start";
-  }
-  // Types a command line into the outer pane.
-  void type(const std::string& line) {
-    tmux_.send_keys({line}, true);
-    tmux_.send_keys({"Enter"});
-  }
-  // Waits for text anywhere on the session's display.
-  bool display_shows(const std::string& text) {
-    for (int waited = 0; waited < 20000; waited += 20) {
-      if (korvel_screen({"dump"}).out.find(text) != std::string::npos) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return false;
-  }
-  bool row_becomes(int row, const std::string& text) {
-    for (int waited = 0; waited < 8000; waited += 20) {
-      if (trimmed_row(row) == text) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return false;
-  }
-  bool pane_shows(const std::string& text) {
-    for (int waited = 0; waited < 8000; waited += 20) {
-      if (tmux_.tmux("capture-pane -p").find(text) != std::string::npos) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return false;
-  }
-  // Waits for a file of the test directory to hold something.
-  std::string wait_for_file(const std::string& name) {
-    for (int waited = 0; waited < 8000; waited += 20) {
-      const std::string text = read_file(name);
-      if (!text.empty()) return text;
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return "";
-  }
-  // Runs `line` inside and waits until it has finished (it echoes a word that
-  // the typed line itself does not show).
-  void run_inside(const std::string& line) {
-    type(line + "; echo FIN''ISHED-" + std::to_string(++runs_));
-    ASSERT_TRUE(display_shows("FINISHED-" + std::to_string(runs_))) << line;
-  }
-  std::uint8_t char_at(const DisplayState& state, int column, int row) {
-    return state.video_cells[static_cast<std::size_t>(((row - 1) * 80 + column - 1) * 2)];
-  }
-  std::uint8_t attribute_at(const DisplayState& state, int column, int row) {
-    return state.video_cells[static_cast<std::size_t>(((row - 1) * 80 + column - 1) * 2 + 1)];
-  }
-
-  TmuxServer tmux_;
-  int runs_ = 0;
-};
+using Session = SessionPane;
 
 TEST_F(Session, AShadowDarkensTheListingUnderIt) {
   start();

@@ -173,12 +173,7 @@ int main(int argc, char** argv) {
   // session takes the display back afterwards.
   korvel::Terminal terminal(tty_fd);
   korvel::SessionIdentity session;
-  bool in_session = korvel::find_session(tty_fd, path, session);
-  if (in_session) {
-    terminal.take_modes(true);
-    std::string typed;
-    in_session = korvel::pass_session_barrier(terminal, session, typed);
-  }
+  bool in_session = korvel::find_session(tty_fd, path, session) && korvel::pass_session_barrier(terminal, session);
   const auto let_go = [&] {
     file.unlock();
     if (in_session) korvel::mark_session_release(terminal, session);

@@ -4,10 +4,13 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 #include <utility>
 
@@ -129,16 +132,19 @@ void DisplayFile::open_file() {
   }
 }
 
-bool DisplayFile::wait_for_lock() {
+DisplayFile::Taken DisplayFile::wait_for_lock() {
   // The lock is tried rather than waited for in the kernel, so that the sleeps in
   // between can end on a signal with no moment in which one is missed.
+  const auto start = std::chrono::steady_clock::now();
   auto pause = std::chrono::microseconds(500);
   for (;;) {
-    if (pending_signal() != 0) return false;
-    if (flock(fd_, LOCK_EX | LOCK_NB) == 0) return true;
+    if (pending_signal() != 0) return Taken::kInterrupted;
+    if (flock(fd_, LOCK_EX | LOCK_NB) == 0) return Taken::kRead;
     // A file system without locks: the display is used unlocked, as before.
-    if (errno != EWOULDBLOCK && errno != EINTR) return true;
-    sleep_until_signalled(std::chrono::steady_clock::now() + pause);
+    if (errno != EWOULDBLOCK && errno != EINTR) return Taken::kRead;
+    const auto now = std::chrono::steady_clock::now();
+    if (lock_bound_ && now - start >= *lock_bound_) return Taken::kBusy;
+    sleep_until_signalled(now + pause);
     pause = std::min<std::chrono::microseconds>(pause * 2, std::chrono::milliseconds(4));
   }
 }
@@ -153,7 +159,7 @@ DisplayFile::Taken DisplayFile::lock_and_read(DisplayState& state) {
     state = DisplayState::fresh();
     return Taken::kRead;
   }
-  if (!wait_for_lock()) return Taken::kInterrupted;
+  if (const Taken locked = wait_for_lock(); locked != Taken::kRead) return locked;
   struct stat info {};
   if (fstat(fd_, &info) != 0) return refuse("cannot read the display file " + path_ + ": " + std::strerror(errno));
   if (!S_ISREG(info.st_mode)) return refuse(path_ + " is not a display file; it is left as it is");
@@ -213,6 +219,37 @@ bool DisplayFile::write_back(const DisplayState& state) {
   ++sequence_;
   newest_copy_ = target;
   return true;
+}
+
+long DisplayFile::lock_holder() {
+  if (fd_ < 0) open_file();
+  struct stat info {};
+  if (fd_ < 0 || fstat(fd_, &info) != 0) return 0;
+  // The kernel's table of locks: "ID: FLOCK ADVISORY WRITE PID MAJOR:MINOR:INODE
+  // START END", the device in hexadecimal.
+  char device_and_inode[64];
+  std::snprintf(device_and_inode, sizeof device_and_inode, " %02x:%02x:%llu ", major(info.st_dev),
+                minor(info.st_dev), static_cast<unsigned long long>(info.st_ino));
+  const int fd = open("/proc/locks", O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return 0;
+  std::string table;
+  char buffer[4096];
+  for (ssize_t n; (n = read(fd, buffer, sizeof buffer)) > 0;) table.append(buffer, static_cast<std::size_t>(n));
+  close(fd);
+  for (std::size_t start = 0; start < table.size();) {
+    std::size_t end = table.find('\n', start);
+    if (end == std::string::npos) end = table.size();
+    const std::string line = table.substr(start, end - start);
+    start = end + 1;
+    const std::size_t at = line.find(device_and_inode);
+    const std::size_t kind = line.find(": FLOCK ");
+    if (at == std::string::npos || kind == std::string::npos || line.find("->") != std::string::npos) continue;
+    // The process id is the word just before the device.
+    std::size_t pid_start = line.rfind(' ', at - 1);
+    pid_start = pid_start == std::string::npos ? 0 : pid_start + 1;
+    return std::strtol(line.c_str() + pid_start, nullptr, 10);
+  }
+  return 0;
 }
 
 void DisplayFile::unlock() {

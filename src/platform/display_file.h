@@ -6,6 +6,8 @@
 // A file that holds something else is never written: it was named by mistake.
 #pragma once
 
+#include <chrono>
+#include <optional>
 #include <string>
 
 #include "platform/display.h"
@@ -26,7 +28,11 @@ class DisplayFile {
     kInterrupted,  // an end signal came while the lock was awaited: nothing was read
     kRefused,      // the file holds something else or cannot be read: it is left
                    // alone, and `error()` says why
+    kBusy,         // another process held the lock for longer than the bound
   };
+  // Lock waits end after `bound` (none by default), for a program that must not
+  // wait on another's lock: it tries again later.
+  void set_lock_bound(std::chrono::milliseconds bound) { lock_bound_ = bound; }
   // Opens (creating it when it is missing), waits for the lock and reads the
   // display. A missing, empty, short or corrupt display file reads as a fresh
   // display; a file without the display's mark is refused. A file that cannot
@@ -41,16 +47,19 @@ class DisplayFile {
   void unlock();
 
   const std::string& error() const { return error_; }
+  // The process that holds the file's lock now, or 0 (none, or not known).
+  long lock_holder();
 
  private:
   void open_file();
-  // Waits for the lock; false when an end signal came first.
-  bool wait_for_lock();
+  // Waits for the lock: kRead once it is held, or why not.
+  Taken wait_for_lock();
   // Lets go of the lock of a file that is not used; `reason` becomes the error.
   Taken refuse(std::string reason);
   bool failed_to_write(int error_number);
 
   std::string path_;
+  std::optional<std::chrono::milliseconds> lock_bound_;
   int fd_ = -1;
   bool writable_ = false;
   bool read_as_display_ = false;  // locked, and the file is a display file or empty

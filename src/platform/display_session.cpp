@@ -18,13 +18,7 @@ void DisplaySession::attach(Terminal* terminal, Keyboard* keyboard, PaintStyle s
 bool DisplaySession::paints() const { return !in_session_ && terminal_ != nullptr && terminal_->paints(); }
 
 bool DisplaySession::begin() {
-  const bool ask_session = session_ && terminal_ != nullptr;
-  if (ask_session) {
-    // The answer is read with echo and line editing off; Ctrl-Break checking is
-    // known once the display is read.
-    terminal_->take_modes(true);
-    pass_barrier();
-  }
+  if (session_ && terminal_ != nullptr) pass_barrier();
   const DisplayFile::Taken taken = file_.lock_and_read(display_.state());
   if (taken == DisplayFile::Taken::kRefused) error_ = file_.error();
   if (taken != DisplayFile::Taken::kRead) {
@@ -35,12 +29,10 @@ bool DisplaySession::begin() {
     return false;
   }
   held_ = true;
-  if (ask_session) terminal_->use_interrupt_keys(display_.state().break_check);
+  if (terminal_ != nullptr) terminal_->take_modes(display_.state().break_check);
   if (in_session_) return true;
   // The terminal shows the display as the last call left it.
   painter_.assume_shown(display_.state());
-  if (terminal_ == nullptr) return true;
-  terminal_->take_modes(display_.state().break_check);
   return true;
 }
 
@@ -77,12 +69,7 @@ void DisplaySession::take_cursor_from_terminal() {
 }
 
 void DisplaySession::pass_barrier() {
-  std::string typed;
-  in_session_ = pass_session_barrier(*terminal_, *session_, typed);
-  if (keyboard_ != nullptr) {
-    keyboard_->add_typed(typed);
-    if (!in_session_) keyboard_->expect_late_reply(session_reply(session_->token));
-  }
+  in_session_ = pass_session_barrier(*terminal_, *session_);
   if (!in_session_) session_.reset();
 }
 
@@ -160,17 +147,9 @@ void DisplaySession::before_child() {
 }
 
 void DisplaySession::after_child() {
-  // Inside a session the barrier's answer is read in the program's modes;
-  // Ctrl-Break checking is known once the display is read again.
-  const bool was_in_session = in_session_;
-  if (was_in_session) terminal_->take_modes(true);
   reacquire();
   if (terminal_ == nullptr) return;
-  if (was_in_session) {
-    terminal_->use_interrupt_keys(display_.state().break_check);
-  } else {
-    terminal_->take_modes(display_.state().break_check);
-  }
+  terminal_->take_modes(display_.state().break_check);
   // Inside a session the child's output went into the display, its cursor included.
   if (in_session_) return;
   // The child moved the terminal's cursor and may have shown or hidden it; what it

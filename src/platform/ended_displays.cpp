@@ -39,7 +39,7 @@ bool ended(std::string_view name) {
   std::string_view stem;
   pid_t number = 0;
   if (!split_name(name, stem, number)) return false;
-  return stem == "session" ? host_ended(number) : session_ended(number);
+  return stem == "session" || stem == "answers" ? host_ended(number) : session_ended(number);
 }
 
 // Unlinks the entry while holding its lock, so that a call using the file just

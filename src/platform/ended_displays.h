@@ -9,7 +9,8 @@ namespace korvel {
 
 // Removes from `dir` the files TTY.SESSION whose session has ended (its leader is
 // gone, so no process has that terminal as its controlling terminal any more and
-// no call can name the file again) and session.PID whose session host is gone.
+// no call can name the file again), and session.PID and answers.PID (a session's
+// answer board) whose session host is gone.
 // Left alone: every other name, what is not a regular file or belongs to another
 // user, and any file whose lock someone holds.
 void remove_ended_displays(const std::string& dir);

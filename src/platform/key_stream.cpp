@@ -32,10 +32,4 @@ bool KeyStream::take_cursor_report() {
   return true;
 }
 
-bool KeyStream::take_front(std::string_view text) {
-  if (text.empty() || bytes_.compare(0, text.size(), text) != 0) return false;
-  bytes_.erase(0, text.size());
-  return true;
-}
-
 }  // namespace korvel

@@ -23,8 +23,6 @@ class KeyStream {
 
   // Takes an answer to a cursor position request from the front, if one is there.
   bool take_cursor_report();
-  // Takes `text` from the front, if the bytes begin with it whole.
-  bool take_front(std::string_view text);
 
  private:
   std::string bytes_;

@@ -43,10 +43,6 @@ void Keyboard::decode(bool wait) {
       late_report_ = false;
       continue;
     }
-    if (!late_reply_.empty() && stream_.take_front(late_reply_)) {
-      late_reply_.clear();
-      continue;
-    }
     DecodedKey k;
     if (!stream_.next(ended_, k)) {
       // The rest of the key comes within the bound on a terminal, at once on a pipe.

@@ -33,8 +33,6 @@ class Keyboard {
   // A cursor report was asked for and not answered in time: if the answer comes
   // late it is dropped, not read as a key.
   void expect_late_cursor_report() { late_report_ = true; }
-  // The same for a session's answer to a barrier, `reply` exactly.
-  void expect_late_reply(std::string reply) { late_reply_ = std::move(reply); }
   // Puts the keys read but not taken back into the display's pending keys, after
   // those still there, so that the next read (of this or a later call) has them.
   void save_unread(Display& display);
@@ -52,7 +50,6 @@ class Keyboard {
   bool terminal_;
   bool ended_ = false;
   bool late_report_ = false;
-  std::string late_reply_;       // a session's answer that came too late
   KeyStream stream_;             // read, not yet decoded
   std::deque<std::uint8_t> codes_;  // decoded, not yet taken
 };

@@ -10,6 +10,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include "platform/session_answers.h"
 #include "platform/signals.h"
 #include "platform/terminal.h"
 
@@ -58,22 +59,24 @@ bool find_session(int tty_fd, const std::string& display_path, SessionIdentity& 
   return true;
 }
 
-bool pass_session_barrier(Terminal& terminal, const SessionIdentity& session, std::string& typed) {
-  const std::string reply = session_reply(session.token);
-  if (terminal.exchange(session_mark(SessionMarkKind::kBarrier, getpid(), session.token), reply, typed,
-                        kSessionReplyBoundMs)) {
-    return true;
-  }
-  for (int waited = kSessionReplyBoundMs; waited < kBusySessionBoundMs && terminal.holds_modes() &&
-                                          pending_signal() == 0 && session_running(session);
+bool pass_session_barrier(const Terminal& terminal, const SessionIdentity& session) {
+  if (!terminal.may_write()) return false;
+  SessionAnswers board;
+  SessionMark mark{SessionMarkKind::kBarrier, getpid(), 0, 0, session.token};
+  if (!board.open(session.answer_board) || !board.claim(mark.pid, mark.slot, mark.ticket)) return false;
+  bool answered = terminal.write_all(format_session_mark(mark)) &&
+                  board.await(mark.slot, mark.ticket, kSessionReplyBoundMs);
+  for (int waited = kSessionReplyBoundMs;
+       !answered && waited < kBusySessionBoundMs && pending_signal() == 0 && session_running(session);
        waited += kSessionReplyBoundMs) {
-    if (terminal.await_answer(reply, typed, kSessionReplyBoundMs)) return true;
+    answered = board.await(mark.slot, mark.ticket, kSessionReplyBoundMs);
   }
-  return false;
+  board.free(mark.slot);
+  return answered;
 }
 
 void mark_session_release(const Terminal& terminal, const SessionIdentity& session) {
-  terminal.write_all(session_mark(SessionMarkKind::kRelease, getpid(), session.token));
+  terminal.write_all(format_session_mark(SessionMark{SessionMarkKind::kRelease, getpid(), 0, 0, session.token}));
 }
 
 }  // namespace korvel

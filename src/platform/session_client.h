@@ -23,10 +23,10 @@ inline constexpr int kBusySessionBoundMs = 10000;
 // `tty_fd` is the controlling terminal or -1; `display_path` the call's display file.
 bool find_session(int tty_fd, const std::string& display_path, SessionIdentity& identity);
 
-// Marks the barrier on `terminal`, whose modes must be the program's (no echo, no
-// line editing), and waits for the session's answer; bytes around it are typing
-// and go to `typed`. False when no answer came in time.
-bool pass_session_barrier(Terminal& terminal, const SessionIdentity& session, std::string& typed);
+// Marks the barrier on `terminal` and waits for the session's answer on its
+// answer board; the terminal's input is not read. False when the program may not
+// write to the terminal, the board has no slot for it, or no answer came in time.
+bool pass_session_barrier(const Terminal& terminal, const SessionIdentity& session);
 // Marks that the program has written the display back and let go of it.
 void mark_session_release(const Terminal& terminal, const SessionIdentity& session);
 

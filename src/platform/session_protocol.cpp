@@ -8,7 +8,6 @@ namespace {
 
 constexpr std::string_view kBarrierWord = "barrier";
 constexpr std::string_view kReleaseWord = "release";
-constexpr std::string_view kReplyWord = "ready";
 
 // Takes the text up to the next `separator` (or the end) off the front of `text`.
 std::string_view next_field(std::string_view& text, char separator) {
@@ -37,7 +36,7 @@ bool valid_token(std::string_view token) {
 
 std::string format_session_identity(const SessionIdentity& identity) {
   return std::to_string(identity.pid) + ":" + std::to_string(identity.terminal_session) + ":" +
-         std::to_string(identity.display_inode) + ":" + identity.token;
+         std::to_string(identity.display_inode) + ":" + identity.token + ":" + identity.answer_board;
 }
 
 bool parse_session_identity(std::string_view text, SessionIdentity& identity) {
@@ -45,44 +44,49 @@ bool parse_session_identity(std::string_view text, SessionIdentity& identity) {
   if (!read_number(next_field(text, ':'), parsed.pid) || parsed.pid <= 0) return false;
   if (!read_number(next_field(text, ':'), parsed.terminal_session)) return false;
   if (!read_number(next_field(text, ':'), parsed.display_inode)) return false;
-  parsed.token = std::string(text);
+  parsed.token = std::string(next_field(text, ':'));
   if (!valid_token(parsed.token)) return false;
+  parsed.answer_board = std::string(text);
+  if (parsed.answer_board.empty() || parsed.answer_board[0] != '/') return false;
   identity = parsed;
   return true;
 }
 
-std::string session_mark(SessionMarkKind kind, long pid, std::string_view token) {
-  std::string mark(kSessionMarkPrefix);
-  mark += kind == SessionMarkKind::kBarrier ? kBarrierWord : kReleaseWord;
-  mark += ';';
-  mark += std::to_string(pid);
-  mark += ';';
-  mark += token;
-  mark += kStringTerminator;
-  return mark;
+std::string format_session_mark(const SessionMark& mark) {
+  std::string text(kSessionMarkPrefix);
+  text += mark.kind == SessionMarkKind::kBarrier ? kBarrierWord : kReleaseWord;
+  text += ';';
+  text += std::to_string(mark.pid);
+  text += ';';
+  if (mark.kind == SessionMarkKind::kBarrier) {
+    text += std::to_string(mark.slot);
+    text += ';';
+    text += std::to_string(mark.ticket);
+    text += ';';
+  }
+  text += mark.token;
+  text += kStringTerminator;
+  return text;
 }
 
-std::string session_reply(std::string_view token) {
-  std::string reply(kSessionMarkPrefix);
-  reply += kReplyWord;
-  reply += ';';
-  reply += token;
-  reply += kStringTerminator;
-  return reply;
-}
-
-bool parse_session_mark(std::string_view body, SessionMarkKind& kind, long& pid, std::string& token) {
+bool parse_session_mark(std::string_view body, SessionMark& mark) {
+  SessionMark parsed;
   const std::string_view word = next_field(body, ';');
   if (word == kBarrierWord) {
-    kind = SessionMarkKind::kBarrier;
+    parsed.kind = SessionMarkKind::kBarrier;
   } else if (word == kReleaseWord) {
-    kind = SessionMarkKind::kRelease;
+    parsed.kind = SessionMarkKind::kRelease;
   } else {
     return false;
   }
-  if (!read_number(next_field(body, ';'), pid) || pid <= 0) return false;
+  if (!read_number(next_field(body, ';'), parsed.pid) || parsed.pid <= 0) return false;
+  if (parsed.kind == SessionMarkKind::kBarrier &&
+      (!read_number(next_field(body, ';'), parsed.slot) || !read_number(next_field(body, ';'), parsed.ticket))) {
+    return false;
+  }
   if (!valid_token(body)) return false;
-  token = std::string(body);
+  parsed.token = std::string(body);
+  mark = parsed;
   return true;
 }
 

@@ -1,11 +1,13 @@
-// How korvel and the session host korvel-session talk through the terminal that
-// joins them. The session names itself in KORVEL_SESSION; a call marks in its
-// output the point where it takes the display (the barrier, which the session
-// answers on the call's input once everything before it is in the display) and
-// where it lets go (the release, which needs no answer: everything after it in the
-// stream comes after). The marks are DCS strings that other terminals ignore.
+// How korvel and the session host korvel-session talk. The session names itself
+// in KORVEL_SESSION; a call marks in its output the point where it takes the
+// display (the barrier, which names the call's slot on the session's answer board
+// and a ticket of its own; the session answers there once everything before the
+// mark is in the display) and where it lets go (the release, which needs no
+// answer: everything after it in the stream comes after). The marks are DCS
+// strings that other terminals ignore.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -13,14 +15,16 @@ namespace korvel {
 
 inline constexpr const char* kSessionVariable = "KORVEL_SESSION";
 
-// What KORVEL_SESSION holds, "PID:SID:INODE:TOKEN": the session's process, the
-// terminal session of its pseudo-terminal (the process id of the command it runs),
-// the inode of its display file and a random token that its marks carry.
+// What KORVEL_SESSION holds, "PID:SID:INODE:TOKEN:BOARD": the session's process,
+// the terminal session of its pseudo-terminal (the process id of the command it
+// runs), the inode of its display file, a random token that its marks carry, and
+// the path of its answer board (the rest of the text, so it may hold anything).
 struct SessionIdentity {
   long pid = 0;
   long terminal_session = 0;
   unsigned long long display_inode = 0;
   std::string token;
+  std::string answer_board;
 };
 
 std::string format_session_identity(const SessionIdentity& identity);
@@ -28,17 +32,25 @@ bool parse_session_identity(std::string_view text, SessionIdentity& identity);
 
 enum class SessionMarkKind { kBarrier, kRelease };
 
+// A mark: its kind, the process of the call that wrote it, the session's token,
+// and for a barrier the board slot and ticket that the answer goes to.
+struct SessionMark {
+  SessionMarkKind kind = SessionMarkKind::kBarrier;
+  long pid = 0;
+  std::uint32_t slot = 0;
+  std::uint32_t ticket = 0;
+  std::string token;
+};
+
 // Every mark starts with this and ends with ST (ESC \).
 inline constexpr std::string_view kSessionMarkPrefix = "\x1bPkorvel;";
 inline constexpr std::string_view kStringTerminator = "\x1b\\";
 // A mark is never longer than this, terminator included.
 inline constexpr std::size_t kMaxSessionMarkBytes = 96;
 
-// The mark a call of process `pid` writes to its terminal.
-std::string session_mark(SessionMarkKind kind, long pid, std::string_view token);
-// The session's answer to a barrier, on the call's input.
-std::string session_reply(std::string_view token);
+// The mark as a call writes it to its terminal.
+std::string format_session_mark(const SessionMark& mark);
 // Reads the part of a mark between the prefix and the terminator.
-bool parse_session_mark(std::string_view body, SessionMarkKind& kind, long& pid, std::string& token);
+bool parse_session_mark(std::string_view body, SessionMark& mark);
 
 }  // namespace korvel

@@ -194,30 +194,6 @@ Terminal::CursorReport Terminal::report_cursor(int& column, int& row, std::strin
   return ask("\x1b[6n", find, typed, bound_ms);
 }
 
-namespace {
-
-Terminal::AnswerFinder exact(const std::string& answer) {
-  return [&answer](const std::string& bytes, std::size_t& start, std::size_t& length) {
-    start = bytes.find(answer);
-    length = answer.size();
-    return start != std::string::npos;
-  };
-}
-
-}  // namespace
-
-bool Terminal::exchange(const std::string& query, const std::string& answer, std::string& typed, int bound_ms) {
-  return ask(query, exact(answer), typed, bound_ms) == CursorReport::kAnswered;
-}
-
-bool Terminal::await_answer(const std::string& answer, std::string& typed, int bound_ms) {
-  if (!held.in_force || pending_signal() != 0) return false;
-  // What an earlier wait read may hold the first part of the answer.
-  std::string read_before;
-  read_before.swap(typed);
-  return await(exact(answer), typed, bound_ms, std::move(read_before)) == CursorReport::kAnswered;
-}
-
 Terminal::CursorReport Terminal::ask(const std::string& query, const AnswerFinder& find, std::string& typed,
                                      int bound_ms) {
   // A call that is ending is not there to read the answer, which would then reach
@@ -226,9 +202,8 @@ Terminal::CursorReport Terminal::ask(const std::string& query, const AnswerFinde
   return await(find, typed, bound_ms);
 }
 
-Terminal::CursorReport Terminal::await(const AnswerFinder& find, std::string& typed, int bound_ms,
-                                       std::string read_before) {
-  std::string bytes = std::move(read_before);
+Terminal::CursorReport Terminal::await(const AnswerFinder& find, std::string& typed, int bound_ms) {
+  std::string bytes;
   const long long deadline = now_ms() + bound_ms;
   for (;;) {
     std::size_t start, length;

@@ -59,17 +59,10 @@ class Terminal {
   // asked without the program's modes in force; a signal ends the wait unanswered
   // but not as silence.
   CursorReport report_cursor(int& column, int& row, std::string& typed, int bound_ms);
-  // Writes `query` and waits up to `bound_ms` for exactly `answer`, on the same
-  // terms as the cursor report. True when it came.
-  bool exchange(const std::string& query, const std::string& answer, std::string& typed, int bound_ms);
-  // Waits up to `bound_ms` more for the answer of an exchange that has not come;
-  // what the exchange read so far (in `typed`) may hold the answer's beginning.
-  bool await_answer(const std::string& answer, std::string& typed, int bound_ms);
 
  private:
   CursorReport ask(const std::string& query, const AnswerFinder& find, std::string& typed, int bound_ms);
-  // Waits for an answer after `read_before`, the bytes already read for it.
-  CursorReport await(const AnswerFinder& find, std::string& typed, int bound_ms, std::string read_before = {});
+  CursorReport await(const AnswerFinder& find, std::string& typed, int bound_ms);
 
   int fd_;
 };

@@ -21,9 +21,9 @@ class Recorder : public MarkScanner::Sink {
 };
 
 TEST(MarkScanner, FindsMarksAtEverySplit) {
-  const std::string mark = session_mark(SessionMarkKind::kBarrier, 42, "00ff");
+  const std::string mark = format_session_mark({SessionMarkKind::kBarrier, 42, 7, 9, "00ff"});
   const std::string stream = "before\x1b[31m" + mark + "after\x1bPother\x1b\\";
-  const std::string expected = "before\x1b[31m<barrier;42;00ff>after\x1bPother\x1b\\";
+  const std::string expected = "before\x1b[31m<barrier;42;7;9;00ff>after\x1bPother\x1b\\";
   for (std::size_t split = 0; split <= stream.size(); ++split) {
     MarkScanner scanner;
     Recorder recorder;
@@ -55,27 +55,38 @@ TEST(MarkScanner, LeavesWhatOnlyLooksLikeAMark) {
 }
 
 TEST(SessionProtocol, IdentityAndMarksReadBack) {
-  SessionIdentity identity{123, 456, 789, "0123abcd"};
+  SessionIdentity identity{123, 456, 789, "0123abcd", "/run/k:1/answers.123"};
   SessionIdentity read;
   ASSERT_TRUE(parse_session_identity(format_session_identity(identity), read));
   EXPECT_EQ(read.pid, 123);
   EXPECT_EQ(read.terminal_session, 456);
   EXPECT_EQ(read.display_inode, 789u);
   EXPECT_EQ(read.token, "0123abcd");
-  for (const char* bad : {"", "1:2:3", "1:2:3:", "x:2:3:ab", "1:2:3:AB", "0:2:3:ab", "1:2:3:ab;c"}) {
+  EXPECT_EQ(read.answer_board, "/run/k:1/answers.123");
+  for (const char* bad : {"", "1:2:3", "1:2:3:", "x:2:3:ab:/b", "1:2:3:AB:/b", "0:2:3:ab:/b", "1:2:3:ab;c:/b",
+                          "1:2:3:ab", "1:2:3:ab:", "1:2:3:ab:relative"}) {
     EXPECT_FALSE(parse_session_identity(bad, read)) << bad;
   }
-  const std::string mark = session_mark(SessionMarkKind::kRelease, 77, "beef");
-  ASSERT_EQ(mark.rfind(kSessionMarkPrefix, 0), 0u);
-  SessionMarkKind kind;
-  long pid;
-  std::string token;
-  ASSERT_TRUE(parse_session_mark(mark.substr(kSessionMarkPrefix.size(), mark.size() - kSessionMarkPrefix.size() - 2),
-                                 kind, pid, token));
-  EXPECT_EQ(kind, SessionMarkKind::kRelease);
-  EXPECT_EQ(pid, 77);
-  EXPECT_EQ(token, "beef");
-  EXPECT_FALSE(parse_session_mark("ready;beef", kind, pid, token));
+  const auto body_of = [](const std::string& mark) {
+    EXPECT_EQ(mark.rfind(kSessionMarkPrefix, 0), 0u);
+    return mark.substr(kSessionMarkPrefix.size(), mark.size() - kSessionMarkPrefix.size() - 2);
+  };
+  for (const SessionMark& written :
+       {SessionMark{SessionMarkKind::kRelease, 77, 0, 0, "beef"}, SessionMark{SessionMarkKind::kBarrier, 78, 1023, 4000000000u, "beef"}}) {
+    const std::string text = format_session_mark(written);
+    EXPECT_LE(text.size(), kMaxSessionMarkBytes);
+    SessionMark mark;
+    ASSERT_TRUE(parse_session_mark(body_of(text), mark)) << text.substr(1);
+    EXPECT_EQ(mark.kind, written.kind);
+    EXPECT_EQ(mark.pid, written.pid);
+    EXPECT_EQ(mark.slot, written.slot);
+    EXPECT_EQ(mark.ticket, written.ticket);
+    EXPECT_EQ(mark.token, "beef");
+  }
+  SessionMark mark;
+  for (const char* bad : {"ready;beef", "barrier;1;beef", "barrier;1;2;beef", "barrier;1;x;3;beef", "release;0;beef"}) {
+    EXPECT_FALSE(parse_session_mark(bad, mark)) << bad;
+  }
 }
 
 }  // namespace

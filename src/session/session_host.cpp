@@ -25,7 +25,14 @@ constexpr std::size_t kOutputChunk = 64 * 1024;
 // Output kept while a call holds the display. The output is always read on (the
 // call itself may be waiting to write its release behind it); beyond this much the
 // hold is given up and the output shown as it comes.
-constexpr std::size_t kMaxHeldOutput = 64 * 1024 * 1024;
+constexpr std::size_t kMaxHeldOutput = 4 * 1024 * 1024;
+// A hold lasts at most this long without a barrier answered or a release.
+constexpr auto kMaxHold = std::chrono::seconds(1);
+// How long an answered call may take to reach the display's lock; after that the
+// output is held back only while one of the calls holding the display really
+// holds the lock, looked at no more often than every few milliseconds.
+constexpr auto kLockGrace = std::chrono::milliseconds(100);
+constexpr auto kLockCheckInterval = std::chrono::milliseconds(20);
 
 constexpr const char* kClipNotice = "korvel-session: this terminal is smaller than 80x25; the screen is cut to fit";
 
@@ -40,9 +47,15 @@ void note_size(int) { size_changed = 1; }
 
 }  // namespace
 
-SessionHost::SessionHost(Terminal& outer, PseudoTerminal& inside, DisplayFile& file, ScreenEmulator& emulator,
-                         PaintStyle style, std::string token)
-    : outer_(outer), inside_(inside), file_(file), emulator_(emulator), painter_(style), token_(std::move(token)) {
+SessionHost::SessionHost(Terminal& outer, PseudoTerminal& inside, DisplayFile& file, SessionAnswers& answers,
+                         ScreenEmulator& emulator, PaintStyle style, std::string token)
+    : outer_(outer),
+      inside_(inside),
+      file_(file),
+      answers_(answers),
+      emulator_(emulator),
+      painter_(style),
+      token_(std::move(token)) {
   install_signal_handler(SIGCHLD, note_child);
   install_signal_handler(SIGWINCH, note_size);
   sigset_t block;
@@ -55,6 +68,7 @@ SessionHost::~SessionHost() { sigprocmask(SIG_SETMASK, &loop_mask_, nullptr); }
 
 int SessionHost::run() {
   outer_.take_raw_modes();
+  file_.set_lock_bound(std::chrono::milliseconds(0));
   repaint_everything();
   write_display_file();
   while (true) {
@@ -65,6 +79,10 @@ int SessionHost::run() {
       kill_at_ = Clock::time_point::max();
     }
     if (!holders_.empty() && Clock::now() >= next_holder_check_) check_holders();
+    if (!held_output_.empty() && Clock::now() >= hold_until_) let_output_through();
+    if (take_back_pending_ && holders_.empty() && Clock::now() - last_paint_ >= kPaintInterval) {
+      take_display_back();
+    }
     if (paint_pending_ && Clock::now() - last_paint_ >= kPaintInterval) paint();
 
     pollfd fds[2];
@@ -96,8 +114,10 @@ int SessionHost::run() {
     }
   }
   drain_output();
-  // A call that ended still holding the display left it in the file.
-  if (!holders_.empty()) {
+  // A call that ended still holding the display left it in the file. At the end
+  // the lock is waited for, within a bound.
+  file_.set_lock_bound(std::chrono::milliseconds(500));
+  if (!holders_.empty() || take_back_pending_) {
     holders_.clear();
     take_display_back();
   }
@@ -111,8 +131,9 @@ int SessionHost::run() {
 
 int SessionHost::wait_timeout_ms() const {
   auto until = Clock::time_point::max();
-  if (paint_pending_) until = std::min(until, last_paint_ + kPaintInterval);
+  if (paint_pending_ || take_back_pending_) until = std::min(until, last_paint_ + kPaintInterval);
   if (!holders_.empty()) until = std::min(until, next_holder_check_);
+  if (!held_output_.empty()) until = std::min(until, hold_until_);
   until = std::min(until, kill_at_);
   if (until == Clock::time_point::max()) return -1;
   const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now()).count();
@@ -221,71 +242,114 @@ void SessionHost::answer_emulator() {
 
 void SessionHost::text(std::string_view bytes) {
   if (bytes.empty()) return;
-  if (!holders_.empty()) {
+  if (holding_output()) {
     held_output_.append(bytes);
-    if (held_output_.size() > kMaxHeldOutput) give_up_hold();
+    if (held_output_.size() > kMaxHeldOutput) let_output_through();
     return;
   }
   emulator_.write(bytes);
   if (emulator_.changed()) paint_pending_ = file_dirty_ = true;
 }
 
+// Output is held back for the calls holding the display only while one of them
+// holds its lock (or an answered one is on its way to it), and for a bounded time:
+// a forged or stuck hold lets the output through within a second.
+bool SessionHost::holding_output() {
+  if (holders_.empty() || hold_given_up_) return false;
+  const auto now = Clock::now();
+  if (now >= hold_until_) {
+    let_output_through();
+    return false;
+  }
+  if (now - last_answer_ < kLockGrace || now < next_lock_check_) return true;
+  next_lock_check_ = now + kLockCheckInterval;
+  if (std::find(holders_.begin(), holders_.end(), file_.lock_holder()) != holders_.end()) return true;
+  let_output_through();
+  return false;
+}
+
 void SessionHost::mark(std::string_view whole, std::string_view body) {
-  SessionMarkKind kind;
-  long pid = 0;
-  std::string token;
-  if (!parse_session_mark(body, kind, pid, token) || token != token_) {
+  SessionMark mark;
+  if (!parse_session_mark(body, mark) || mark.token != token_) {
     text(whole);
     return;
   }
-  if (kind == SessionMarkKind::kBarrier) {
+  if (mark.kind == SessionMarkKind::kBarrier) {
     // Everything written before the barrier is in the display: the file gets it
-    // before the call reads it, and the call is answered before the painting.
-    // A call that gave up waiting and ended gets no answer: the answer would reach
-    // the next program as typing.
-    if (process_gone(pid)) return;
+    // before the call reads it, and the call is answered before the painting. A
+    // call that has ended, or a mark whose slot on the board is not its writer's,
+    // holds nothing.
+    if (process_gone(mark.pid)) return;
     const bool first = holders_.empty();
+    if (first && take_back_pending_) take_display_back();
     if (first && file_dirty_) write_display_file();
-    holders_.push_back(pid);
-    keys_ += session_reply(token_);
-    write_keys();
+    if (!answers_.answer(mark.slot, mark.pid, mark.ticket)) return;
+    holders_.push_back(mark.pid);
+    last_answer_ = Clock::now();
+    hold_until_ = last_answer_ + kMaxHold;
     if (first) {
       paint();
       next_holder_check_ = Clock::now() + kHolderCheckInterval;
     }
     return;
   }
-  const auto holder = std::find(holders_.begin(), holders_.end(), pid);
-  if (holder == holders_.end()) return;
-  holders_.erase(holder);
+  // A release whose call no longer counts as holding (its hold was not honoured)
+  // still brings its changes back once no other call holds the display.
+  const auto holder = std::find(holders_.begin(), holders_.end(), mark.pid);
+  if (holder != holders_.end()) {
+    holders_.erase(holder);
+  } else if (!holders_.empty()) {
+    return;
+  }
+  hold_until_ = Clock::now() + kMaxHold;
   if (holders_.empty()) take_display_back();
 }
 
 // A call that died holding the display (killed outright) holds it no more.
+// Once a hold is not honoured, only the call at the display's lock still counts as
+// holding it, so that a forged hold cannot keep the session from its file.
 void SessionHost::check_holders() {
   next_holder_check_ = Clock::now() + kHolderCheckInterval;
   holders_.erase(std::remove_if(holders_.begin(), holders_.end(), process_gone), holders_.end());
+  if (hold_given_up_ && !holders_.empty()) {
+    const long at_lock = file_.lock_holder();
+    holders_.erase(std::remove_if(holders_.begin(), holders_.end(), [at_lock](long pid) { return pid != at_lock; }),
+                   holders_.end());
+  }
   if (holders_.empty()) take_display_back();
 }
 
-// A call that holds the display for ever while output floods in: the output is
-// shown without waiting for the call's changes.
-void SessionHost::give_up_hold() {
-  holders_.clear();
+// A hold that is not honoured (too long, too much output, its caller not at the
+// display): the output is shown without waiting for the calls' changes, which
+// still come back into the display at their release.
+void SessionHost::let_output_through() {
+  hold_given_up_ = true;
+  next_holder_check_ = Clock::now();
   emulator_.write(held_output_);
   held_output_.clear();
   answer_emulator();
-  paint_pending_ = file_dirty_ = true;
+  paint_pending_ = true;
 }
 
 // The display as the calls left it becomes the emulator's, and the output that
 // came meanwhile follows it.
+// The session never waits on the display's lock: while another process holds it,
+// the output goes on to the screen and the display is taken back a little later
+// (the calls' changes still win).
 void SessionHost::take_display_back() {
+  hold_given_up_ = false;
   DisplayState state;
-  const bool read = file_.lock_and_read(state) == DisplayFile::Taken::kRead;
+  const DisplayFile::Taken taken = file_.lock_and_read(state);
+  take_back_pending_ = taken == DisplayFile::Taken::kBusy;
+  if (take_back_pending_) {
+    let_output_through();
+    hold_given_up_ = false;
+    file_dirty_ = true;
+    return;
+  }
   file_.unlock();
   // A file that can no longer be read leaves the session's own display as it was.
-  if (read) emulator_.take_display(state);
+  if (taken == DisplayFile::Taken::kRead) emulator_.take_display(state);
   // The file holds the display as read; only output that came meanwhile changes it.
   file_dirty_ = !held_output_.empty();
   emulator_.write(held_output_);
@@ -298,9 +362,14 @@ void SessionHost::take_display_back() {
 // The cells and the cursor are the session's; everything else in the file
 // (Ctrl-Break checking, pending keys) belongs to the calls and is kept.
 void SessionHost::write_display_file() {
+  // The calls' changes come into the display before it is written over.
+  if (take_back_pending_) return;
   DisplayState& mine = emulator_.display().state();
   DisplayState on_file;
-  file_.lock_and_read(on_file);
+  if (file_.lock_and_read(on_file) == DisplayFile::Taken::kBusy) {
+    paint_pending_ = true;  // tried again at the next paint
+    return;
+  }
   on_file.video_cells = mine.video_cells;
   on_file.cursor_column = mine.cursor_column;
   on_file.cursor_row = mine.cursor_row;

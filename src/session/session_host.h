@@ -14,6 +14,7 @@
 
 #include "platform/display_file.h"
 #include "platform/painter.h"
+#include "platform/session_answers.h"
 #include "platform/terminal.h"
 #include "session/mark_scanner.h"
 #include "session/pseudo_terminal.h"
@@ -26,8 +27,8 @@ class SessionHost : private MarkScanner::Sink {
   // Installs the handlers for a child that ends and a terminal that changes size,
   // and blocks them with the end signals outside the loop's wait: before the
   // command is started, so that no end of it is missed.
-  SessionHost(Terminal& outer, PseudoTerminal& inside, DisplayFile& file, ScreenEmulator& emulator,
-              PaintStyle style, std::string token);
+  SessionHost(Terminal& outer, PseudoTerminal& inside, DisplayFile& file, SessionAnswers& answers,
+              ScreenEmulator& emulator, PaintStyle style, std::string token);
   ~SessionHost() override;
   SessionHost(const SessionHost&) = delete;
   SessionHost& operator=(const SessionHost&) = delete;
@@ -55,7 +56,8 @@ class SessionHost : private MarkScanner::Sink {
   void answer_emulator();
   void check_holders();
   void take_display_back();
-  void give_up_hold();
+  bool holding_output();
+  void let_output_through();
   void write_display_file();
   void repaint_everything();
   void paint();
@@ -64,6 +66,7 @@ class SessionHost : private MarkScanner::Sink {
   Terminal& outer_;
   PseudoTerminal& inside_;
   DisplayFile& file_;
+  SessionAnswers& answers_;
   ScreenEmulator& emulator_;
   Painter painter_;
   std::string token_;
@@ -72,11 +75,16 @@ class SessionHost : private MarkScanner::Sink {
   std::string keys_;          // for the inside, not yet written
   std::string held_output_;   // written while a call holds the display
   std::vector<long> holders_;  // the calls holding it, by process
+  bool hold_given_up_ = false;  // their output is let through meanwhile
+  Clock::time_point last_answer_{};
+  Clock::time_point hold_until_{};
+  Clock::time_point next_lock_check_{};
   bool outer_open_ = true;
   bool output_open_ = true;
   bool child_done_ = false;
   int child_status_ = 0;
   bool paint_pending_ = false;
+  bool take_back_pending_ = false;  // the calls' display is still to be read
   bool file_dirty_ = false;
   int columns_ = kScreenColumns;
   int paint_rows_ = kScreenRows;

@@ -18,6 +18,7 @@
 #include "platform/display_location.h"
 #include "platform/ended_displays.h"
 #include "platform/painter.h"
+#include "platform/session_answers.h"
 #include "platform/session_client.h"
 #include "platform/session_protocol.h"
 #include "platform/signals.h"
@@ -39,6 +40,14 @@ constexpr const char* kUsage =
 
 // The terminal the programs inside are told they run on: one the emulator knows.
 constexpr const char* kInsideTerm = "xterm-256color";
+
+// The files of the session's own, removed however the session ends.
+struct OwnFiles {
+  std::vector<std::string> paths;
+  ~OwnFiles() {
+    for (const std::string& path : paths) unlink(path.c_str());
+  }
+};
 
 int fail(const std::string& message, int status = 1) {
   std::fprintf(stderr, "korvel-session: %s\n", message.c_str());
@@ -112,15 +121,17 @@ int main(int argc, char** argv) {
 
   // The display: the file KORVEL_SCREEN names, kept afterwards; else a private
   // one of this session's own, removed at the end.
-  std::string path, error;
+  // The answer board lives in the private directory in any case.
+  std::string directory, path, error;
+  if (!korvel::private_display_directory(directory, error)) return fail(error);
+  korvel::remove_ended_displays(directory);
+  OwnFiles own;
   const bool path_named = named != nullptr && *named != '\0';
   if (path_named) {
     path = named;
-  } else if (korvel::private_display_directory(path, error)) {
-    korvel::remove_ended_displays(path);
-    path += "/session." + std::to_string(getpid());
   } else {
-    return fail(error);
+    path = directory + "/session." + std::to_string(getpid());
+    own.paths.push_back(path);
   }
   korvel::DisplayFile file(path);
   {
@@ -136,29 +147,28 @@ int main(int argc, char** argv) {
   // Calls inside know the session by its display file's inode.
   struct stat display_info {};
   if (stat(path.c_str(), &display_info) != 0) {
-    const std::string reason = std::strerror(errno);
-    if (!path_named) unlink(path.c_str());
-    return fail("cannot use the display file " + path + ": " + reason);
+    return fail("cannot use the display file " + path + ": " + std::strerror(errno));
   }
 
   termios outer_modes{};
   const bool have_modes = tcgetattr(tty_fd, &outer_modes) == 0;
   korvel::PseudoTerminal inside;
-  if (!inside.open(have_modes ? &outer_modes : nullptr, error)) {
-    if (!path_named) unlink(path.c_str());
-    return fail(error);
-  }
+  if (!inside.open(have_modes ? &outer_modes : nullptr, error)) return fail(error);
   korvel::SessionIdentity identity;
   identity.pid = getpid();
   identity.display_inode = static_cast<unsigned long long>(display_info.st_ino);
   identity.token = random_token();
+  identity.answer_board = directory + "/answers." + std::to_string(getpid());
+  korvel::SessionAnswers answers;
+  own.paths.push_back(identity.answer_board);
+  if (!answers.create(identity.answer_board, error)) return fail(error);
 
   const korvel::PaintStyle style = korvel::paint_style_from_environment();
   korvel::Terminal outer(tty_fd);
   korvel::ScreenEmulator emulator(style.utf8);
   int exit_status;
   {
-    korvel::SessionHost host(outer, inside, file, emulator, style, identity.token);
+    korvel::SessionHost host(outer, inside, file, answers, emulator, style, identity.token);
     if (!inside.spawn(command,
                       {{"KORVEL_SCREEN", path.c_str()},
                        {"TERM", kInsideTerm},
@@ -171,13 +181,11 @@ int main(int argc, char** argv) {
                         setenv(korvel::kSessionVariable, korvel::format_session_identity(identity).c_str(), 1);
                       },
                       error)) {
-      if (!path_named) unlink(path.c_str());
       return fail(error, 127);
     }
     exit_status = host.run();
     error = host.error();
   }
-  if (!path_named) unlink(path.c_str());
   if (!error.empty()) fail(error);
   return exit_status;
 }

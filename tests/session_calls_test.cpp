@@ -1,0 +1,68 @@
+// korvel calls inside a session, in a tmux pane: many at once each get their own
+// answer and write their cells, keys typed meanwhile stay for the program that
+// reads next, and a program imitating a call cannot hold the screen back.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+
+#include "support/session_pane.h"
+
+namespace korvel::testing {
+namespace {
+
+using SessionCalls = SessionPane;
+
+TEST_F(SessionCalls, ConcurrentCallsAllWriteTheirCells) {
+  start();
+  run_inside("clear; (for r in $(seq 3 12); do for k in $(seq 16); do korvel \"WRC($k,$r,0,7)X\" & done; wait; done); korvel 'XY(1,20)'");
+  const DisplayState state = display();
+  int written = 0;
+  for (int row = 3; row <= 12; ++row) {
+    for (int column = 1; column <= 16; ++column) {
+      EXPECT_EQ(char_at(state, column, row), 'X') << column << "," << row;
+      written += char_at(state, column, row) == 'X' ? 1 : 0;
+    }
+  }
+  EXPECT_EQ(written, 160);
+  EXPECT_EQ(state.pending_key_count, 0);
+}
+
+TEST_F(SessionCalls, KeysTypedDuringCallsReachTheNextRead) {
+  start();
+  type("clear; for i in $(seq 400); do korvel \"WRC(1,5,0,7) $i\"; done; read -t 20 x; echo \"got-$x\"");
+  ASSERT_TRUE(display_shows(" 50"));
+  type("typed-ahead");
+  EXPECT_TRUE(display_shows("got-typed-ahead"));
+  run_inside("korvel 'WRC(1,7,0,7)after'");
+  EXPECT_EQ(display().pending_key_count, 0);
+}
+
+TEST_F(SessionCalls, AForgedBarrierLetsOutputThroughWithinASecond) {
+  start();
+  // A live process that claims a slot on the session's answer board (its first)
+  // and holds the display's lock, and a barrier mark in its name: the session
+  // holds the output back for at most a second. A mark for a slot its writer does
+  // not hold is no hold at all.
+  const std::string forge =
+      "board=${KORVEL_SESSION#*:*:*:*:}; token=${KORVEL_SESSION#*:*:*:}; token=${token%%:*}; "
+      "flock \"$KORVEL_SCREEN\" sleep 30 & pid=$!; sleep 0.3; "
+      "printf \"$(printf '\\\\%03o' $((pid & 255)) $((pid >> 8 & 255)) $((pid >> 16 & 255)) $((pid >> 24)))\" | "
+      "dd of=\"$board\" bs=1 seek=64 conv=notrunc status=none; "
+      "printf '\\033Pkorvel;barrier;%s;0;7;%s\\033\\\\' $pid $token; ";
+  type("clear; " + forge + "echo after-forged-''hold");
+  const auto typed = std::chrono::steady_clock::now();
+  ASSERT_TRUE(pane_shows("after-forged-hold"));
+  EXPECT_LT(std::chrono::steady_clock::now() - typed, std::chrono::seconds(3));
+  type("kill %1; printf '\\033Pkorvel;barrier;1;5;9;%s\\033\\\\' $token; echo after-stray-''mark");
+  EXPECT_TRUE(pane_shows("after-stray-mark"));
+  // The marks show nothing (only the typed lines name them, with their "%s").
+  const std::string pane = tmux_.tmux("capture-pane -p");
+  for (std::size_t at = pane.find("barrier;"); at != std::string::npos; at = pane.find("barrier;", at + 1)) {
+    EXPECT_NE(pane.find("%s", at), std::string::npos) << pane;
+    EXPECT_LT(pane.find("%s", at), pane.find('\n', at)) << pane;
+  }
+}
+
+}  // namespace
+}  // namespace korvel::testing

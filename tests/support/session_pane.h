@@ -1,0 +1,45 @@
+// The fixture of the session tests: korvel-session in a tmux pane, the way a
+// batch-file author uses it. A shell runs inside, commands are typed into the
+// outer pane, and both the pane and the session's display (through KORVEL_SCREEN)
+// are read back.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+
+#include "support/program.h"
+#include "support/tmux.h"
+
+namespace korvel::testing {
+
+class SessionPane : public ::testing::Test, public ProgramFixture {
+ protected:
+  void SetUp() override;
+
+  // Starts the session in a pane of the given size, with `before` run first in the
+  // test directory; afterwards the pane writes the exit status and `stty -a`.
+  void start(const std::string& before = "", int columns = 80, int rows = 25,
+             const std::string& session = "korvel-session bash --norc --noprofile");
+  // Types a command line into the outer pane.
+  void type(const std::string& line);
+  // Waits for text anywhere on the session's display.
+  bool display_shows(const std::string& text);
+  // Waits for a row of the display to be `text`, trailing blanks left out.
+  bool row_becomes(int row, const std::string& text);
+  // Waits for text anywhere on the outer pane.
+  bool pane_shows(const std::string& text);
+  // Waits for a file of the test directory to hold something.
+  std::string wait_for_file(const std::string& name);
+  // Runs `line` inside and waits until it has finished (it echoes a word that
+  // the typed line itself does not show).
+  void run_inside(const std::string& line);
+  static std::uint8_t char_at(const DisplayState& state, int column, int row);
+  static std::uint8_t attribute_at(const DisplayState& state, int column, int row);
+
+  TmuxServer tmux_;
+  int runs_ = 0;
+};
+
+}  // namespace korvel::testing
