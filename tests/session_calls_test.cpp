@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <string>
+#include <thread>
 
 #include "support/session_pane.h"
 
@@ -30,9 +31,14 @@ TEST_F(SessionCalls, ConcurrentCallsAllWriteTheirCells) {
 
 TEST_F(SessionCalls, KeysTypedDuringCallsReachTheNextRead) {
   start();
-  type("clear; for i in $(seq 400); do korvel \"WRC(1,5,0,7) $i\"; done; read -t 20 x; echo \"got-$x\"");
-  ASSERT_TRUE(display_shows(" 50"));
+  type("clear; for i in $(seq 1500); do korvel \"WRC(1,5,0,7) $i\"; done; read -t 20 x; echo \"got-$x\"");
+  // Typed once the calls are under way.
+  for (int waited = 0; waited < 20000 && trimmed_row(5).empty(); waited += 10) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  ASSERT_FALSE(trimmed_row(5).empty());
   type("typed-ahead");
+  EXPECT_NE(trimmed_row(5), "1500") << "the calls had ended before the keys were typed";
   EXPECT_TRUE(display_shows("got-typed-ahead"));
   run_inside("korvel 'WRC(1,7,0,7)after'");
   EXPECT_EQ(display().pending_key_count, 0);
