@@ -108,13 +108,18 @@ bool PcConsole::key_pressed() { return keyboard_ != nullptr && keyboard_->key_pr
 
 int PcConsole::read_key() {
   if (keyboard_ == nullptr) return -1;
-  if (host_ != nullptr && !keyboard_->key_pressed(display_)) {
-    host_->release();
-    const int key = keyboard_->read_key(display_);
-    host_->reacquire();
-    return key;
-  }
+  wait_for_key(-1);
   return keyboard_->read_key(display_);
+}
+
+bool PcConsole::wait_for_key(int timeout_ms) {
+  if (keyboard_ == nullptr) return false;
+  if (host_ == nullptr || keyboard_->key_pressed(display_)) return keyboard_->wait_for_key(display_, timeout_ms);
+  host_->release();
+  const bool came = keyboard_->wait_for_key(display_, timeout_ms);
+  host_->reacquire();
+  // What another call left in the display meanwhile is read first.
+  return came || key_pressed();
 }
 
 bool PcConsole::interrupted() const { return pending_signal() != 0; }

@@ -43,6 +43,9 @@ class PcConsole : public Console {
 
   bool key_pressed() override;
   int read_key() override;
+  // Waits up to `timeout_ms` (-1: no bound) for a key to read, letting go of the
+  // display meanwhile as every wait does; false when none is there.
+  bool wait_for_key(int timeout_ms);
 
   DisplayHost* display_host() override { return host_; }
   bool interrupted() const override;

@@ -111,6 +111,17 @@ void Display::line_feed(std::uint8_t attribute) {
   }
 }
 
+void Display::put_cells(int column, int row, std::string_view codes, std::uint8_t attribute) {
+  if (column < 1 || column > kScreenColumns || row < 1 || row > kScreenRows) return;
+  const std::size_t count = std::min<std::size_t>(codes.size(), kScreenColumns - column + 1);
+  const std::size_t at = offset(column, row);
+  for (std::size_t k = 0; k < count; ++k) {
+    state_.video_cells[at + 2 * k] = static_cast<std::uint8_t>(codes[k]);
+    state_.video_cells[at + 2 * k + 1] = attribute;
+    written_[at / 2 + k] = true;
+  }
+}
+
 void Display::go_to(int column, int row) {
   if (column < 1 || column > kScreenColumns || row < 1 || row > kScreenRows) return;
   state_.cursor_column = static_cast<std::uint8_t>(column);

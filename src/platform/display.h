@@ -58,6 +58,10 @@ class Display {
   // row is stored in one go.
   void console_write_text(std::string_view codes, std::uint8_t attribute);
   void store_text(std::string_view codes, std::uint8_t attribute);
+  // Stores the codes in the cells from (column, row) along that row, as far as
+  // column 80, without moving the cursor: a field or a menu drawn on the bottom
+  // row does not scroll the screen. Ignored off the 80x25 screen.
+  void put_cells(int column, int row, std::string_view codes, std::uint8_t attribute);
   // Ignored when the position is off the 80x25 screen.
   void go_to(int column, int row);
   // All cells spaces in `attribute`; cursor to 1,1.

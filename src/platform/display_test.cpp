@@ -135,6 +135,27 @@ TEST(Display, GoToOffTheScreenIsIgnored) {
   }
 }
 
+// Cells put along a row stop at column 80, leave the cursor alone and never
+// scroll, even on the last cell of the screen.
+TEST(Display, PutCellsAlongARow) {
+  Display display;
+  display.go_to(10, 5);
+  display.put_cells(78, 25, "ab\x07\ncd", 0x1E);
+  EXPECT_EQ(display.char_at(78, 25), 'a');
+  EXPECT_EQ(display.char_at(79, 25), 'b');
+  EXPECT_EQ(display.char_at(80, 25), 7) << "every code stored";
+  EXPECT_EQ(display.attribute_at(80, 25), 0x1E);
+  EXPECT_EQ(display.char_at(1, 1), ' ');
+  EXPECT_EQ(display.scrolls_since_paint(), 0);
+  EXPECT_EQ(display.bells_since_paint(), 0);
+  EXPECT_TRUE(display.written_since_paint(24 * kScreenColumns + 79));
+  EXPECT_EQ(display.state().cursor_column, 10);
+  EXPECT_EQ(display.state().cursor_row, 5);
+  display.put_cells(1, 26, "x", 0x07);
+  display.put_cells(81, 1, "x", 0x07);
+  EXPECT_EQ(display.char_at(1, 25), ' ');
+}
+
 // The cells written since the last paint, 0-based: each stored character, a whole
 // clear, and across a scroll the written cells move up with their rows.
 TEST(Display, WrittenCellsSincePaint) {

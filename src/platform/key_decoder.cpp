@@ -1,36 +1,13 @@
 // The decoding table of keys; see key_decoder.h.
 #include "platform/key_decoder.h"
 
+#include "platform/pc_keys.h"
 #include "text/cp437.h"
 
 namespace korvel {
 namespace {
 
 constexpr char kEscape = '\x1b';
-
-enum ExtendedKey {
-  kF1, kF2, kF3, kF4, kF5, kF6, kF7, kF8, kF9, kF10, kF11, kF12,
-  kUp, kDown, kLeft, kRight, kHome, kEnd, kPageUp, kPageDown, kInsert, kDelete,
-  kNoKey,
-};
-
-// The scan codes of each extended key: plain, with Shift, with Ctrl, with Alt (the
-// PC's enhanced keyboard; Shift on a cursor key changes nothing).
-struct ScanCodes {
-  std::uint8_t plain, shift, ctrl, alt;
-};
-constexpr ScanCodes kScanCodes[] = {
-    {59, 84, 94, 104},   {60, 85, 95, 105},   {61, 86, 96, 106},   {62, 87, 97, 107},
-    {63, 88, 98, 108},   {64, 89, 99, 109},   {65, 90, 100, 110},  {66, 91, 101, 111},
-    {67, 92, 102, 112},  {68, 93, 103, 113},  {133, 135, 137, 139}, {134, 136, 138, 140},
-    {72, 72, 141, 152},  {80, 80, 145, 160},  {75, 75, 115, 155},  {77, 77, 116, 157},
-    {71, 71, 119, 151},  {79, 79, 117, 159},  {73, 73, 132, 153},  {81, 81, 118, 161},
-    {82, 82, 146, 162},  {83, 83, 147, 163},
-};
-
-// The scan codes of the letters a to z, for Alt+letter.
-constexpr std::uint8_t kLetterScanCodes[26] = {30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,
-                                               49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44};
 
 // Modifier bits as the xterm parameter gives them less one.
 constexpr int kShift = 1, kAlt = 2, kCtrl = 4, kMeta = 8;
@@ -69,7 +46,7 @@ DecodedKey overlong(std::size_t length) {
 // The PC gives Alt precedence over Ctrl, and Ctrl over Shift.
 DecodedKey extended_key(std::size_t length, ExtendedKey which, int modifiers) {
   if (which == kNoKey) return dropped(length);
-  const ScanCodes& codes = kScanCodes[which];
+  const ExtendedKeyCodes& codes = kExtendedKeys[which];
   if (modifiers & (kAlt | kMeta)) return extended(length, codes.alt);
   if (modifiers & kCtrl) return extended(length, codes.ctrl);
   if (modifiers & kShift) return extended(length, codes.shift);
@@ -154,7 +131,7 @@ DecodedKey decode_csi_key(std::size_t length, std::string_view parameters, char 
       return extended_key(length, which, modifiers);
     }
     case 'Z':
-      return p.count == 0 ? extended(length, 15) : dropped(length);  // Shift+Tab
+      return p.count == 0 ? extended(length, kShiftTabScanCode) : dropped(length);
     default:
       // "CSI 1 ; modifier letter", or the letter alone.
       if (p.count == 1 || (p.count == 2 && p.numbers[0] != 1)) return dropped(length);
@@ -218,16 +195,13 @@ DecodedKey decode_escape(std::string_view bytes, bool complete) {
   if (next == '[' || next == 'O') {
     if (bytes.size() == 2 && complete) {
       // Nothing followed: Alt+[ or Alt+O, typed as such.
-      return next == 'O' ? extended(2, kLetterScanCodes['o' - 'a']) : extended(2, 26);
+      return extended(2, alt_scan_code(next == 'O' ? 'o' : '['));
     }
     return decode_sequence(bytes, complete);
   }
-  if (next >= 'a' && next <= 'z') return extended(2, kLetterScanCodes[next - 'a']);
-  if (next >= 'A' && next <= 'Z') return extended(2, kLetterScanCodes[next - 'A']);
-  if (next >= '1' && next <= '9') return extended(2, static_cast<std::uint8_t>(120 + next - '1'));
-  if (next == '0') return extended(2, 129);
-  if (next == '-') return extended(2, 130);
-  if (next == '=') return extended(2, 131);
+  // Alt+letter whichever the case, Alt+digit, Alt+- and Alt+=.
+  const char typed = next >= 'A' && next <= 'Z' ? static_cast<char>(next - 'A' + 'a') : next;
+  if (const std::uint8_t scan = alt_scan_code(typed); scan != 0) return extended(2, scan);
   // Escape, then the next key on its own.
   return key(1, 27);
 }
@@ -238,7 +212,7 @@ DecodedKey decode_key(std::string_view bytes, bool complete) {
   const auto lead = static_cast<unsigned char>(bytes[0]);
   if (lead == kEscape) return decode_escape(bytes, complete);
   switch (lead) {
-    case 0: return extended(1, 3);  // Ctrl+@
+    case 0: return extended(1, kCtrlAtScanCode);
     case '\r': case '\n': return key(1, 13);
     case 0x7F: case 0x08: return key(1, 8);
     default: break;

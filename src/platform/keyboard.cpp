@@ -2,6 +2,7 @@
 #include "platform/keyboard.h"
 
 #include <cerrno>
+#include <chrono>
 #include <unistd.h>
 
 #include "platform/key_decoder.h"
@@ -62,18 +63,28 @@ bool Keyboard::key_pressed(Display& display) {
 }
 
 int Keyboard::read_key(Display& display) {
+  if (!wait_for_key(display, -1)) return -1;
+  int code;
+  if (take_pending(display, code)) return code;
+  code = codes_.front();
+  codes_.pop_front();
+  return code;
+}
+
+bool Keyboard::wait_for_key(Display& display, int timeout_ms) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
   for (;;) {
-    int code;
-    if (take_pending(display, code)) return code;
-    if (!codes_.empty()) {
-      code = codes_.front();
-      codes_.pop_front();
-      return code;
-    }
+    if (display.state().pending_key_count > 0 || !codes_.empty()) return true;
     decode(true);
-    if (!codes_.empty()) continue;
-    if (ended_ || pending_signal() != 0) return -1;
-    fill(-1);
+    if (!codes_.empty()) return true;
+    if (ended_ || pending_signal() != 0) return false;
+    int wait = -1;
+    if (timeout_ms >= 0) {
+      const auto left = std::chrono::ceil<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+      if (left.count() <= 0) return false;
+      wait = static_cast<int>(left.count());
+    }
+    fill(wait);
   }
 }
 

@@ -27,6 +27,9 @@ class Keyboard {
   // Sleeps until a key comes; -1 when the input has ended or a signal asked the
   // program to end.
   int read_key(Display& display);
+  // Sleeps until a key is there to read, for at most `timeout_ms` (-1: no bound);
+  // false when none came in that time, the input ended or a signal came.
+  bool wait_for_key(Display& display, int timeout_ms);
 
   // Bytes typed before the first read (they arrived around a cursor report).
   void add_typed(std::string_view bytes) { stream_.append(bytes); }

@@ -1,0 +1,25 @@
+// Asking on the display: each kind of request reads keys through the console
+// (pending keys first, the display let go while it waits) until it has an
+// answer, drawing its field or menu into the display as it goes. The cursor's
+// place and shape are as they were before once it ends; the drawing stays.
+#pragma once
+
+#include <string>
+
+#include "console/pc_console.h"
+#include "platform/display.h"
+#include "tools/read/read_request.h"
+
+namespace korvel {
+
+enum class AskOutcome {
+  kAnswered,    // `answer` holds the answer
+  kCancelled,   // Escape, where it is not an answer
+  kTimedOut,    // no key in time, and no default
+  kInputEnded,  // no key will ever come
+  kSignalled,   // a signal asked the program to end
+};
+
+AskOutcome ask(const ReadRequest& request, PcConsole& console, Display& display, std::string& answer);
+
+}  // namespace korvel

@@ -1,0 +1,16 @@
+// Which of a set of keys a pressed key is, the way WFK reads its key character
+// but for several keys at once: "-" is Escape, "+" Enter, a blank any key, and
+// any other character the key that types it, letters without regard to case.
+#pragma once
+
+#include <string_view>
+
+#include "platform/key_names.h"
+
+namespace korvel {
+
+// The 1-based position of the first of `keys` (CP437) that `key` is; 0 when it
+// is none of them. Without keys, every key is the first.
+int key_position(std::string_view keys, PcKey key);
+
+}  // namespace korvel

@@ -1,0 +1,97 @@
+// korvel-read: asks on the display that korvel draws on (the same KORVEL_SCREEN)
+// and gives the answer on standard output, for a script to use: a key out of a
+// set, a line typed into a field, or an item chosen from a menu. Exit status 0
+// with an answer, 1 when cancelled with Escape, 2 for bad usage, 124 when no key
+// came in time and there is no default, 128+n for a signal.
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "console/pc_console.h"
+#include "platform/machine.h"
+#include "platform/signals.h"
+#include "platform/terminal.h"
+#include "tools/read/asking.h"
+#include "tools/read/read_request.h"
+
+namespace {
+
+constexpr int kCancelled = 1;
+constexpr int kBadUsage = 2;
+constexpr int kTimedOut = 124;
+
+constexpr const char* kUsage =
+    "usage: korvel-read key [KEYS] [--index] [--timeout SECONDS [--default KEY]]\n"
+    "       korvel-read line X Y WIDTH BG FG [--default TEXT] [--hidden] [--max N]\n"
+    "       korvel-read menu [--index] X Y BG FG BARBG BARFG ITEM...\n"
+    "  key   wait for a key and print its name (a, ENTER, ESC, F1, UP, CTRL-LEFT ...);\n"
+    "        KEYS are the keys that answer: - Escape, + Enter, a blank any key, any\n"
+    "        other character the key that types it; --index prints the key's place\n"
+    "        in KEYS; with --timeout, no key in SECONDS answers --default KEY\n"
+    "  line  an input field of WIDTH cells at column X, row Y; Enter prints the text\n"
+    "        (up to N characters, 255 unless --max says), --hidden shows * for each\n"
+    "  menu  the items one a row from column X, row Y, the current one in the bar\n"
+    "        colours; Up, Down, Home, End, PgUp, PgDn and first letters move it,\n"
+    "        Enter prints the item (--index: its number)\n"
+    "Colours are given background first, as korvel's WRC and BX take them. Escape\n"
+    "cancels. Exit status: 0 answered, 1 cancelled, 2 bad usage, 124 timed out.\n"
+    "The display is the file named by KORVEL_SCREEN, else the terminal session's own.\n";
+
+int usage_error(const std::string& message) {
+  std::fprintf(stderr, "korvel-read: %s (see korvel-read --help)\n", message.c_str());
+  return kBadUsage;
+}
+
+void report(const std::string& message) { std::fprintf(stderr, "korvel-read: %s\n", message.c_str()); }
+
+bool print(const std::string& text) { return std::fputs(text.c_str(), stdout) >= 0 && std::fflush(stdout) == 0; }
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::vector<std::string_view> args(argv + 1, argv + argc);
+  if (!args.empty() && (args[0] == "--help" || args[0] == "-h")) return print(kUsage) ? 0 : 1;
+  if (!args.empty() && args[0] == "--version") return print(std::string("korvel-read ") + KORVEL_VERSION + "\n") ? 0 : 1;
+  korvel::ReadRequest request;
+  std::string error;
+  if (!korvel::parse_read_request(args, request, error)) return usage_error(error);
+
+  korvel::install_signal_handlers({korvel::terminal_modes_before_stop, korvel::terminal_modes_after_continue});
+  korvel::Machine machine;
+  // Everything korvel-read draws is placed, and `key` draws nothing: the terminal
+  // is never asked where its cursor is.
+  if (!machine.start(error)) {
+    korvel::end_by_pending_signal();
+    report(error);
+    return 1;
+  }
+  std::string answer;
+  korvel::AskOutcome outcome;
+  {
+    korvel::PcConsole console(machine.display(), &machine.session(), &machine.keyboard());
+    outcome = korvel::ask(request, console, machine.display(), answer);
+  }
+  const bool written = machine.session().finish();
+  korvel::end_by_pending_signal();
+  if (!written) {
+    report(machine.session().error());
+    return 1;
+  }
+  switch (outcome) {
+    case korvel::AskOutcome::kAnswered:
+      if (print(answer + "\n")) return 0;
+      report(std::string("cannot write the answer: ") + std::strerror(errno));
+      return 1;
+    case korvel::AskOutcome::kCancelled: return kCancelled;
+    case korvel::AskOutcome::kTimedOut: return kTimedOut;
+    case korvel::AskOutcome::kInputEnded:
+      report("the input ended before an answer");
+      return kCancelled;
+    case korvel::AskOutcome::kSignalled: break;
+  }
+  // A signal that could not end the program as itself.
+  return 1;
+}

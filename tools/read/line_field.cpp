@@ -1,0 +1,87 @@
+// Editing a line in a field; see line_field.h.
+#include "tools/read/line_field.h"
+
+#include <algorithm>
+
+#include "platform/pc_keys.h"
+
+namespace korvel {
+namespace {
+
+constexpr std::uint8_t kBackspace = 8, kCtrlU = 21, kEnter = 13, kEscape = 27;
+
+std::uint8_t scan_of(ExtendedKey key) { return kExtendedKeys[key].plain; }
+
+}  // namespace
+
+LineField::LineField(int width, int max, std::string text, bool hidden)
+    : width_(width), max_(static_cast<std::size_t>(max)), text_(std::move(text)), hidden_(hidden) {
+  if (text_.size() > max_) text_.resize(max_);
+  cursor_ = static_cast<int>(text_.size());
+  follow_cursor();
+}
+
+void LineField::insert(char c) {
+  const auto at = static_cast<std::size_t>(cursor_);
+  if (overwrite_ && at < text_.size()) {
+    text_[at] = c;
+  } else if (text_.size() < max_) {
+    text_.insert(at, 1, c);
+  } else {
+    return;
+  }
+  ++cursor_;
+}
+
+LineField::Outcome LineField::press(PcKey key) {
+  const int length = static_cast<int>(text_.size());
+  if (!key.extended()) {
+    switch (key.first) {
+      case kEnter: return Outcome::kAnswered;
+      case kEscape: return Outcome::kCancelled;
+      case kBackspace:
+        if (cursor_ > 0) text_.erase(static_cast<std::size_t>(--cursor_), 1);
+        break;
+      case kCtrlU:
+        text_.clear();
+        cursor_ = 0;
+        break;
+      default:
+        // Codes below 32 are control keys (Ctrl with a letter, Tab), not characters.
+        if (key.first >= 32) insert(static_cast<char>(key.first));
+        break;
+    }
+  } else if (key.second == scan_of(kLeft)) {
+    cursor_ = std::max(cursor_ - 1, 0);
+  } else if (key.second == scan_of(kRight)) {
+    cursor_ = std::min(cursor_ + 1, length);
+  } else if (key.second == scan_of(kHome)) {
+    cursor_ = 0;
+  } else if (key.second == scan_of(kEnd)) {
+    cursor_ = length;
+  } else if (key.second == scan_of(kDelete)) {
+    if (cursor_ < length) text_.erase(static_cast<std::size_t>(cursor_), 1);
+  } else if (key.second == scan_of(kInsert)) {
+    overwrite_ = !overwrite_;
+  }
+  follow_cursor();
+  return Outcome::kEditing;
+}
+
+void LineField::follow_cursor() {
+  if (cursor_ < first_shown_) first_shown_ = cursor_;
+  if (cursor_ >= first_shown_ + width_) first_shown_ = cursor_ - width_ + 1;
+  // After erasing, as much of the text as fits stays in view.
+  const int length = static_cast<int>(text_.size());
+  first_shown_ = std::max(0, std::min(first_shown_, length + 1 - width_));
+}
+
+std::string LineField::shown() const {
+  std::string cells(static_cast<std::size_t>(width_), ' ');
+  const auto first = static_cast<std::size_t>(first_shown_);
+  const std::size_t count = std::min(text_.size() - std::min(first, text_.size()), cells.size());
+  for (std::size_t i = 0; i < count; ++i) cells[i] = hidden_ ? '*' : text_[first + i];
+  return cells;
+}
+
+}  // namespace korvel

@@ -1,0 +1,56 @@
+// Moving a menu's bar; see menu_bar.h.
+#include "tools/read/menu_bar.h"
+
+#include <algorithm>
+
+#include "platform/display.h"
+#include "platform/pc_keys.h"
+
+namespace korvel {
+namespace {
+
+constexpr std::uint8_t kEnter = 13, kEscape = 27;
+
+std::uint8_t small_letter(std::uint8_t code) { return code >= 'A' && code <= 'Z' ? code + ('a' - 'A') : code; }
+
+std::uint8_t scan_of(ExtendedKey key) { return kExtendedKeys[key].plain; }
+
+}  // namespace
+
+MenuBar::MenuBar(std::vector<std::string> items) : items_(std::move(items)) {}
+
+void MenuBar::move_to_initial(std::uint8_t code) {
+  const int count = static_cast<int>(items_.size());
+  for (int step = 1; step <= count; ++step) {
+    const int candidate = (current_ + step) % count;
+    const std::string& item = items_[static_cast<std::size_t>(candidate)];
+    if (!item.empty() && small_letter(static_cast<std::uint8_t>(item[0])) == small_letter(code)) {
+      current_ = candidate;
+      return;
+    }
+  }
+}
+
+MenuBar::Outcome MenuBar::press(PcKey key) {
+  const int last = static_cast<int>(items_.size()) - 1;
+  if (!key.extended()) {
+    if (key.first == kEnter) return Outcome::kChosen;
+    if (key.first == kEscape) return Outcome::kCancelled;
+    if (key.first > ' ') move_to_initial(key.first);
+  } else if (key.second == scan_of(kUp)) {
+    current_ = current_ == 0 ? last : current_ - 1;
+  } else if (key.second == scan_of(kDown)) {
+    current_ = current_ == last ? 0 : current_ + 1;
+  } else if (key.second == scan_of(kHome)) {
+    current_ = 0;
+  } else if (key.second == scan_of(kEnd)) {
+    current_ = last;
+  } else if (key.second == scan_of(kPageUp)) {
+    current_ = std::max(current_ - kScreenRows, 0);
+  } else if (key.second == scan_of(kPageDown)) {
+    current_ = std::min(current_ + kScreenRows, last);
+  }
+  return Outcome::kChoosing;
+}
+
+}  // namespace korvel

@@ -1,0 +1,63 @@
+// What a call of korvel-read asks for, read from its arguments: a key out of a set
+// of keys, a line of input in a field, or a choice from a menu, with where it is
+// drawn and in which colours (background first, as korvel's WRC and BX take them).
+// Arguments that do not make such a request are bad usage, told in one line.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/key_names.h"
+
+namespace korvel {
+
+// Where on the 80x25 screen, and in which colours.
+struct Placement {
+  int column = 1;
+  int row = 1;
+  std::uint8_t background = 0;
+  std::uint8_t foreground = 7;
+};
+
+struct KeyRequest {
+  // The keys that answer, CP437 characters as WFK reads its key character: "-"
+  // Escape, "+" Enter, a blank any key, any other the key that types it. Empty:
+  // any key.
+  std::string keys;
+  bool index = false;   // the answer is the key's position in `keys`
+  int timeout_ms = -1;  // -1: no bound
+  std::optional<PcKey> default_key;
+};
+
+struct LineRequest {
+  Placement field;
+  int width = 1;
+  std::string default_text;  // CP437
+  bool hidden = false;
+  int max = 255;
+};
+
+struct MenuRequest {
+  Placement items;
+  std::uint8_t bar_background = 0;
+  std::uint8_t bar_foreground = 7;
+  std::vector<std::string> answers;  // the items as given
+  std::vector<std::string> shown;    // the same in CP437
+  bool index = false;
+};
+
+struct ReadRequest {
+  enum class Kind { kKey, kLine, kMenu } kind = Kind::kKey;
+  KeyRequest key;
+  LineRequest line;
+  MenuRequest menu;
+};
+
+// The request of the arguments after the program's name; false, with a one-line
+// `error`, when they make none.
+bool parse_read_request(const std::vector<std::string_view>& args, ReadRequest& request, std::string& error);
+
+}  // namespace korvel

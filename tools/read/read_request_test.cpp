@@ -1,0 +1,106 @@
+// korvel-read's arguments: the requests they make, and the one-line message of
+// each kind of bad usage.
+#include "tools/read/read_request.h"
+
+#include <gtest/gtest.h>
+
+namespace korvel {
+namespace {
+
+bool parse(std::vector<std::string_view> args, ReadRequest& request, std::string& error) {
+  return parse_read_request(args, request, error);
+}
+
+TEST(ReadRequest, KeyRequests) {
+  ReadRequest r;
+  std::string error;
+  ASSERT_TRUE(parse({"key"}, r, error)) << error;
+  EXPECT_EQ(r.kind, ReadRequest::Kind::kKey);
+  EXPECT_TRUE(r.key.keys.empty());
+  EXPECT_EQ(r.key.timeout_ms, -1);
+  ASSERT_TRUE(parse({"key", "yn-", "--index", "--timeout", "2.5", "--default=N"}, r, error)) << error;
+  EXPECT_EQ(r.key.keys, "yn-");
+  EXPECT_TRUE(r.key.index);
+  EXPECT_EQ(r.key.timeout_ms, 2500);
+  ASSERT_TRUE(r.key.default_key.has_value());
+  EXPECT_EQ(*r.key.default_key, (PcKey{'N', 0}));
+  ASSERT_TRUE(parse({"key", "--timeout", ".05", "--default", "F1"}, r, error)) << error;
+  EXPECT_EQ(r.key.timeout_ms, 50);
+  ASSERT_TRUE(parse({"key", "\xc3\xa9+"}, r, error)) << error;
+  EXPECT_EQ(r.key.keys, "\x82+") << "KEYS in CP437";
+}
+
+TEST(ReadRequest, LineAndMenuRequests) {
+  ReadRequest r;
+  std::string error;
+  ASSERT_TRUE(parse({"line", "20", "12", "30", "07", "00", "--default", "-me", "--hidden", "--max", "40"}, r, error))
+      << error;
+  EXPECT_EQ(r.kind, ReadRequest::Kind::kLine);
+  EXPECT_EQ(r.line.field.column, 20);
+  EXPECT_EQ(r.line.field.row, 12);
+  EXPECT_EQ(r.line.width, 30);
+  EXPECT_EQ(r.line.field.background, 7);
+  EXPECT_EQ(r.line.field.foreground, 0);
+  EXPECT_EQ(r.line.default_text, "-me");
+  EXPECT_TRUE(r.line.hidden);
+  EXPECT_EQ(r.line.max, 40);
+  ASSERT_TRUE(parse({"line", "71", "25", "10", "1", "15", "--default", "0123456789abc", "--max", "12"}, r, error));
+  EXPECT_EQ(r.line.default_text, "0123456789ab") << "cut to --max";
+
+  ASSERT_TRUE(parse({"menu", "--index", "30", "10", "01", "15", "03", "00", "Backup", "--", "--all"}, r, error))
+      << error;
+  EXPECT_EQ(r.kind, ReadRequest::Kind::kMenu);
+  EXPECT_TRUE(r.menu.index);
+  EXPECT_EQ(r.menu.items.background, 1);
+  EXPECT_EQ(r.menu.items.foreground, 15);
+  EXPECT_EQ(r.menu.bar_background, 3);
+  EXPECT_EQ(r.menu.bar_foreground, 0);
+  EXPECT_EQ(r.menu.answers, (std::vector<std::string>{"Backup", "--all"}));
+  ASSERT_TRUE(parse({"menu", "1", "24", "0", "7", "7", "0", "caf\xc3\xa9", "b"}, r, error)) << error;
+  EXPECT_EQ(r.menu.answers[0], "caf\xc3\xa9");
+  EXPECT_EQ(r.menu.shown[0], "caf\x82");
+}
+
+TEST(ReadRequest, BadUsageIsToldInOneLine) {
+  const struct {
+    std::vector<std::string_view> args;
+    const char* message;
+  } cases[] = {
+      {{}, "a kind of answer is missing: key, line or menu"},
+      {{"ask"}, "unknown kind of answer: ask (key, line or menu)"},
+      {{"key", "ab", "cd"}, "key takes at most one word of KEYS, not 2"},
+      {{"key", ""}, "KEYS is empty: no key could answer"},
+      {{"key", "--index"}, "--index needs KEYS"},
+      {{"key", "--timeout"}, "--timeout needs a value"},
+      {{"key", "--timeout", "soon"}, "--timeout takes seconds, such as 5 or 0.5, up to 2000000, not soon"},
+      {{"key", "--timeout", "-1"}, "--timeout takes seconds, such as 5 or 0.5, up to 2000000, not -1"},
+      {{"key", "--timeout", "2000001"}, "--timeout takes seconds, such as 5 or 0.5, up to 2000000, not 2000001"},
+      {{"key", "--default", "y"}, "--default needs --timeout"},
+      {{"key", "--timeout", "1", "--default", "F13"}, "no key is called F13"},
+      {{"key", "yn", "--timeout", "1", "--default", "q"}, "the default key q is not one of KEYS"},
+      {{"key", "--hidden"}, "unknown option for key: --hidden"},
+      {{"key", "--index=yes", "a"}, "--index takes no value"},
+      {{"line", "1", "1", "10", "7"}, "line takes X Y WIDTH BG FG"},
+      {{"line", "0", "1", "10", "7", "0"}, "X takes a whole number from 1 to 80, not 0"},
+      {{"line", "1", "26", "10", "7", "0"}, "Y takes a whole number from 1 to 25, not 26"},
+      {{"line", "1", "1", "0", "7", "0"}, "WIDTH takes a whole number from 1 to 80, not 0"},
+      {{"line", "1", "1", "10", "256", "0"}, "BG takes a whole number from 0 to 255, not 256"},
+      {{"line", "1", "1", "10", "7", "x"}, "FG takes a whole number from 0 to 255, not x"},
+      {{"line", "71", "1", "11", "7", "0"}, "the field runs past column 80"},
+      {{"line", "1", "1", "10", "7", "0", "--max", "0"}, "--max takes a whole number from 1 to 32767, not 0"},
+      {{"menu", "1", "1", "0", "7", "7", "0"}, "menu takes X Y BG FG BARBG BARFG and at least one ITEM"},
+      {{"menu", "1", "1", "0", "7", "7", "0", ""}, "every ITEM is empty"},
+      {{"menu", "1", "24", "0", "7", "7", "0", "a", "b", "c"}, "the menu runs past row 25"},
+      {{"menu", "76", "1", "0", "7", "7", "0", "Restore"}, "the menu runs past column 80"},
+      {{"menu", "1", "1", "0", "7", "7", "0", "a", "--timeout", "1"}, "unknown option for menu: --timeout"},
+  };
+  for (const auto& c : cases) {
+    ReadRequest r;
+    std::string error;
+    EXPECT_FALSE(parse(c.args, r, error)) << c.message;
+    EXPECT_EQ(error, c.message);
+  }
+}
+
+}  // namespace
+}  // namespace korvel
