@@ -162,6 +162,31 @@ TEST_F(Session, BellsPassThrough) {
   EXPECT_EQ(read_file("bells"), "bell\nbell\n");
 }
 
+// korvel-read inside: it draws through the barrier into the session's display,
+// which the session paints on the outer pane, and its answer reaches the script.
+TEST_F(Session, AMenuAnswersInside) {
+  start();
+  type("clear; korvel 'CL(1)'; choice=$(korvel-read menu 30 10 01 15 03 00 Backup Restore Quit); "
+       "echo \"chose-$choice-$?\"");
+  const auto bar_on = [this](int row) {
+    for (int waited = 0; waited < 10000; waited += 20) {
+      if (attribute_at(display(), 30, row) == 0x30) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return false;
+  };
+  ASSERT_TRUE(bar_on(10));
+  tmux_.send_keys({"Down"});
+  ASSERT_TRUE(bar_on(11));
+  EXPECT_EQ(attribute_at(display(), 30, 10), 0x1F);
+  for (int waited = 0; waited < 8000 && tmux_.capture().at(30, 11).background != 6; waited += 20) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  EXPECT_EQ(tmux_.capture().at(30, 11).background, 6) << "the bar on the outer pane, in cyan";
+  tmux_.send_keys({"Enter"});
+  EXPECT_TRUE(display_shows("chose-Restore-0"));
+}
+
 TEST_F(Session, EndsWithTheCommandAndPutsTheTerminalBack) {
   start();
   run_inside("korvel-session; echo $? > nested");

@@ -71,6 +71,7 @@ class TerminalSignals : public ::testing::Test, public ProgramFixture {
   enum class Waiter {
     kKeyReader,    // a call waiting for a key
     kKorvelPause,  // korvel itself in WAI(5)
+    kReadLine,     // korvel-read waiting in a line field
   };
 
   // Starts a wait in a pane, recording `stty -a` before and after it and its exit
@@ -86,8 +87,10 @@ class TerminalSignals : public ::testing::Test, public ProgramFixture {
     if (waiter == Waiter::kKeyReader) {
       command += shell_quote(TERMINAL_PROBE_BINARY) + " keys " + d + "/keys; ";
     } else {
-      // A shell of its own tells its pid and becomes korvel, in the foreground.
-      command += "sh -c " + shell_quote("echo $$ > " + d + "/pid; exec " + shell_quote(KORVEL_BINARY) + " " + korvel_args) + "; ";
+      // A shell of its own tells its pid and becomes the program, in the foreground.
+      const std::string program = waiter == Waiter::kReadLine ? shell_quote(KORVEL_READ_BINARY) + " line 1 1 10 7 0"
+                                                              : shell_quote(KORVEL_BINARY) + " " + korvel_args;
+      command += "sh -c " + shell_quote("echo $$ > " + d + "/pid; exec " + program) + "; ";
     }
     if (job_control) command += "tmux -S " + shell_quote(tmux_.socket()) + " wait-for resume; fg; ";
     command += "echo $? > " + d + "/status; stty -a > " + d + "/after; " + tmux_.signal_done() + "; exec sleep 60";
@@ -109,10 +112,10 @@ class TerminalSignals : public ::testing::Test, public ProgramFixture {
 };
 
 TEST_F(TerminalSignals, EachEndSignalLeavesTheTerminalAsFound) {
-  for (const Waiter waiter : {Waiter::kKeyReader, Waiter::kKorvelPause})
+  for (const Waiter waiter : {Waiter::kKeyReader, Waiter::kKorvelPause, Waiter::kReadLine})
   for (const int number : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
-    SCOPED_TRACE(std::string(waiter == Waiter::kKeyReader ? "key wait" : "WAI(5)") + ", signal " +
-                 std::to_string(number));
+    SCOPED_TRACE(std::string(waiter == Waiter::kKeyReader ? "key wait" : waiter == Waiter::kReadLine ? "korvel-read" : "WAI(5)") +
+                 ", signal " + std::to_string(number));
     const pid_t pid = start_waiting(waiter);
     ASSERT_GT(pid, 0);
     const std::string during = stty_of(tmux_.pane_tty());

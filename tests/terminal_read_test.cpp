@@ -1,0 +1,305 @@
+// korvel-read on a real terminal: the real binary in a tmux pane, keys typed with
+// send-keys, and what it answers on standard output, its exit status, what the
+// pane shows and what the display holds afterwards. Keys typed before it starts
+// are taken first; TERM=dumb still answers without painting.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "support/program.h"
+#include "support/tmux.h"
+
+namespace korvel::testing {
+namespace {
+
+class TerminalRead : public ::testing::Test, public ProgramFixture {
+ protected:
+  void SetUp() override {
+    if (!TmuxServer::installed()) GTEST_SKIP() << "tmux is not installed";
+  }
+
+  // Runs `korvel-read ARGS` in a pane with the terminal's echo off (as under a
+  // script that reads keys), after `before`; its answer goes to the file
+  // "answer" and its exit status to "status".
+  void start(const std::string& args, const std::string& before = "", const std::string& term = "screen") {
+    std::remove((directory() + "/status").c_str());
+    const std::string command = "export KORVEL_SCREEN=" + shell_quote(display_path()) +
+                                " LC_ALL=C.UTF-8 TERM=" + term + "; cd " + shell_quote(directory()) +
+                                "; stty -echo; " + before + shell_quote(KORVEL_READ_BINARY) + " " + args +
+                                " > answer; echo $? > status; " + tmux_.signal_done() + "; exec sleep 60";
+    ASSERT_TRUE(tmux_.start(80, 25, command));
+  }
+  // Waits until korvel-read reads keys in its own modes (no line editing).
+  void wait_for_reading() {
+    for (int waited = 0; waited < 10000; waited += 20) {
+      if (stty_without_line_editing()) return;
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    FAIL() << "korvel-read did not take the terminal";
+  }
+  bool stty_without_line_editing() {
+    FILE* pipe = popen(("stty -a -F " + shell_quote(tmux_.pane_tty()) + " 2>&1").c_str(), "r");
+    std::string out;
+    char buffer[4096];
+    std::size_t n;
+    while (pipe != nullptr && (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
+    if (pipe != nullptr) pclose(pipe);
+    return out.find(" -icanon ") != std::string::npos;
+  }
+  // The exit status and the answer (without its line end) once it has ended.
+  int finished(std::string& answer) {
+    if (!tmux_.wait_done()) return -1;
+    answer = read_file("answer");
+    if (!answer.empty() && answer.back() == '\n') answer.pop_back();
+    const std::string status = read_file("status");
+    return status.empty() ? -1 : std::stoi(status);
+  }
+  bool pane_row_shows(int row, const std::string& text) {
+    for (int waited = 0; waited < 10000; waited += 20) {
+      const std::string capture = tmux_.tmux("capture-pane -p");
+      std::size_t start = 0;
+      for (int r = 1; r < row && start != std::string::npos; ++r) start = capture.find('\n', start) + 1;
+      if (start != std::string::npos && capture.find(text, start) < capture.find('\n', start)) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return false;
+  }
+  std::uint8_t attribute_at(const DisplayState& state, int column, int row) {
+    return state.video_cells[static_cast<std::size_t>(((row - 1) * 80 + column - 1) * 2 + 1)];
+  }
+
+  TmuxServer tmux_;
+};
+
+TEST_F(TerminalRead, EachKindOfKeyAnswer) {
+  const struct {
+    const char* args;
+    std::vector<std::string> keys;  // tmux key names, one send-keys each
+    int status;
+    const char* answer;
+  } cases[] = {
+      {"key yn", {"N"}, 0, "n"},
+      {"key yn", {"x", "F1", "y"}, 0, "y"},
+      {"key", {"F1"}, 0, "F1"},
+      {"key", {"Up"}, 0, "UP"},
+      {"key", {"C-Left"}, 0, "CTRL-LEFT"},
+      {"key", {"Escape"}, 0, "ESC"},
+      {"key yn", {"Escape"}, 1, ""},
+      {"key 'yn-' --index", {"Escape"}, 0, "3"},
+      {"key '+ ' --index", {"Enter"}, 0, "1"},
+      {"key '+ ' --index", {"F5"}, 0, "2"},
+      {"key", {"\xc3\xa9"}, 0, "\xc3\xa9"},
+      {"key --timeout 0.3 --default ENTER", {}, 0, "ENTER"},
+      {"key yn --index --timeout 0.3 --default n", {}, 0, "2"},
+      {"key --timeout 0.3", {}, 124, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args);
+    start(c.args);
+    if (!c.keys.empty()) wait_for_reading();
+    for (const std::string& key : c.keys) tmux_.send_keys({key});
+    std::string answer;
+    EXPECT_EQ(finished(answer), c.status);
+    EXPECT_EQ(answer, c.answer);
+  }
+}
+
+TEST_F(TerminalRead, ALineEditedFromItsDefault) {
+  start("line 20 12 30 07 00 --default alice");
+  ASSERT_TRUE(pane_row_shows(12, "alice"));
+  wait_for_reading();
+  tmux_.send_keys({"Left"});
+  tmux_.send_keys({"Left"});
+  tmux_.send_keys({"X"});
+  // The field on the pane, in black on light grey, the cursor in it after the X.
+  ASSERT_TRUE(pane_row_shows(12, "aliXce"));
+  const CapturedPane pane = tmux_.capture();
+  EXPECT_EQ(pane.at(20, 12).text, "a");
+  for (int column : {20, 35, 49}) {
+    EXPECT_EQ(pane.at(column, 12).background, 7) << column;
+    EXPECT_EQ(pane.at(column, 12).foreground, 0) << column;
+  }
+  EXPECT_EQ(pane.at(50, 12).background, -1) << "the field is 30 cells wide";
+  int column, row;
+  bool visible;
+  tmux_.cursor(column, row, visible);
+  EXPECT_EQ(column, 24);
+  EXPECT_EQ(row, 12);
+  EXPECT_TRUE(visible);
+  tmux_.send_keys({"Enter"});
+  std::string answer;
+  EXPECT_EQ(finished(answer), 0);
+  EXPECT_EQ(answer, "aliXce");
+  // The field stays in the display as last shown; the cursor is back where it was.
+  EXPECT_EQ(row_text(12).substr(19, 31), "aliXce" + std::string(24, ' ') + " ");
+  const DisplayState state = display();
+  EXPECT_EQ(attribute_at(state, 20, 12), 0x70);
+  EXPECT_EQ(attribute_at(state, 49, 12), 0x70);
+  EXPECT_EQ(attribute_at(state, 50, 12), 0x07);
+  EXPECT_EQ(state.cursor_column, 1);
+  EXPECT_EQ(state.cursor_row, 1);
+}
+
+TEST_F(TerminalRead, AHiddenLine) {
+  start("line 10 5 8 1 15 --hidden");
+  wait_for_reading();
+  tmux_.send_keys({"s3cr\xc3\xa9t"}, true);
+  ASSERT_TRUE(pane_row_shows(5, "******"));
+  tmux_.send_keys({"Enter"});
+  std::string answer;
+  EXPECT_EQ(finished(answer), 0);
+  EXPECT_EQ(answer, "s3cr\xc3\xa9t");
+  EXPECT_EQ(row_text(5).substr(9, 8), "******  ");
+  EXPECT_EQ(attribute_at(display(), 10, 5), 0x1F);
+}
+
+TEST_F(TerminalRead, MenuChoices) {
+  const struct {
+    const char* options;
+    std::vector<std::string> keys;
+    const char* answer;
+    int bar_row;
+  } cases[] = {
+      {"", {"Down"}, "Restore", 11},
+      {"", {"Up"}, "Quit", 12},
+      {"", {"Down", "Down", "Down"}, "Backup", 10},
+      {"--index", {"q"}, "3", 12},
+      {"--index", {"R"}, "2", 11},
+      {"", {"End", "Home"}, "Backup", 10},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.options) + " " + c.keys.front());
+    start(std::string("menu ") + c.options + " 30 10 01 15 03 00 Backup Restore Quit");
+    ASSERT_TRUE(pane_row_shows(12, "Quit"));
+    wait_for_reading();
+    for (const std::string& key : c.keys) tmux_.send_keys({key});
+    tmux_.send_keys({"Enter"});
+    std::string answer;
+    EXPECT_EQ(finished(answer), 0);
+    EXPECT_EQ(answer, c.answer);
+    // The items padded to the widest, the bar on the answer, in the display.
+    const DisplayState state = display();
+    for (int row = 10; row <= 12; ++row) {
+      for (int column = 30; column <= 36; ++column) {
+        EXPECT_EQ(attribute_at(state, column, row), row == c.bar_row ? 0x30 : 0x1F) << column << "," << row;
+      }
+      EXPECT_EQ(attribute_at(state, 37, row), 0x07);
+    }
+    EXPECT_EQ(row_text(10).substr(29, 8), "Backup  ");
+    EXPECT_EQ(row_text(12).substr(29, 8), "Quit    ");
+  }
+}
+
+TEST_F(TerminalRead, TheMenuOnThePaneInItsColours) {
+  start("menu 1 24 04 14 02 15 first second");
+  ASSERT_TRUE(pane_row_shows(25, "second"));
+  wait_for_reading();
+  CapturedPane pane = tmux_.capture();
+  EXPECT_EQ(pane.at(1, 24).background, 2);
+  EXPECT_EQ(pane.at(1, 24).foreground, 15);
+  EXPECT_EQ(pane.at(6, 25).background, 1) << "red as ANSI colour 1";
+  EXPECT_EQ(pane.at(6, 25).foreground, 11) << "yellow as bright ANSI 3";
+  int column, row;
+  bool visible;
+  tmux_.cursor(column, row, visible);
+  EXPECT_FALSE(visible) << "the bar shows the choice, not the cursor";
+  tmux_.send_keys({"Down"});
+  tmux_.send_keys({"Enter"});
+  std::string answer;
+  EXPECT_EQ(finished(answer), 0);
+  EXPECT_EQ(answer, "second");
+  pane = tmux_.capture();
+  EXPECT_EQ(pane.at(1, 24).text, "f") << "a menu on the bottom row scrolls nothing";
+  EXPECT_EQ(pane.at(1, 25).background, 2);
+  const std::string info = korvel_screen({"info"}).out;
+  EXPECT_NE(info.find("cursor 1 1\n"), std::string::npos) << info;
+  EXPECT_NE(info.find("cursor-visible yes\n"), std::string::npos) << info;
+}
+
+// Keys typed before the program starts: the pending keys that a call left in the
+// display come first, then the terminal's queue; what is left stays pending.
+TEST_F(TerminalRead, KeysTypedAheadAreTakenFirst) {
+  DisplayState state = DisplayState::fresh();
+  state.pending_keys[0] = 0;
+  state.pending_keys[1] = 80;  // Down
+  state.pending_key_count = 2;
+  set_display(state);
+  start("menu 30 10 01 15 03 00 Backup Restore Quit", tmux_.signal_done() + "; sleep 1; ");
+  ASSERT_TRUE(tmux_.wait_done());
+  tmux_.send_keys({"Down"});
+  tmux_.send_keys({"Enter"});
+  tmux_.send_keys({"z"});
+  std::string answer;
+  EXPECT_EQ(finished(answer), 0);
+  EXPECT_EQ(answer, "Quit");
+  const std::string info = korvel_screen({"info"}).out;
+  EXPECT_NE(info.find("pending-keys 1\n"), std::string::npos) << info;
+}
+
+TEST_F(TerminalRead, ADumbTerminalAnswersWithoutPainting) {
+  start("menu 30 10 01 15 03 00 Backup Restore Quit", "", "dumb");
+  wait_for_reading();
+  tmux_.send_keys({"Down"});
+  tmux_.send_keys({"Enter"});
+  std::string answer;
+  EXPECT_EQ(finished(answer), 0);
+  EXPECT_EQ(answer, "Restore");
+  EXPECT_EQ(tmux_.tmux("capture-pane -p").find("Backup"), std::string::npos) << "nothing painted";
+  EXPECT_EQ(row_text(11).substr(29, 7), "Restore") << "the display holds the menu";
+}
+
+TEST_F(TerminalRead, BadUsageTouchesNothing) {
+  const struct {
+    std::vector<std::string> args;
+    const char* message;
+  } cases[] = {
+      {{}, "korvel-read: a kind of answer is missing: key, line or menu (see korvel-read --help)\n"},
+      {{"menu", "30", "24", "1", "15", "3", "0", "Backup", "Restore", "Quit"},
+       "korvel-read: the menu runs past row 25 (see korvel-read --help)\n"},
+      {{"line", "60", "1", "30", "7", "0"}, "korvel-read: the field runs past column 80 (see korvel-read --help)\n"},
+  };
+  for (const auto& c : cases) {
+    const ProgramResult r = run(KORVEL_READ_BINARY, c.args);
+    EXPECT_EQ(r.exit_status, 2);
+    EXPECT_EQ(r.err, c.message);
+    EXPECT_EQ(r.out, "");
+  }
+  EXPECT_EQ(read_file("display"), "") << "the display is not even created";
+  const ProgramResult help = run(KORVEL_READ_BINARY, {"--help"});
+  EXPECT_EQ(help.exit_status, 0);
+  for (const char* word : {"key", "line", "menu", "--timeout", "--hidden", "--index"}) {
+    EXPECT_NE(help.out.find(word), std::string::npos) << word;
+  }
+  EXPECT_EQ(run(KORVEL_READ_BINARY, {"--version"}).out.rfind("korvel-read ", 0), 0u);
+}
+
+// Without a terminal, keys come from standard input, as korvel's do.
+TEST_F(TerminalRead, KeysFromAPipe) {
+  const struct {
+    std::vector<std::string> args;
+    std::string input;
+    int status;
+    const char* out;
+  } cases[] = {
+      {{"key", "abc"}, "xb", 0, "b\n"},
+      {{"menu", "1", "1", "0", "7", "7", "0", "one", "two"}, "\x1b[B\r", 0, "two\n"},
+      {{"line", "1", "1", "10", "7", "0", "--default", "ab"}, "\x1b[Dx\r", 0, "axb\n"},
+      {{"line", "1", "1", "10", "7", "0"}, "\x1b", 1, ""},
+      {{"key", "--timeout", "5", "--default", "y"}, "", 0, "y\n"},
+  };
+  for (const auto& c : cases) {
+    const ProgramResult r = run(KORVEL_READ_BINARY, c.args, c.input);
+    EXPECT_EQ(r.exit_status, c.status) << c.input;
+    EXPECT_EQ(r.out, c.out) << c.input;
+  }
+  const ProgramResult ended = run(KORVEL_READ_BINARY, {"key", "q"}, "abc");
+  EXPECT_EQ(ended.exit_status, 1);
+  EXPECT_EQ(ended.err, "korvel-read: the input ended before an answer\n");
+}
+
+}  // namespace
+}  // namespace korvel::testing
