@@ -36,15 +36,19 @@ install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/packaging/co
               ${KORVEL_STAGE}/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
 install(FILES ${PROJECT_SOURCE_DIR}/docs/screen.png DESTINATION ${CMAKE_INSTALL_DOCDIR}/docs)
 
-# korvel's completion offers the keywords of its keyword table, written in by a
-# small program of the build.
+# korvel's completion offers the keywords of its keyword table and korvel-read's
+# the names of the key table, written in by a small program of the build.
 add_executable(korvel_completion tools/completion/korvel_completion_main.cpp)
 target_link_libraries(korvel_completion PRIVATE korvel_core)
-add_custom_command(OUTPUT ${KORVEL_STAGE}/korvel.bash
-  COMMAND korvel_completion ${PROJECT_SOURCE_DIR}/packaging/korvel.bash.in ${KORVEL_STAGE}/korvel.bash
-  DEPENDS korvel_completion ${PROJECT_SOURCE_DIR}/packaging/korvel.bash.in VERBATIM)
 set(KORVEL_COMPLETION_DIR ${CMAKE_INSTALL_DATADIR}/bash-completion/completions)
-install(FILES ${KORVEL_STAGE}/korvel.bash DESTINATION ${KORVEL_COMPLETION_DIR} RENAME korvel)
+set(KORVEL_GENERATED_COMPLETIONS)
+foreach(program korvel korvel-read)
+  add_custom_command(OUTPUT ${KORVEL_STAGE}/${program}.bash
+    COMMAND korvel_completion ${PROJECT_SOURCE_DIR}/packaging/${program}.bash.in ${KORVEL_STAGE}/${program}.bash
+    DEPENDS korvel_completion ${PROJECT_SOURCE_DIR}/packaging/${program}.bash.in VERBATIM)
+  install(FILES ${KORVEL_STAGE}/${program}.bash DESTINATION ${KORVEL_COMPLETION_DIR} RENAME ${program})
+  list(APPEND KORVEL_GENERATED_COMPLETIONS ${KORVEL_STAGE}/${program}.bash)
+endforeach()
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/korvel-screen.bash DESTINATION ${KORVEL_COMPLETION_DIR}
         RENAME korvel-screen)
 if(korvel-session IN_LIST KORVEL_PROGRAMS)
@@ -53,7 +57,7 @@ if(korvel-session IN_LIST KORVEL_PROGRAMS)
 endif()
 
 add_custom_target(korvel_install_files ALL
-  DEPENDS ${KORVEL_GZIPPED_PAGES} ${KORVEL_STAGE}/changelog.gz ${KORVEL_STAGE}/korvel.bash)
+  DEPENDS ${KORVEL_GZIPPED_PAGES} ${KORVEL_STAGE}/changelog.gz ${KORVEL_GENERATED_COMPLETIONS})
 
 # The Debian package: korvel_VERSION_ARCH.deb. The programs are static and need
 # nothing; the tone helper needs the C library and, to make a sound, libasound;
@@ -79,8 +83,9 @@ date and time, saved screens, child programs and help screens of its own. The
 screen is kept in a file between calls and mirrored onto the terminal.
 
 korvel-screen resets, loads, dumps (as text or a PNG picture) and shows that
-screen. korvel-session runs a shell on an 80x25 terminal of its own whose
-screen korvel sees whole, as on the PC.")
+screen. korvel-read asks on it for a key, a line or a menu choice and gives the
+answer to the script. korvel-session runs a shell on an 80x25 terminal of its
+own whose screen korvel sees whole, as on the PC.")
 # lintian reads the package's own overrides from here.
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/lintian-overrides DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides
         RENAME korvel)

@@ -53,6 +53,7 @@ dpkg-deb -x "$deb" "$root"
   echo usr/share/bash-completion/completions/korvel
   echo usr/share/bash-completion/completions/korvel-screen
   echo usr/share/bash-completion/completions/korvel-session
+  echo usr/share/bash-completion/completions/korvel-read
   echo usr/share/doc/korvel/README.md
   echo usr/share/doc/korvel/docs/screen.png
   echo usr/share/doc/korvel/changelog.gz
@@ -79,6 +80,11 @@ printf 'BX(1,1,80,3,01,14,2)\nWC(1,2,01,15) Title\n' >"$work/script.krv"
 expect_equal "row 5" "          Hello from the package" "$(sed -n 5p "$work/dump" | sed 's/ *$//')"
 expect_equal "row 1" "╔$(printf '═%.0s' $(seq 78))╗" "$(sed -n 1p "$work/dump")"
 grep -q '^video-mode 3$' <("$bin/korvel-screen" info) || fail "info: $("$bin/korvel-screen" info | tr '\n' ' ')"
+# korvel-read without a terminal takes its keys from standard input.
+expect_equal "korvel-read menu" Restore \
+  "$(printf '\033[B\r' | setsid -w "$bin/korvel-read" menu 30 10 01 15 03 00 Backup Restore Quit)"
+expect_equal "the menu in the display" "                             Restore" \
+  "$("$bin/korvel-screen" dump | sed -n 11p | sed 's/ *$//')"
 
 # The unpacked korvel finds its tone helper under libexec: the tones reach an ALSA
 # device that writes what it plays to a file.
@@ -148,6 +154,11 @@ korvel-session --|-- --help --version
 korvel-session korvel 'HA|HALT
 korvel-session -- korvel I ex|example.krv
 korvel-session korvel-screen d|dump
+korvel-read ''|--help --version key line menu
+korvel-read key --|--default --index --timeout
+korvel-read key --timeout 1 --default F1|F1 F10 F11 F12
+korvel-read line 1 1 9 7 0 --h|--hidden
+korvel-read menu -|--index
 CASES
 expect_equal "keywords offered" 34 "$(candidates korvel '' | wc -l)"
 # Every format the completion offers is one korvel-screen dumps.

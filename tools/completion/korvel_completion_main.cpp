@@ -1,15 +1,41 @@
-// Writes korvel's bash completion from its template, with the command keywords
-// taken from the keyword table, so that the completion offers exactly the keywords
-// korvel runs.
+// Writes a bash completion from its template: korvel's with the command keywords
+// taken from the keyword table, korvel-read's with the key names taken from the
+// key table, so that a completion offers exactly the words the program takes.
 //   korvel_completion TEMPLATE OUTPUT
+#include <cstdint>
 #include <cstdio>
+#include <initializer_list>
 #include <string>
+#include <string_view>
+#include <utility>
 
 #include "front/keyword_table.h"
+#include "platform/key_names.h"
+#include "platform/pc_keys.h"
 
 namespace {
 
-constexpr std::string_view kPlaceholder = "@KORVEL_KEYWORDS@";
+std::string keywords() {
+  std::string words;
+  for (const korvel::KeywordEntry& entry : korvel::keyword_table()) {
+    if (!words.empty()) words += ' ';
+    words += entry.keyword;
+  }
+  return words;
+}
+
+// The names of the keys a script waits for most: Enter, Escape, Tab, Backspace and
+// the plain extended keys.
+std::string key_names() {
+  std::string words;
+  for (const std::uint8_t code : std::initializer_list<std::uint8_t>{13, 27, 9, 8}) words += korvel::key_name({code, 0}) + ' ';
+  for (const korvel::ExtendedKeyCodes& key : korvel::kExtendedKeys) {
+    words += key.name;
+    words += ' ';
+  }
+  words.pop_back();
+  return words;
+}
 
 bool read_file(const char* path, std::string& text) {
   std::FILE* file = std::fopen(path, "rb");
@@ -41,17 +67,18 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "korvel_completion: cannot read %s\n", argv[1]);
     return 1;
   }
-  std::string keywords;
-  for (const korvel::KeywordEntry& entry : korvel::keyword_table()) {
-    if (!keywords.empty()) keywords += ' ';
-    keywords += entry.keyword;
+  bool filled = false;
+  for (const auto& [placeholder, words] : {std::pair<std::string_view, std::string>{"@KORVEL_KEYWORDS@", keywords()},
+                                           {"@KORVEL_KEY_NAMES@", key_names()}}) {
+    const std::size_t at = text.find(placeholder);
+    if (at == std::string::npos) continue;
+    text.replace(at, placeholder.size(), words);
+    filled = true;
   }
-  const std::size_t at = text.find(kPlaceholder);
-  if (at == std::string::npos) {
-    std::fprintf(stderr, "korvel_completion: %s holds no %s\n", argv[1], kPlaceholder.data());
+  if (!filled) {
+    std::fprintf(stderr, "korvel_completion: %s holds no placeholder\n", argv[1]);
     return 1;
   }
-  text.replace(at, kPlaceholder.size(), keywords);
   if (!write_file(argv[2], text)) {
     std::fprintf(stderr, "korvel_completion: cannot write %s\n", argv[2]);
     return 1;
