@@ -77,9 +77,9 @@ TEST_F(DrawingCommands, OffScreenRectanglesDrawOnlyTheirOnScreenCells) {
   EXPECT_EQ(display().cursor_row, 25) << "the left shadow with x1 = 1 draws nothing";
 }
 
-// The demo run to its end (its key waits end with the empty input): no message,
-// every character in a colour other than its background, a menu that stands out
-// from the blue screen with its shadow whole, and shadows that fall across text.
+// The demo's screen: no message, every character in a colour other than its
+// background, a menu window that stands out from the blue screen with its
+// shadow whole, and shadows that fall across text.
 TEST_F(DrawingCommands, TheExampleScriptIsReadable) {
   const std::string here = __FILE__;
   std::ifstream in(here.substr(0, here.rfind('/')) + "/../examples/demo.krv", std::ios::binary);
@@ -109,7 +109,6 @@ TEST_F(DrawingCommands, TheExampleScriptIsReadable) {
   EXPECT_EQ(attribute_at(40, 21), 0x70);
   EXPECT_EQ(attribute_at(40, 19), 0x4F);
   for (int row = 20; row <= 24; ++row) EXPECT_EQ(attribute_at(69, row), 0x08) << "menu shadow, row " << row;
-  EXPECT_NE(row_text(22).find("The saved screen came back."), std::string::npos);
 }
 
 }  // namespace

@@ -301,5 +301,36 @@ TEST_F(TerminalRead, KeysFromAPipe) {
   EXPECT_EQ(ended.err, "korvel-read: the input ended before an answer\n");
 }
 
+// The examples' menus branch on the answer: the demo runs its program and sounds
+// its alarm until Quit, the short example writes what was chosen.
+TEST_F(TerminalRead, TheExampleMenusBranch) {
+  const std::string here = __FILE__;
+  const std::string examples = here.substr(0, here.rfind('/')) + "/../examples/";
+  const std::string binaries = std::string(KORVEL_READ_BINARY).substr(0, std::string(KORVEL_READ_BINARY).rfind('/'));
+  set_env("PATH", binaries + ":/usr/bin:/bin");
+  set_env("KORVEL_SOUND", "off");
+  const struct {
+    const char* script;
+    std::string keys;
+    int column, row;
+    std::string text;
+  } cases[] = {
+      // The key wait after the program takes the key after its own as its second
+      // code, as on the PC: two blanks.
+      {"demo.sh", "\r  \x1b[B\r\x1b[B\x1b[B\r", 14, 23, "korvel-read answered: Sound the alarm"},
+      {"demo.sh", "\x1b", 14, 20, "Run a program on a clear screen"},
+      {"menu.sh", "\x1b[B\r", 28, 14, "Restoring..."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.script) + " " + c.keys);
+    set_display(DisplayState::fresh());
+    const ProgramResult r = run("/bin/sh", {examples + c.script}, c.keys);
+    EXPECT_EQ(r.exit_status, 0) << r.err;
+    EXPECT_EQ(row_text(c.row).substr(static_cast<std::size_t>(c.column - 1), c.text.size()), c.text);
+    EXPECT_EQ(display().pending_key_count, 0);
+  }
+  EXPECT_EQ(read_file("$KRVEL.$B1"), "") << "the demo removes its saved screen";
+}
+
 }  // namespace
 }  // namespace korvel::testing
