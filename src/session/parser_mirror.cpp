@@ -157,6 +157,7 @@ void ParserMirror::escape_final(unsigned char byte) {
   switch (byte) {
     case 'c':  // RIS
       reset();
+      ended_ = Sequence::kReset;
       break;
     case '7':  // DECSC
       save_charsets(true);

@@ -15,7 +15,7 @@ class ParserMirror {
   explicit ParserMirror(bool utf8) : utf8_(utf8) {}
 
   // Sequences whose final byte the emulator watches for.
-  enum class Sequence { kNone, kRepeat, kAlignment };
+  enum class Sequence { kNone, kRepeat, kAlignment, kReset };
 
   // Follows one byte on its way to libvterm.
   void follow(unsigned char byte);
@@ -23,7 +23,7 @@ class ParserMirror {
   // `in_ground` holds.
   void follow_text() { single_shift_ = false; }
 
-  // The sequence the byte followed last ended (REP, CSI b; DECALN, ESC # 8).
+  // The sequence the byte followed last ended (REP, CSI b; DECALN, ESC # 8; RIS, ESC c).
   Sequence ended() const { return ended_; }
   // Whether the next byte would reach libvterm's text handling.
   bool in_ground() const { return state_ == State::kGround; }

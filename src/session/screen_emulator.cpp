@@ -86,10 +86,11 @@ struct ScreenEmulator::Callbacks {
         e.pen_.reverse = value->boolean != 0;
         break;
       case VTERM_ATTR_FOREGROUND:
-        e.pen_.foreground = colour(e.state_, value->color, true);
+        e.pen_.foreground = colour(value->color, true);
+        e.pen_.ansi_foreground = VTERM_COLOR_IS_INDEXED(&value->color) && value->color.indexed.idx < 8;
         break;
       case VTERM_ATTR_BACKGROUND:
-        e.pen_.background = colour(e.state_, value->color, false);
+        e.pen_.background = colour(value->color, false);
         break;
       default:
         return 1;
@@ -122,17 +123,17 @@ struct ScreenEmulator::Callbacks {
     emulator_of(user)->answers_.append(bytes, length);
   }
 
-  // A colour of the pen as a PC colour: the 16 ANSI colours by number, the
-  // terminal's default colours as light grey on black, any other the nearest.
-  static std::uint8_t colour(VTermState* state, VTermColor value, bool foreground) {
-    if (foreground && VTERM_COLOR_IS_DEFAULT_FG(&value)) return 7;
-    if (!foreground && VTERM_COLOR_IS_DEFAULT_BG(&value)) return 0;
-    if (VTERM_COLOR_IS_INDEXED(&value) && value.indexed.idx < 16) {
-      const std::uint8_t pc = pc_colour_of_ansi(value.indexed.idx);
-      return foreground ? pc : static_cast<std::uint8_t>(pc & 7);
+  // A colour of the pen as a PC colour, by the colours' own rules (pc_colours.h).
+  static std::uint8_t colour(VTermColor value, bool foreground) {
+    SgrColour sgr;
+    if (VTERM_COLOR_IS_DEFAULT_FG(&value) || VTERM_COLOR_IS_DEFAULT_BG(&value)) {
+      sgr.kind = SgrColour::Kind::kDefault;
+    } else if (VTERM_COLOR_IS_INDEXED(&value)) {
+      sgr = SgrColour{SgrColour::Kind::kIndexed, value.indexed.idx, {}};
+    } else {
+      sgr = SgrColour{SgrColour::Kind::kRgb, 0, Rgb{value.rgb.red, value.rgb.green, value.rgb.blue}};
     }
-    vterm_state_convert_color_to_rgb(state, &value);
-    return nearest_pc_colour(Rgb{value.rgb.red, value.rgb.green, value.rgb.blue}, !foreground);
+    return pc_colour(sgr, foreground);
   }
 };
 
@@ -156,6 +157,7 @@ ScreenEmulator::ScreenEmulator(bool utf8, TextPath text_path)
   state_ = vterm_obtain_state(terminal_);
   vterm_state_set_callbacks(state_, &kCallbacks, this);
   vterm_state_reset(state_, 1);
+  save_default_cursor();
   display_ = Display();
   display_.forget_paint_events();
   changed_ = true;
@@ -224,6 +226,7 @@ std::size_t ScreenEmulator::watch_sequence_end(std::string_view piece, std::size
     aligning_ = mirror_.ended() == ParserMirror::Sequence::kAlignment;
     feed(piece.substr(at, 1));
     aligning_ = false;
+    if (mirror_.ended() == ParserMirror::Sequence::kReset) save_default_cursor();
   }
   return at + 1;
 }
@@ -256,6 +259,16 @@ int ScreenEmulator::write_text_directly(char first, std::string_view text) {
   *end = 'C';
   feed(std::string_view(forward, static_cast<std::size_t>(end + 1 - forward)));
   return count;
+}
+
+// A restore without a save (ESC 8, leaving the alternate screen) brings back the
+// cursor at home with the default pen, as in xterm, also after a reset (RIS);
+// libvterm's own saved pen starts zeroed, which would be black on black, and
+// outlives its reset.
+void ScreenEmulator::save_default_cursor() {
+  const std::string_view save = "\x1b" "7";
+  for (const char byte : save) mirror_.follow(static_cast<unsigned char>(byte));
+  feed(save);
 }
 
 void ScreenEmulator::feed(std::string_view bytes) {
@@ -327,9 +340,7 @@ void ScreenEmulator::set_alternate_screen(bool on) {
 
 void ScreenEmulator::update_pen() {
   attribute_ = pen_attribute(pen_);
-  PenColours erase = pen_;
-  erase.blink = false;
-  erase_attribute_ = pen_attribute(erase);
+  erase_attribute_ = erase_attribute(pen_);
 }
 
 }  // namespace korvel

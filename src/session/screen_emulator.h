@@ -63,6 +63,8 @@ class ScreenEmulator {
   // written, or -1 where libvterm must print the text itself.
   int write_text_directly(char first, std::string_view text);
   void feed(std::string_view bytes);
+  // Right after a reset: the cursor saved is the reset one.
+  void save_default_cursor();
   void set_cell(int column, int row, std::uint8_t code, std::uint8_t attribute);
   void fill(int start_row, int end_row, int start_column, int end_column, std::uint8_t attribute);
   void move_cells(int dest_row, int dest_column, int src_row, int src_column, int rows, int columns);

@@ -28,6 +28,16 @@ TEST(ScreenEmulator, OutputBecomesCp437CellsInPcColours) {
       {"\x1b[5mx", 1, 1, 'x', 0x87},                       // blink
       {"\x1b[44m\x1b[2J", 40, 12, ' ', 0x17},              // erase in the background colour
       {"\x1b(0q", 1, 1, 196, 0x07},                        // DEC line drawing
+      {"\x1b[38;2;0;255;0mx", 1, 1, 'x', 0x0a},            // pure green: light green in CIELAB
+      {"\x1b[38;5;46;48;5;46mx", 1, 1, 'x', 0x2a},         // background: the nearest dark colour
+      {"\x1b[38;5;240mx", 1, 1, 'x', 0x08},                // xterm's grey ramp, not libvterm's
+      {"\x1b[7;31;44m\x1b[2K", 1, 1, ' ', 0x14},           // erased under reverse: not reversed
+      {"\x1b[1;5;31m\x1b[2K", 1, 1, ' ', 0x0c},            // bold brightens an ANSI colour
+      {"\x1b[1;38;2;0;170;0m\x1b[2K", 1, 1, ' ', 0x02},    // but no other
+      {"\x1b[1m\x1b[2K", 1, 1, ' ', 0x07},                 // nor the default one
+      {"\x1b[31;44m\x1b[5;5H\x1b" "8x", 1, 1, 'x', 0x07},     // a restore without a save
+      {"\x1b[31;44m\x1b[5;5H\x1b[?1049lx", 1, 1, 'x', 0x07},  // leaving an alternate screen never entered
+      {"\x1b[31m\x1b[3;3H\x1b" "7\x1b" "c\x1b[5;5H\x1b" "8x", 1, 1, 'x', 0x07},  // a reset forgets the save
   };
   for (const auto& c : cases) {
     ScreenEmulator emulator(true);
@@ -118,6 +128,14 @@ TEST(PcColours, NearestAndPenAttributes) {
   EXPECT_EQ(pc_colour_of_ansi(11), 14);
   EXPECT_EQ(nearest_pc_colour({100, 100, 100}, false), 8);
   EXPECT_EQ(nearest_pc_colour({255, 255, 255}, true), 7);
+  EXPECT_EQ(nearest_pc_colour({0, 255, 0}, false), 10);
+  EXPECT_EQ(nearest_pc_colour({0, 0, 0x80}, false), 1);
+  EXPECT_EQ(nearest_pc_colour({0xff, 0x80, 0}, false), 6);
+  EXPECT_EQ(xterm_palette_colour(16).red, 0);
+  EXPECT_EQ(xterm_palette_colour(67).blue, 175);  // the cube's steps: 0, 95, 135, 175, 215, 255
+  EXPECT_EQ(xterm_palette_colour(255).green, 238);
+  EXPECT_EQ(pc_colour({SgrColour::Kind::kIndexed, 9, {}}, false), 4);
+  EXPECT_EQ(pc_colour({}, true), 7);
   EXPECT_EQ(pen_attribute({2, 1, true, false, false}), 0x1a);
   EXPECT_EQ(pen_attribute({12, 1, false, true, true}), 0xc1);
 }
