@@ -6,30 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "support/screen_text.h"
+
 namespace korvel::testing {
-
-// One cell of a captured pane. Colours: -1 the terminal's default, 0-255 a palette
-// colour (ANSI numbering, 8-15 the bright ones), or kRgb | 0xRRGGBB.
-struct CapturedCell {
-  static constexpr int kRgb = 0x1000000;
-  std::string text = " ";
-  int foreground = -1;
-  int background = -1;
-  bool blink = false;
-  bool reverse = false;
-};
-
-struct CapturedPane {
-  int columns = 0;
-  int rows = 0;
-  std::vector<CapturedCell> cells;  // row by row
-  const CapturedCell& at(int column, int row) const {  // 1-based
-    return cells[static_cast<std::size_t>((row - 1) * columns + (column - 1))];
-  }
-};
-
-// Reads the output of `capture-pane -p -e -N` into cells.
-CapturedPane parse_capture(const std::string& capture, int columns, int rows);
 
 class TmuxServer {
  public:

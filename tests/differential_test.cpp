@@ -1,0 +1,153 @@
+// The session shows what xterm shows: generated streams of what programs write and
+// recordings of real full-screen programs are played in an 80x25 xterm (the
+// reference), in an 80x25 tmux pane (a second opinion) and inside the real
+// korvel-session, and the session's cells must be xterm's cells in PC colours and
+// CP437 by the session's own rules. Where tmux disagrees with xterm (it deletes
+// lines outside the scrolling region, has no CHT, its capture drops the background
+// of erased blanks), xterm decides; tmux's agreement is reported beside.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "session/pc_colours.h"
+#include "support/stream_generator.h"
+#include "support/stream_players.h"
+#include "support/tmux.h"
+#include "support/xterm_screens.h"
+#include "text/cp437.h"
+
+namespace korvel::testing {
+namespace {
+
+char32_t first_character(const std::string& text) {
+  const auto byte = [&text](std::size_t i) { return static_cast<char32_t>(static_cast<unsigned char>(text[i])); };
+  if (text.empty()) return U' ';
+  const char32_t lead = byte(0);
+  if (lead < 0x80) return lead;
+  const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
+  char32_t c = lead & (0x3F >> (length - 1));
+  for (std::size_t i = 1; i < length && i < text.size(); ++i) c = (c << 6) | (byte(i) & 0x3F);
+  return c;
+}
+
+SgrColour sgr_colour(int captured) {
+  if (captured < 0) return SgrColour{};
+  if (captured & CapturedCell::kRgb) {
+    return SgrColour{SgrColour::Kind::kRgb, 0,
+                     Rgb{static_cast<std::uint8_t>(captured >> 16), static_cast<std::uint8_t>(captured >> 8),
+                         static_cast<std::uint8_t>(captured)}};
+  }
+  return SgrColour{SgrColour::Kind::kIndexed, captured, {}};
+}
+
+// A terminal's cell as the session writes it into the display.
+struct PcCell {
+  std::uint8_t code;
+  std::uint8_t attribute;
+};
+
+PcCell pc_cell(const CapturedCell& cell) {
+  const char32_t c = first_character(cell.text);
+  const std::uint8_t code = c < 0x80 ? static_cast<std::uint8_t>(c) : unicode_to_cp437(c);
+  const PenColours pen{pc_colour(sgr_colour(cell.foreground), true), pc_colour(sgr_colour(cell.background), false),
+                       cell.bold, cell.reverse, cell.blink};
+  return PcCell{code, pen_attribute(pen)};
+}
+
+// The cells where `cells` differs from the terminal's `screen`, described. A cell
+// the terminal left out of its print (after a row's last drawn one) is blank, its
+// colours not known; `characters_only` compares the characters alone.
+std::vector<std::string> differences(const CapturedPane& screen, const DisplayCells& cells, bool characters_only) {
+  std::vector<std::string> found;
+  for (int i = 0; i < 80 * 25; ++i) {
+    const CapturedCell& cell = screen.cells[static_cast<std::size_t>(i)];
+    const PcCell want = pc_cell(cell);
+    const std::uint8_t code = cells[static_cast<std::size_t>(i * 2)];
+    const std::uint8_t attribute = cells[static_cast<std::size_t>(i * 2 + 1)];
+    const bool attribute_known = cell.drawn && !characters_only;
+    if (code == want.code && (!attribute_known || attribute == want.attribute)) continue;
+    char line[96];
+    std::snprintf(line, sizeof line, "column %d row %d: %02x/%02x where the terminal has %02x/%02x", i % 80 + 1,
+                  i / 80 + 1, code, attribute, want.code, attribute_known ? want.attribute : attribute);
+    found.emplace_back(line);
+  }
+  return found;
+}
+
+DisplayCells cells_of(const CapturedPane& pane) {
+  DisplayCells cells{};
+  for (std::size_t i = 0; i < pane.cells.size(); ++i) {
+    const PcCell cell = pc_cell(pane.cells[i]);
+    cells[i * 2] = cell.code;
+    cells[i * 2 + 1] = cell.attribute;
+  }
+  return cells;
+}
+
+std::string visible(const std::string& bytes) {
+  std::string out;
+  for (unsigned char c : bytes) {
+    if (c == 0x1b) {
+      out += "\\e";
+    } else if (c < 0x20 || c >= 0x7f) {
+      char escaped[8];
+      std::snprintf(escaped, sizeof escaped, "\\x%02x", c);
+      out += escaped;
+    } else {
+      out.push_back(static_cast<char>(c));
+    }
+  }
+  return out;
+}
+
+struct Played {
+  std::string name;
+  std::string bytes;
+};
+
+// Plays every stream in xterm, tmux and the session, expects the session to equal
+// xterm, and reports how many did and how many tmux agreed with.
+void compare_with_xterm(const std::vector<Played>& streams) {
+  XtermScreens xterm;
+  if (!xterm.available()) GTEST_SKIP() << "no X server for xterm (Xvfb) could start";
+  std::vector<std::string> bytes;
+  for (const Played& p : streams) bytes.push_back(p.bytes);
+  const auto reference = xterm.play(bytes);
+  ASSERT_TRUE(reference) << "xterm did not print its screens";
+  const auto session = play_in_session(bytes);
+  ASSERT_TRUE(session) << "the session did not play the streams";
+  const auto pane = play_in_tmux(bytes);
+  ASSERT_TRUE(pane) << "tmux did not play the streams";
+  int equal = 0, tmux_agrees = 0;
+  for (std::size_t i = 0; i < streams.size(); ++i) {
+    const std::vector<std::string> found = differences((*reference)[i], (*session)[i], false);
+    const bool tmux_equal = differences((*reference)[i], cells_of((*pane)[i]), true).empty();
+    tmux_agrees += tmux_equal ? 1 : 0;
+    if (found.empty()) {
+      ++equal;
+      continue;
+    }
+    std::string report;
+    for (std::size_t k = 0; k < found.size() && k < 8; ++k) report += "\n  " + found[k];
+    ADD_FAILURE() << streams[i].name << ": " << found.size() << " cells differ from xterm (tmux "
+                  << (tmux_equal ? "agrees with xterm" : "differs too") << ")" << report << "\n  stream: "
+                  << visible(streams[i].bytes);
+  }
+  std::printf("%d of %zu streams equal to xterm; tmux agrees with xterm on %d\n", equal, streams.size(),
+              tmux_agrees);
+}
+
+TEST(Differential, GeneratedStreamsLookAsInXterm) {
+  std::vector<Played> streams;
+  for (std::uint32_t seed = 1; seed <= 60; ++seed) {
+    streams.push_back({"plain " + std::to_string(seed), generated_stream(StreamKind::kPlain, seed)});
+    streams.push_back({"full-screen " + std::to_string(seed), generated_stream(StreamKind::kFullScreen, seed)});
+  }
+  compare_with_xterm(streams);
+}
+
+}  // namespace
+}  // namespace korvel::testing

@@ -1,0 +1,133 @@
+// The generated terminal streams; see stream_generator.h.
+#include "support/stream_generator.h"
+
+#include <random>
+
+namespace korvel::testing {
+namespace {
+
+class Generator {
+ public:
+  explicit Generator(std::uint32_t seed) : random_(seed) {}
+
+  // A number from `low` to `high`; std::mt19937's output is the same everywhere.
+  int between(int low, int high) {
+    return low + static_cast<int>(random_() % static_cast<std::uint32_t>(high - low + 1));
+  }
+  bool chance(int percent) { return between(1, 100) <= percent; }
+
+  std::string text(int longest) {
+    static const char kWords[][12] = {"the", "screen", "korvel", "A:\\>", "[OK]", "12345", "list", "--", "x", ""};
+    std::string out;
+    const int length = between(1, longest);
+    while (static_cast<int>(out.size()) < length) {
+      if (chance(60)) {
+        out += kWords[between(0, 8)];
+      } else {
+        out.push_back(static_cast<char>(between(0x21, 0x7e)));
+      }
+      if (chance(40)) out.push_back(' ');
+    }
+    return out;
+  }
+
+  std::string csi(const std::string& parameters, char final) { return "\x1b[" + parameters + final; }
+  std::string count() { return chance(30) ? "" : std::to_string(between(1, 6)); }
+
+  std::string sgr() {
+    std::string p;
+    const int parts = between(1, 3);
+    for (int i = 0; i < parts; ++i) {
+      if (!p.empty()) p += ';';
+      switch (between(0, 10)) {
+        case 0: p += "0"; break;
+        case 1: p += "1"; break;
+        case 2: p += "5"; break;
+        case 3: p += "7"; break;
+        case 4: p += std::to_string(between(0, 1) ? 22 : between(0, 1) ? 25 : 27); break;
+        case 5: p += std::to_string(between(30, 37)); break;
+        case 6: p += std::to_string(between(40, 47)); break;
+        case 7: p += std::to_string(between(0, 1) ? between(90, 97) : between(100, 107)); break;
+        case 8: p += (between(0, 1) ? "38;5;" : "48;5;") + std::to_string(between(0, 255)); break;
+        case 9:
+          p += (between(0, 1) ? "38;2;" : "48;2;") + std::to_string(between(0, 255)) + ";" +
+               std::to_string(between(0, 255)) + ";" + std::to_string(between(0, 255));
+          break;
+        default: p += between(0, 1) ? "39" : "49";
+      }
+    }
+    return csi(p, 'm');
+  }
+
+  std::string plain_step() {
+    switch (between(0, 9)) {
+      case 0: return "\r\n";
+      case 1: return "\t";
+      case 2: return sgr();
+      case 3: return csi(std::to_string(between(0, 2)), 'K');
+      case 4: return "\n";
+      case 5: return "\b";
+      default: return text(40);
+    }
+  }
+
+  std::string full_screen_step() {
+    switch (between(0, 33)) {
+      case 0: return csi(std::to_string(between(1, 25)) + ";" + std::to_string(between(1, 80)), 'H');
+      case 1: return csi(count(), "ABCD"[between(0, 3)]);
+      case 2: {
+        const int top = between(1, 20);
+        return csi(std::to_string(top) + ";" + std::to_string(between(top + 1, 25)), 'r');
+      }
+      case 3: return csi("", 'r');
+      case 4: return csi(count(), 'L');
+      case 5: return csi(count(), 'M');
+      case 6: return csi(count(), '@');
+      case 7: return csi(count(), 'P');
+      case 8: return csi(count(), 'X');
+      case 9: return csi(std::to_string(between(0, 2)), 'J');
+      case 10: return csi(std::to_string(between(0, 2)), 'K');
+      case 11: return "\x1b" "7";
+      case 12: return "\x1b" "8";
+      case 13: {
+        static const char kLines[] = "jklmnqtuvwx";
+        std::string drawn = "\x1b(0";
+        const int length = between(1, 12);
+        for (int i = 0; i < length; ++i) drawn.push_back(kLines[between(0, 10)]);
+        return drawn + "\x1b(B";
+      }
+      case 14: return csi(count(), 'I');
+      case 15: return csi(count(), 'Z');
+      case 16: return "\x1bH";
+      case 17: return csi(between(0, 1) ? "0" : "3", 'g');
+      case 18: return csi("?7", between(0, 1) ? 'h' : 'l');
+      case 19: return csi("4", between(0, 1) ? 'h' : 'l');
+      case 20: return csi("?1049", between(0, 1) ? 'h' : 'l');
+      case 21: return between(0, 1) ? "\x1bM" : between(0, 1) ? "\x1b" "D" : "\x1b" "E";
+      case 22: return csi(count(), between(0, 1) ? 'S' : 'T');
+      case 23: return csi(std::to_string(between(1, 25)), 'd');
+      case 24: return csi(std::to_string(between(1, 80)), 'G');
+      case 25: return "\r\n";
+      case 26: return "\n\n\n";
+      case 27: case 28: return sgr();
+      default: return text(30);
+    }
+  }
+
+ private:
+  std::mt19937 random_;
+};
+
+}  // namespace
+
+std::string generated_stream(StreamKind kind, std::uint32_t seed) {
+  Generator generator(seed * 2 + (kind == StreamKind::kPlain ? 0 : 1));
+  std::string out;
+  const int steps = generator.between(20, 80);
+  for (int i = 0; i < steps; ++i) {
+    out += kind == StreamKind::kPlain ? generator.plain_step() : generator.full_screen_step();
+  }
+  return out;
+}
+
+}  // namespace korvel::testing
