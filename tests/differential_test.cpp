@@ -68,7 +68,9 @@ std::vector<std::string> differences(const CapturedPane& screen, const DisplayCe
     const std::uint8_t code = cells[static_cast<std::size_t>(i * 2)];
     const std::uint8_t attribute = cells[static_cast<std::size_t>(i * 2 + 1)];
     const bool attribute_known = cell.drawn && !characters_only;
-    if (code == want.code && (!attribute_known || attribute == want.attribute)) continue;
+    // A blank shows only its background.
+    const std::uint8_t shown = want.code == ' ' ? 0x70 : 0xff;
+    if (code == want.code && (!attribute_known || (attribute & shown) == (want.attribute & shown))) continue;
     char line[96];
     std::snprintf(line, sizeof line, "column %d row %d: %02x/%02x where the terminal has %02x/%02x", i % 80 + 1,
                   i / 80 + 1, code, attribute, want.code, attribute_known ? want.attribute : attribute);
@@ -147,6 +149,27 @@ TEST(Differential, GeneratedStreamsLookAsInXterm) {
     streams.push_back({"full-screen " + std::to_string(seed), generated_stream(StreamKind::kFullScreen, seed)});
   }
   compare_with_xterm(streams);
+}
+
+// Recordings of real programs in an 80x25 xterm-256color terminal, made once with
+// script(1), compared at three points: the start of the escape sequence nearest
+// the middle, the last screen before the program goes back from the alternate
+// screen, and the end.
+TEST(Differential, RecordedProgramsLookAsInXterm) {
+  std::vector<Played> points;
+  for (const char* name : {"vim", "less", "man", "htop", "dialog", "mc"}) {
+    std::ifstream in(std::string(KORVEL_TEST_DATA) + "/recordings/" + name + ".typescript", std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(bytes.empty()) << name;
+    std::size_t middle = bytes.size() / 2;
+    while (middle < bytes.size() && (bytes[middle] != '\x1b' || bytes.compare(middle, 2, "\x1b\\") == 0)) ++middle;
+    const std::size_t leaving = bytes.rfind("\x1b[?1049l");
+    ASSERT_NE(leaving, std::string::npos) << name;
+    points.push_back({std::string(name) + " in the middle", bytes.substr(0, middle)});
+    points.push_back({std::string(name) + " before leaving", bytes.substr(0, leaving)});
+    points.push_back({std::string(name) + " at the end", bytes});
+  }
+  compare_with_xterm(points);
 }
 
 }  // namespace

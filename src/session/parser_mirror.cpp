@@ -181,7 +181,7 @@ void ParserMirror::start_csi() {
   arguments_ = 0;
   argument_ = 0;
   argument_digits_ = 0;
-  saw_four_ = saw_sixty_nine_ = saw_save_ = odd_argument_ = false;
+  saw_four_ = saw_sixty_nine_ = saw_save_ = odd_argument_ = any_digits_ = false;
 }
 
 void ParserMirror::start_string() { state_ = State::kString; }
@@ -219,7 +219,9 @@ void ParserMirror::csi_byte(unsigned char byte) {
 
 void ParserMirror::end_argument() {
   if (argument_digits_ > 9) odd_argument_ = true;
+  if (arguments_ == 0) first_argument_ = argument_;
   if (argument_digits_ > 0) {
+    any_digits_ = true;
     saw_four_ = saw_four_ || argument_ == 4;
     saw_sixty_nine_ = saw_sixty_nine_ || argument_ == 69;
     saw_save_ = saw_save_ || argument_ == 1048 || argument_ == 1049;
@@ -246,6 +248,7 @@ void ParserMirror::csi_final(unsigned char byte) {
       } else if (saw_sixty_nine_) {
         left_right_margins_ = on;
       }
+      if (on && arguments_ == 1 && first_argument_ == 1049) ended_ = Sequence::kAlternateScreen;
       if (odd_argument_ || saw_save_) {
         if (on) {
           save_charsets(false);
@@ -263,8 +266,15 @@ void ParserMirror::csi_final(unsigned char byte) {
   // DECSTR (CSI ! p) is not counted on: libvterm's soft reset keeps insert mode and
   // the character sets.
   if (!plain || !leader_.empty()) return;
+  if (byte == 'L') ended_ = Sequence::kInsertLines;
+  if (byte == 'M') ended_ = Sequence::kDeleteLines;
+  if (byte == '@') ended_ = Sequence::kInsertCharacters;
+  if (byte == 'P') ended_ = Sequence::kDeleteCharacters;
   if (byte == 's') save_charsets(false);  // SCOSC
   if (byte == 'u') restore_charsets();    // SCORC
+  if (arguments_ > 1 || any_digits_) return;
+  if (byte == 's' && !left_right_margins_) ended_ = Sequence::kSaveCursor;
+  if (byte == 'u') ended_ = Sequence::kRestoreCursor;
 }
 
 // The character sets saved with the cursor. A save that may not have happened

@@ -15,7 +15,19 @@ class ParserMirror {
   explicit ParserMirror(bool utf8) : utf8_(utf8) {}
 
   // Sequences whose final byte the emulator watches for.
-  enum class Sequence { kNone, kRepeat, kAlignment, kReset };
+  enum class Sequence {
+    kNone,
+    kRepeat,
+    kAlignment,
+    kReset,
+    kSaveCursor,
+    kRestoreCursor,
+    kInsertLines,
+    kDeleteLines,
+    kInsertCharacters,
+    kDeleteCharacters,
+    kAlternateScreen,
+  };
 
   // Follows one byte on its way to libvterm.
   void follow(unsigned char byte);
@@ -23,8 +35,14 @@ class ParserMirror {
   // `in_ground` holds.
   void follow_text() { single_shift_ = false; }
 
-  // The sequence the byte followed last ended (REP, CSI b; DECALN, ESC # 8; RIS, ESC c).
+  // The sequence the byte followed last ended (REP, CSI b; DECALN, ESC # 8; RIS,
+  // ESC c; SCOSC, CSI s without left and right margins; SCORC, CSI u; IL, DL,
+  // ICH, DCH; CSI ? 1049 h alone), the first two CSI ones without parameters.
   Sequence ended() const { return ended_; }
+  // The first parameter of the control sequence that ended last (0 for none).
+  int first_argument() const { return static_cast<int>(first_argument_); }
+  // Whether left and right margins may be set (DECLRMM).
+  bool left_right_margins() const { return left_right_margins_; }
   // Whether the next byte would reach libvterm's text handling.
   bool in_ground() const { return state_ == State::kGround; }
   // Whether a run of printable ASCII here is printed as itself, one cell per
@@ -64,6 +82,8 @@ class ParserMirror {
   bool saw_sixty_nine_ = false;  // an argument 69 (left and right margins)
   bool saw_save_ = false;        // an argument 1048 or 1049 (the cursor saved or restored)
   bool odd_argument_ = false;    // an argument too long to be sure of
+  bool any_digits_ = false;      // an argument with digits
+  std::uint32_t first_argument_ = 0;
   std::uint32_t argument_ = 0;
   int argument_digits_ = 0;
 

@@ -42,6 +42,7 @@ struct ScreenEmulator::Callbacks {
 
   static int scrollrect(VTermRect rect, int downward, int rightward, void* user) {
     emulator_of(user)->first_.moved_cells = true;
+    emulator_of(user)->cells_changed_ = true;
     // A scroll of the whole screen goes through the display, so that the painter
     // scrolls the outer terminal instead of sending every cell again; any other is
     // done as a move and an erase.
@@ -62,6 +63,7 @@ struct ScreenEmulator::Callbacks {
 
   static int erase(VTermRect rect, int, void* user) {
     ScreenEmulator& e = *emulator_of(user);
+    e.cells_changed_ = true;
     e.fill(rect.start_row, rect.end_row, rect.start_col, rect.end_col, e.erase_attribute_);
     return 1;
   }
@@ -220,13 +222,38 @@ void ScreenEmulator::write_piece(std::string_view piece) {
 
 std::size_t ScreenEmulator::watch_sequence_end(std::string_view piece, std::size_t fed, std::size_t at) {
   feed(piece.substr(fed, at - fed));
-  if (mirror_.ended() == ParserMirror::Sequence::kRepeat && last_glyph_width_ == 0) {
+  const ParserMirror::Sequence ended = mirror_.ended();
+  if (ended == ParserMirror::Sequence::kRepeat && last_glyph_width_ == 0) {
     feed("\x18");
+  } else if (ended == ParserMirror::Sequence::kAlternateScreen && alternate_) {
+    // On the alternate screen already, xterm only clears it, without saving
+    // the cursor again.
+    feed_followed("\x18\x1b[2J");
+  } else if (ended == ParserMirror::Sequence::kSaveCursor || ended == ParserMirror::Sequence::kRestoreCursor) {
+    // libvterm knows neither: in their place (the sequence begun dropped by a
+    // CAN), the DEC save and restore that xterm takes them for.
+    feed_followed(ended == ParserMirror::Sequence::kSaveCursor ? "\x18\x1b" "7" : "\x18\x1b" "8");
   } else {
-    aligning_ = mirror_.ended() == ParserMirror::Sequence::kAlignment;
+    aligning_ = ended == ParserMirror::Sequence::kAlignment;
+    cells_changed_ = false;
     feed(piece.substr(at, 1));
     aligning_ = false;
-    if (mirror_.ended() == ParserMirror::Sequence::kReset) save_default_cursor();
+    if (ended == ParserMirror::Sequence::kReset) {
+      // The reset has cleared the screen and left the alternate one, which
+      // libvterm does not report.
+      alternate_ = false;
+      save_default_cursor();
+    }
+    // IL and DL that did their work leave the cursor at the left margin, as on
+    // DEC's terminals and xterm.
+    if ((ended == ParserMirror::Sequence::kInsertLines || ended == ParserMirror::Sequence::kDeleteLines) &&
+        cells_changed_) {
+      feed_followed("\r");
+    }
+    if ((ended == ParserMirror::Sequence::kInsertCharacters || ended == ParserMirror::Sequence::kDeleteCharacters) &&
+        !cells_changed_ && !mirror_.left_right_margins()) {
+      shift_characters(ended == ParserMirror::Sequence::kInsertCharacters, std::max(mirror_.first_argument(), 1));
+    }
   }
   return at + 1;
 }
@@ -265,10 +292,29 @@ int ScreenEmulator::write_text_directly(char first, std::string_view text) {
 // cursor at home with the default pen, as in xterm, also after a reset (RIS);
 // libvterm's own saved pen starts zeroed, which would be black on black, and
 // outlives its reset.
-void ScreenEmulator::save_default_cursor() {
-  const std::string_view save = "\x1b" "7";
-  for (const char byte : save) mirror_.follow(static_cast<unsigned char>(byte));
-  feed(save);
+// libvterm inserts and deletes characters only where the cursor is inside the
+// scrolling region; xterm does on any row (only left and right margins bound
+// them), which the emulator does itself where libvterm did nothing.
+void ScreenEmulator::shift_characters(bool insert, int count) {
+  VTermPos cursor;
+  vterm_state_get_cursorpos(state_, &cursor);
+  if (cursor.row < 0 || cursor.row >= kScreenRows || cursor.col < 0 || cursor.col >= kScreenColumns) return;
+  const int shifted = std::min(count, kScreenColumns - cursor.col);
+  const int kept = kScreenColumns - cursor.col - shifted;
+  if (insert) {
+    move_cells(cursor.row, cursor.col + shifted, cursor.row, cursor.col, 1, kept);
+    fill(cursor.row, cursor.row + 1, cursor.col, cursor.col + shifted, erase_attribute_);
+  } else {
+    move_cells(cursor.row, cursor.col, cursor.row, cursor.col + shifted, 1, kept);
+    fill(cursor.row, cursor.row + 1, kScreenColumns - shifted, kScreenColumns, erase_attribute_);
+  }
+}
+
+void ScreenEmulator::save_default_cursor() { feed_followed("\x1b" "7"); }
+
+void ScreenEmulator::feed_followed(std::string_view bytes) {
+  for (const char byte : bytes) mirror_.follow(static_cast<unsigned char>(byte));
+  feed(bytes);
 }
 
 void ScreenEmulator::feed(std::string_view bytes) {

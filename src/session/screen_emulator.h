@@ -53,9 +53,13 @@ class ScreenEmulator {
  private:
   // Takes in a piece no larger than libvterm's stack buffer, runs of text directly.
   void write_piece(std::string_view piece);
-  // The final byte at `at` of a REP or DECALN: libvterm takes everything before it,
-  // then the byte, or in place of a REP with nothing to repeat, a CAN that drops it
-  // (libvterm would repeat a glyph of no width for ever). Gives the new `fed`.
+  // The final byte at `at` of a sequence the mirror watches for: libvterm takes
+  // everything before it, then the byte, or in place of a REP with nothing to
+  // repeat, a CAN that drops it (libvterm would repeat a glyph of no width for
+  // ever), or in place of a switch to the alternate screen shown already a
+  // clear of it, or in place of SCOSC and SCORC the DEC forms. After a reset, the saved cursor is made the
+  // reset one; after IL and DL, the cursor goes to the left margin; ICH and DCH
+  // outside the scrolling region are done here. Gives the new `fed`.
   std::size_t watch_sequence_end(std::string_view piece, std::size_t fed, std::size_t at);
   // Writes what fits on the cursor's row of `text` (it follows `first`, which
   // libvterm has just printed, and comes before a character it will print) into
@@ -65,6 +69,10 @@ class ScreenEmulator {
   void feed(std::string_view bytes);
   // Right after a reset: the cursor saved is the reset one.
   void save_default_cursor();
+  // Feeds bytes of the emulator's own to libvterm, the mirror following them.
+  void feed_followed(std::string_view bytes);
+  // ICH (`insert`) or DCH of `count` characters at the cursor, done here.
+  void shift_characters(bool insert, int count);
   void set_cell(int column, int row, std::uint8_t code, std::uint8_t attribute);
   void fill(int start_row, int end_row, int start_column, int end_column, std::uint8_t attribute);
   void move_cells(int dest_row, int dest_column, int src_row, int src_column, int rows, int columns);
@@ -90,6 +98,8 @@ class ScreenEmulator {
   // fills the screen without changing it.
   int last_glyph_width_ = 0;
   bool aligning_ = false;
+  // libvterm scrolled or erased cells while taking in a watched sequence.
+  bool cells_changed_ = false;
   // What libvterm did with the first character of a run, fed alone: the direct
   // way goes on only where it printed just that character, in one plain cell, and
   // moved no cells (insert mode) doing so.

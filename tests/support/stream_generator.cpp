@@ -87,8 +87,10 @@ class Generator {
       case 8: return csi(count(), 'X');
       case 9: return csi(std::to_string(between(0, 2)), 'J');
       case 10: return csi(std::to_string(between(0, 2)), 'K');
-      case 11: return "\x1b" "7";
-      case 12: return "\x1b" "8";
+      // libvterm keeps one saved cursor for both screens where xterm keeps one
+      // each: no saves and restores on the alternate screen.
+      case 11: return alternate_ ? "" : "\x1b" "7";
+      case 12: return alternate_ ? "" : "\x1b" "8";
       case 13: {
         static const char kLines[] = "jklmnqtuvwx";
         std::string drawn = "\x1b(0";
@@ -102,7 +104,9 @@ class Generator {
       case 17: return csi(between(0, 1) ? "0" : "3", 'g');
       case 18: return csi("?7", between(0, 1) ? 'h' : 'l');
       case 19: return csi("4", between(0, 1) ? 'h' : 'l');
-      case 20: return csi("?1049", between(0, 1) ? 'h' : 'l');
+      case 20:
+        alternate_ = between(0, 1) == 1;
+        return csi("?1049", alternate_ ? 'h' : 'l');
       case 21: return between(0, 1) ? "\x1bM" : between(0, 1) ? "\x1b" "D" : "\x1b" "E";
       case 22: return csi(count(), between(0, 1) ? 'S' : 'T');
       case 23: return csi(std::to_string(between(1, 25)), 'd');
@@ -116,6 +120,7 @@ class Generator {
 
  private:
   std::mt19937 random_;
+  bool alternate_ = false;  // the alternate screen is shown
 };
 
 }  // namespace

@@ -22,7 +22,7 @@ std::string read_whole_file(const std::string& path) {
 // each after a reset, followed by `after` (with "$f" the stream's file).
 std::string stream_loop(const std::string& directory, const std::vector<std::string>& streams,
                         const std::string& after) {
-  std::string loop = "for f in";
+  std::string loop = "stty -echo; for f in";
   for (std::size_t i = 0; i < streams.size(); ++i) {
     const std::string name = directory + "/stream" + std::to_string(i);
     std::ofstream(name, std::ios::binary) << streams[i];

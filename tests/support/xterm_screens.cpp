@@ -82,8 +82,9 @@ std::optional<std::vector<CapturedPane>> XtermScreens::play(const std::vector<st
   // Each stream ends with the print of the whole screen: the scrolling region
   // reset first, as the print covers only the region. xterm starts a printer
   // command for every print and does not wait for it, so the shell waits for
-  // each print to be written before the next stream.
-  std::string script = "n=0\nfor f in";
+  // each print to be written before the next stream. The terminal's answers to
+  // what streams ask of it are not echoed, in none of the players.
+  std::string script = "stty -echo\nn=0\nfor f in";
   for (std::size_t i = 0; i < streams.size(); ++i) {
     const std::string name = directory_ + "/stream" + std::to_string(i);
     std::ofstream(name, std::ios::binary) << streams[i] << "\x1b[r\x1b[0i";
