@@ -166,12 +166,28 @@ for format in $(candidates korvel-screen dump --format ''); do
   "$bin/korvel-screen" dump --format "$format" >/dev/null || fail "korvel-screen dump --format $format"
 done
 
+# A real bash on a terminal lists the keywords for a word begun inside its quote.
+if command -v tmux >/dev/null; then
+  socket="$work/tmux.sock"
+  tmux -S "$socket" -f /dev/null new-session -d -x 100 -y 10 \
+    "env -i PATH=/usr/bin:/bin TERM=xterm HOME='$work' PS1='$ ' bash --norc --noprofile"
+  tmux -S "$socket" send-keys "source '$completions/korvel'; clear" Enter "korvel 'WR" Tab Tab
+  pane=
+  for _ in $(seq 100); do
+    pane=$(tmux -S "$socket" capture-pane -p)
+    grep -q WRCL <<<"$pane" && break
+    sleep 0.1
+  done
+  tmux -S "$socket" kill-server
+  [[ "$pane" =~ WR\ +WRC\ +WRCL ]] || fail "bash lists no keywords for korvel 'WR: $pane"
+fi
+
 if command -v lintian >/dev/null; then
   echo "== lintian"
   lintian_status=0
-  lintian_output=$(lintian --no-cfg --fail-on error "$deb" 2>&1) || lintian_status=$?
+  lintian_output=$(lintian --no-cfg --pedantic --fail-on error,warning "$deb" 2>&1) || lintian_status=$?
   grep -v '^running with root privileges' <<<"$lintian_output" || true
-  ((lintian_status == 0)) || fail "lintian reports errors"
+  ((lintian_status == 0)) || fail "lintian reports errors or warnings"
 fi
 
 echo "== cmake --install"
