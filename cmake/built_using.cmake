@@ -1,17 +1,27 @@
 # Run by CPack after it has made the Debian package (CPACK_POST_BUILD_SCRIPTS):
-# adds the Built-Using field, which CPack cannot write, naming the source
-# package and version of every library linked into the programs whole. Each
-# library (lib<name>.a of CPACK_KORVEL_STATIC_LIBRARIES) is found as the compiler
-# finds it, and dpkg says which package installed it and from which source.
+# adds the Built-Using field, which CPack cannot write, naming the source package
+# and version of every library archive linked into the packaged programs. The
+# archives are those the linker's maps of the programs (CPACK_KORVEL_LINK_MAPS)
+# took members from, outside the build tree; dpkg says which package installed
+# each and from which source.
+
+set(archives)
+foreach(map IN LISTS CPACK_KORVEL_LINK_MAPS)
+  file(STRINGS ${map} members REGEX "^/[^ (]+\\.a\\(")
+  foreach(member IN LISTS members)
+    string(REGEX REPLACE "\\(.*" "" archive "${member}")
+    file(REAL_PATH "${archive}" archive)
+    list(APPEND archives "${archive}")
+  endforeach()
+endforeach()
+list(REMOVE_DUPLICATES archives)
 
 set(sources)
-foreach(name IN LISTS CPACK_KORVEL_STATIC_LIBRARIES)
-  execute_process(COMMAND ${CPACK_KORVEL_COMPILER} -print-file-name=lib${name}.a
-                  OUTPUT_VARIABLE archive OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
-  if(NOT IS_ABSOLUTE "${archive}")
-    message(FATAL_ERROR "lib${name}.a, linked into the programs, is not found")
+foreach(archive IN LISTS archives)
+  string(FIND "${archive}" "${CPACK_KORVEL_BUILD_DIR}/" in_build)
+  if(in_build EQUAL 0)
+    continue()
   endif()
-  file(REAL_PATH "${archive}" archive)
   execute_process(COMMAND dpkg-query --search "${archive}" OUTPUT_VARIABLE owner RESULT_VARIABLE status ERROR_QUIET)
   if(NOT status EQUAL 0)
     message(FATAL_ERROR "${archive}, linked into the programs, belongs to no installed package")
@@ -21,6 +31,9 @@ foreach(name IN LISTS CPACK_KORVEL_STATIC_LIBRARIES)
                   OUTPUT_VARIABLE source COMMAND_ERROR_IS_FATAL ANY)
   list(APPEND sources "${source}")
 endforeach()
+if(NOT sources)
+  message(FATAL_ERROR "the link maps name no library: ${CPACK_KORVEL_LINK_MAPS}")
+endif()
 list(REMOVE_DUPLICATES sources)
 list(SORT sources)
 list(JOIN sources ", " built_using)

@@ -91,8 +91,8 @@ install(FILES ${PROJECT_SOURCE_DIR}/packaging/lintian-overrides DESTINATION ${CM
         RENAME korvel)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 # Once the package is made, it gets the field that names the sources of the
-# libraries linked in whole, as they are installed when it is made.
+# libraries linked into its programs, as they are installed when it is made.
 set(CPACK_POST_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/built_using.cmake)
-set(CPACK_KORVEL_COMPILER ${CMAKE_CXX_COMPILER})
-set(CPACK_KORVEL_STATIC_LIBRARIES ${KORVEL_STATIC_LIBRARIES})
+get_property(CPACK_KORVEL_LINK_MAPS GLOBAL PROPERTY KORVEL_LINK_MAPS)
+set(CPACK_KORVEL_BUILD_DIR ${PROJECT_BINARY_DIR})
 include(CPack)
