@@ -220,6 +220,24 @@ TEST_F(TerminalRead, TheMenuOnThePaneInItsColours) {
   EXPECT_NE(info.find("cursor-visible yes\n"), std::string::npos) << info;
 }
 
+// Everything korvel-read draws is placed: it never asks the terminal where its
+// cursor is (script(1) records every byte it sends).
+TEST_F(TerminalRead, NeverAsksTheTerminalForItsCursor) {
+  const std::string program = "KORVEL_SCREEN=" + shell_quote(display_path()) + " LC_ALL=C.UTF-8 TERM=screen " +
+                              shell_quote(KORVEL_READ_BINARY) + " line 5 5 10 1 15 --default start > answer";
+  ASSERT_TRUE(tmux_.start(80, 25, "cd " + shell_quote(directory()) + "; script -qefc " + shell_quote(program) +
+                                      " out.log; echo $? > status; " + tmux_.signal_done() + "; exec sleep 60"));
+  ASSERT_TRUE(pane_row_shows(5, "start"));
+  tmux_.send_keys({"!"}, true);
+  tmux_.send_keys({"Enter"});
+  std::string answer;
+  EXPECT_EQ(finished(answer), 0);
+  EXPECT_EQ(answer, "start!");
+  const std::string log = read_file("out.log");
+  EXPECT_NE(log.find("start!"), std::string::npos);
+  EXPECT_EQ(log.find("\x1b[6n"), std::string::npos);
+}
+
 // Keys typed before the program starts: the pending keys that a call left in the
 // display come first, then the terminal's queue; what is left stays pending.
 TEST_F(TerminalRead, KeysTypedAheadAreTakenFirst) {

@@ -32,6 +32,9 @@ inline constexpr ExtendedKeyCodes kExtendedKeys[] = {
     {"DEL", 83, 83, 147, 163},
 };
 
+// The scan code of a key without Shift, Ctrl or Alt.
+constexpr std::uint8_t plain_scan_code(ExtendedKey key) { return kExtendedKeys[key].plain; }
+
 // Alt with a key of the typing area (Escape, then the key, on a terminal): the
 // scan code of that key.
 struct AltKeyCode {

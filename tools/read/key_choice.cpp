@@ -1,8 +1,6 @@
 // Matching a key against a set of keys; see key_choice.h.
 #include "tools/read/key_choice.h"
 
-#include <cstdint>
-
 namespace korvel {
 namespace {
 
@@ -15,10 +13,12 @@ bool is_key(std::uint8_t wanted, PcKey key) {
   if (key.extended()) return false;
   if (wanted == '-') return key.first == kEscape;
   if (wanted == '+') return key.first == kEnter;
-  return small_letter(wanted) == small_letter(key.first);
+  return same_character(wanted, key.first);
 }
 
 }  // namespace
+
+bool same_character(std::uint8_t a, std::uint8_t b) { return small_letter(a) == small_letter(b); }
 
 int key_position(std::string_view keys, PcKey key) {
   if (keys.empty()) return 1;

@@ -10,8 +10,6 @@ namespace {
 
 constexpr std::uint8_t kBackspace = 8, kCtrlU = 21, kEnter = 13, kEscape = 27;
 
-std::uint8_t scan_of(ExtendedKey key) { return kExtendedKeys[key].plain; }
-
 }  // namespace
 
 LineField::LineField(int width, int max, std::string text, bool hidden)
@@ -51,17 +49,17 @@ LineField::Outcome LineField::press(PcKey key) {
         if (key.first >= 32) insert(static_cast<char>(key.first));
         break;
     }
-  } else if (key.second == scan_of(kLeft)) {
+  } else if (key.second == plain_scan_code(kLeft)) {
     cursor_ = std::max(cursor_ - 1, 0);
-  } else if (key.second == scan_of(kRight)) {
+  } else if (key.second == plain_scan_code(kRight)) {
     cursor_ = std::min(cursor_ + 1, length);
-  } else if (key.second == scan_of(kHome)) {
+  } else if (key.second == plain_scan_code(kHome)) {
     cursor_ = 0;
-  } else if (key.second == scan_of(kEnd)) {
+  } else if (key.second == plain_scan_code(kEnd)) {
     cursor_ = length;
-  } else if (key.second == scan_of(kDelete)) {
+  } else if (key.second == plain_scan_code(kDelete)) {
     if (cursor_ < length) text_.erase(static_cast<std::size_t>(cursor_), 1);
-  } else if (key.second == scan_of(kInsert)) {
+  } else if (key.second == plain_scan_code(kInsert)) {
     overwrite_ = !overwrite_;
   }
   follow_cursor();

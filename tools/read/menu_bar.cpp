@@ -5,15 +5,12 @@
 
 #include "platform/display.h"
 #include "platform/pc_keys.h"
+#include "tools/read/key_choice.h"
 
 namespace korvel {
 namespace {
 
 constexpr std::uint8_t kEnter = 13, kEscape = 27;
-
-std::uint8_t small_letter(std::uint8_t code) { return code >= 'A' && code <= 'Z' ? code + ('a' - 'A') : code; }
-
-std::uint8_t scan_of(ExtendedKey key) { return kExtendedKeys[key].plain; }
 
 }  // namespace
 
@@ -24,7 +21,7 @@ void MenuBar::move_to_initial(std::uint8_t code) {
   for (int step = 1; step <= count; ++step) {
     const int candidate = (current_ + step) % count;
     const std::string& item = items_[static_cast<std::size_t>(candidate)];
-    if (!item.empty() && small_letter(static_cast<std::uint8_t>(item[0])) == small_letter(code)) {
+    if (!item.empty() && same_character(static_cast<std::uint8_t>(item[0]), code)) {
       current_ = candidate;
       return;
     }
@@ -37,17 +34,17 @@ MenuBar::Outcome MenuBar::press(PcKey key) {
     if (key.first == kEnter) return Outcome::kChosen;
     if (key.first == kEscape) return Outcome::kCancelled;
     if (key.first > ' ') move_to_initial(key.first);
-  } else if (key.second == scan_of(kUp)) {
+  } else if (key.second == plain_scan_code(kUp)) {
     current_ = current_ == 0 ? last : current_ - 1;
-  } else if (key.second == scan_of(kDown)) {
+  } else if (key.second == plain_scan_code(kDown)) {
     current_ = current_ == last ? 0 : current_ + 1;
-  } else if (key.second == scan_of(kHome)) {
+  } else if (key.second == plain_scan_code(kHome)) {
     current_ = 0;
-  } else if (key.second == scan_of(kEnd)) {
+  } else if (key.second == plain_scan_code(kEnd)) {
     current_ = last;
-  } else if (key.second == scan_of(kPageUp)) {
+  } else if (key.second == plain_scan_code(kPageUp)) {
     current_ = std::max(current_ - kScreenRows, 0);
-  } else if (key.second == scan_of(kPageDown)) {
+  } else if (key.second == plain_scan_code(kPageDown)) {
     current_ = std::min(current_ + kScreenRows, last);
   }
   return Outcome::kChoosing;
