@@ -220,6 +220,29 @@ TEST_F(TerminalRead, TheMenuOnThePaneInItsColours) {
   EXPECT_NE(info.find("cursor-visible yes\n"), std::string::npos) << info;
 }
 
+// Without colours every item with a background is in reverse video alike: the
+// cursor marks the current item.
+TEST_F(TerminalRead, WithoutColoursTheCursorMarksTheBar) {
+  start("menu 30 10 01 15 03 00 Backup Restore Quit", "export NO_COLOR=1; ");
+  ASSERT_TRUE(pane_row_shows(12, "Quit"));
+  wait_for_reading();
+  tmux_.send_keys({"Down"});
+  int column = 0, row = 0;
+  bool visible = false;
+  for (int waited = 0; waited < 10000 && row != 11; waited += 20) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    tmux_.cursor(column, row, visible);
+  }
+  EXPECT_EQ(column, 30);
+  EXPECT_EQ(row, 11);
+  EXPECT_TRUE(visible);
+  EXPECT_TRUE(tmux_.capture().at(30, 11).reverse);
+  tmux_.send_keys({"Enter"});
+  std::string answer;
+  EXPECT_EQ(finished(answer), 0);
+  EXPECT_EQ(answer, "Restore");
+}
+
 // Everything korvel-read draws is placed: it never asks the terminal where its
 // cursor is (script(1) records every byte it sends).
 TEST_F(TerminalRead, NeverAsksTheTerminalForItsCursor) {

@@ -4,6 +4,7 @@
 #include <chrono>
 
 #include "console/console_helpers.h"
+#include "platform/terminal_colours.h"
 #include "text/cp437.h"
 #include "tools/read/key_choice.h"
 #include "tools/read/line_field.h"
@@ -105,10 +106,22 @@ AskOutcome ask_menu(const MenuRequest& request, PcConsole& console, Display& dis
     cells.resize(width, ' ');
     draw(console, display, number == bar.current() ? bar_colours : request.items, number, cells);
   };
+  // Without colours (NO_COLOR) every item with a background is shown in reverse
+  // video alike: the cursor, on the current item, shows where the bar is.
+  // Elsewhere the bar alone does.
+  const bool cursor_marks_bar = colour_mode_from_environment() == ColourMode::kNone;
   VideoRegisters registers;
-  cursor_off(console, registers);
+  if (!cursor_marks_bar) {
+    cursor_off(console, registers);
+  } else if (!display.state().cursor_visible()) {
+    cursor_show(console, registers);
+  }
   for (int number = 0; number < static_cast<int>(request.shown.size()); ++number) draw_item(number);
   for (;;) {
+    if (cursor_marks_bar) {
+      console.console_goto(static_cast<std::uint8_t>(request.items.column),
+                           static_cast<std::uint8_t>(request.items.row + bar.current()));
+    }
     PcKey key;
     if (!read_pc_key(console, Clock::now(), -1, key)) return without_key(console);
     const int was = bar.current();
