@@ -114,8 +114,10 @@ class TerminalSignals : public ::testing::Test, public ProgramFixture {
 TEST_F(TerminalSignals, EachEndSignalLeavesTheTerminalAsFound) {
   for (const Waiter waiter : {Waiter::kKeyReader, Waiter::kKorvelPause, Waiter::kReadLine})
   for (const int number : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
-    SCOPED_TRACE(std::string(waiter == Waiter::kKeyReader ? "key wait" : waiter == Waiter::kReadLine ? "korvel-read" : "WAI(5)") +
-                 ", signal " + std::to_string(number));
+    const char* what = waiter == Waiter::kKeyReader  ? "key wait"
+                       : waiter == Waiter::kReadLine ? "korvel-read"
+                                                     : "WAI(5)";
+    SCOPED_TRACE(std::string(what) + ", signal " + std::to_string(number));
     const pid_t pid = start_waiting(waiter);
     ASSERT_GT(pid, 0);
     const std::string during = stty_of(tmux_.pane_tty());

@@ -1,6 +1,7 @@
 // Reading and decoding keys; see keyboard.h.
 #include "platform/keyboard.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <unistd.h>
@@ -73,16 +74,18 @@ int Keyboard::read_key(Display& display) {
 
 bool Keyboard::wait_for_key(Display& display, int timeout_ms) {
   const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+  bool last_look = false;
   for (;;) {
     if (display.state().pending_key_count > 0 || !codes_.empty()) return true;
     decode(true);
     if (!codes_.empty()) return true;
-    if (ended_ || pending_signal() != 0) return false;
+    if (ended_ || pending_signal() != 0 || last_look) return false;
     int wait = -1;
     if (timeout_ms >= 0) {
+      // Once the time is up, what has arrived by then is still looked at.
       const auto left = std::chrono::ceil<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
-      if (left.count() <= 0) return false;
-      wait = static_cast<int>(left.count());
+      wait = static_cast<int>(std::max<long long>(0, left.count()));
+      last_look = wait == 0;
     }
     fill(wait);
   }

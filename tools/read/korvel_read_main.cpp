@@ -54,7 +54,9 @@ bool print(const std::string& text) { return std::fputs(text.c_str(), stdout) >=
 int main(int argc, char** argv) {
   const std::vector<std::string_view> args(argv + 1, argv + argc);
   if (!args.empty() && (args[0] == "--help" || args[0] == "-h")) return print(kUsage) ? 0 : 1;
-  if (!args.empty() && args[0] == "--version") return print(std::string("korvel-read ") + KORVEL_VERSION + "\n") ? 0 : 1;
+  if (!args.empty() && args[0] == "--version") {
+    return print(std::string("korvel-read ") + KORVEL_VERSION + "\n") ? 0 : 1;
+  }
   korvel::ReadRequest request;
   std::string error;
   if (!korvel::parse_read_request(args, request, error)) return usage_error(error);
