@@ -81,6 +81,7 @@ class Display {
   void ring_bell() { ++bells_; }
   // Every cell counts as written: the cell buffer was replaced as a whole.
   void mark_all_written() { written_.fill(true); }
+  void mark_written(std::size_t cell) { written_[cell] = true; }
   void forget_paint_events() {
     scrolls_ = bells_ = 0;
     written_.fill(false);

@@ -9,6 +9,9 @@ namespace {
 
 constexpr char kEscape = '\x1b';
 
+// The extended keys are named as KeyName names them.
+static_assert(static_cast<int>(KeyName::kDelete) == kDelete && static_cast<int>(KeyName::kNone) == kNoKey);
+
 // Modifier bits as the xterm parameter gives them less one.
 constexpr int kShift = 1, kAlt = 2, kCtrl = 4, kMeta = 8;
 
@@ -18,6 +21,21 @@ DecodedKey key(std::size_t length, std::uint8_t code) {
   k.length = length;
   k.codes[0] = code;
   k.code_count = 1;
+  k.character = code;
+  return k;
+}
+
+// A key that the terminal names, with its PC code.
+DecodedKey named(DecodedKey k, KeyName name, int modifiers = 0) {
+  k.name = name;
+  k.modifiers = modifiers;
+  return k;
+}
+
+// A character typed with Alt (Escape and the character), with its PC code.
+DecodedKey with_alt(DecodedKey k, char32_t character) {
+  k.character = character;
+  k.modifiers = kAlt;
   return k;
 }
 
@@ -37,6 +55,12 @@ DecodedKey dropped(std::size_t length) {
 
 DecodedKey incomplete() { return DecodedKey{}; }
 
+DecodedKey report(std::size_t length, TerminalReport what) {
+  DecodedKey k = dropped(length);
+  k.report = what;
+  return k;
+}
+
 DecodedKey overlong(std::size_t length) {
   DecodedKey k = dropped(length);
   k.kind = DecodedKey::Kind::kOverlong;
@@ -47,10 +71,11 @@ DecodedKey overlong(std::size_t length) {
 DecodedKey extended_key(std::size_t length, ExtendedKey which, int modifiers) {
   if (which == kNoKey) return dropped(length);
   const ExtendedKeyCodes& codes = kExtendedKeys[which];
-  if (modifiers & (kAlt | kMeta)) return extended(length, codes.alt);
-  if (modifiers & kCtrl) return extended(length, codes.ctrl);
-  if (modifiers & kShift) return extended(length, codes.shift);
-  return extended(length, codes.plain);
+  const std::uint8_t scan = (modifiers & (kAlt | kMeta)) ? codes.alt
+                            : (modifiers & kCtrl)        ? codes.ctrl
+                            : (modifiers & kShift)       ? codes.shift
+                                                         : codes.plain;
+  return named(extended(length, scan), static_cast<KeyName>(which), modifiers);
 }
 
 // The key of a final letter that both CSI and SS3 forms use.
@@ -124,6 +149,9 @@ DecodedKey decode_csi_key(std::size_t length, std::string_view parameters, char 
   switch (final) {
     case '~': case '$': case '^': case '@': {
       if (p.count == 0) return dropped(length);
+      if (final == '~' && p.count == 1 && (p.numbers[0] == 200 || p.numbers[0] == 201)) {
+        return report(length, p.numbers[0] == 200 ? TerminalReport::kPasteStart : TerminalReport::kPasteEnd);
+      }
       if (final == '$') modifiers |= kShift;
       if (final == '^') modifiers |= kCtrl;
       if (final == '@') modifiers |= kCtrl | kShift;
@@ -131,7 +159,10 @@ DecodedKey decode_csi_key(std::size_t length, std::string_view parameters, char 
       return extended_key(length, which, modifiers);
     }
     case 'Z':
-      return p.count == 0 ? extended(length, kShiftTabScanCode) : dropped(length);
+      return p.count == 0 ? named(extended(length, kShiftTabScanCode), KeyName::kTab, kShift) : dropped(length);
+    case 'I': case 'O':
+      if (p.count == 0) return report(length, final == 'I' ? TerminalReport::kFocusIn : TerminalReport::kFocusOut);
+      return dropped(length);
     default:
       // "CSI 1 ; modifier letter", or the letter alone.
       if (p.count == 1 || (p.count == 2 && p.numbers[0] != 1)) return dropped(length);
@@ -145,18 +176,43 @@ DecodedKey decode_ss3_key(std::size_t length, std::string_view parameters, char 
   if (!p.plain) return dropped(length);
   // Old forms put the modifier as the only parameter ("SS3 2 P").
   const int modifiers = p.count == 1 && p.numbers[0] > 1 ? p.numbers[0] - 1 : modifiers_of(p);
-  if (final >= 'p' && final <= 'y') return key(length, static_cast<std::uint8_t>('0' + final - 'p'));
+  if (final >= 'p' && final <= 'y') {
+    return named(key(length, static_cast<std::uint8_t>('0' + final - 'p')),
+                 static_cast<KeyName>(static_cast<int>(KeyName::kKeypad0) + final - 'p'), modifiers);
+  }
   switch (final) {
-    case 'M': return key(length, 13);
-    case 'j': return key(length, '*');
-    case 'k': return key(length, '+');
-    case 'l': return key(length, ',');
-    case 'm': return key(length, '-');
-    case 'n': return key(length, '.');
-    case 'o': return key(length, '/');
-    case 'X': return key(length, '=');
+    case 'M': return named(key(length, 13), KeyName::kKeypadEnter, modifiers);
+    case 'j': return named(key(length, '*'), KeyName::kKeypadMultiply, modifiers);
+    case 'k': return named(key(length, '+'), KeyName::kKeypadPlus, modifiers);
+    case 'l': return named(key(length, ','), KeyName::kKeypadComma, modifiers);
+    case 'm': return named(key(length, '-'), KeyName::kKeypadMinus, modifiers);
+    case 'n': return named(key(length, '.'), KeyName::kKeypadPeriod, modifiers);
+    case 'o': return named(key(length, '/'), KeyName::kKeypadDivide, modifiers);
+    case 'X': return named(key(length, '='), KeyName::kKeypadEqual, modifiers);
     default: return extended_key(length, letter_key(final), modifiers);
   }
+}
+
+// "CSI < button ; column ; row M" (a press or motion) or "... m" (a release).
+DecodedKey mouse_report(std::size_t length, std::string_view parameters, bool release) {
+  int numbers[3] = {0, 0, 0};
+  int count = 0;
+  bool digits = false;
+  for (char c : parameters) {
+    if (c >= '0' && c <= '9') {
+      if (numbers[count] < 100000) numbers[count] = numbers[count] * 10 + (c - '0');
+      digits = true;
+    } else if (c == ';' && digits && count < 2) {
+      ++count;
+      digits = false;
+    } else {
+      return dropped(length);
+    }
+  }
+  if (count != 2 || !digits) return dropped(length);
+  DecodedKey k = report(length, TerminalReport::kMouse);
+  k.mouse = MouseReport{numbers[0], numbers[1], numbers[2], release};
+  return k;
 }
 
 // "ESC [" or "ESC O" and what follows: parameter bytes, intermediate bytes, one
@@ -186,24 +242,28 @@ DecodedKey decode_sequence(std::string_view bytes, bool complete) {
   const char final = head[i];
   if (!is_sequence_final_byte(final)) return dropped(i);  // broken off by another key
   if (i > parameters_start + parameters.size()) return dropped(i + 1);  // intermediates: no key
+  if (!ss3 && (final == 'M' || final == 'm') && !parameters.empty() && parameters[0] == '<') {
+    return mouse_report(i + 1, parameters.substr(1), final == 'm');
+  }
   return ss3 ? decode_ss3_key(i + 1, parameters, final) : decode_csi_key(i + 1, parameters, final);
 }
 
 DecodedKey decode_escape(std::string_view bytes, bool complete) {
-  if (bytes.size() == 1) return complete ? key(1, 27) : incomplete();
+  const DecodedKey escape = named(key(1, 27), KeyName::kEscape);
+  if (bytes.size() == 1) return complete ? escape : incomplete();
   const char next = bytes[1];
   if (next == '[' || next == 'O') {
     if (bytes.size() == 2 && complete) {
       // Nothing followed: Alt+[ or Alt+O, typed as such.
-      return extended(2, alt_scan_code(next == 'O' ? 'o' : '['));
+      return with_alt(extended(2, alt_scan_code(next == 'O' ? 'o' : '[')), next);
     }
     return decode_sequence(bytes, complete);
   }
   // Alt+letter whichever the case, Alt+digit, Alt+- and Alt+=.
   const char typed = next >= 'A' && next <= 'Z' ? static_cast<char>(next - 'A' + 'a') : next;
-  if (const std::uint8_t scan = alt_scan_code(typed); scan != 0) return extended(2, scan);
+  if (const std::uint8_t scan = alt_scan_code(typed); scan != 0) return with_alt(extended(2, scan), next);
   // Escape, then the next key on its own.
-  return key(1, 27);
+  return escape;
 }
 
 }  // namespace
@@ -212,15 +272,30 @@ DecodedKey decode_key(std::string_view bytes, bool complete) {
   const auto lead = static_cast<unsigned char>(bytes[0]);
   if (lead == kEscape) return decode_escape(bytes, complete);
   switch (lead) {
-    case 0: return extended(1, kCtrlAtScanCode);
-    case '\r': case '\n': return key(1, 13);
-    case 0x7F: case 0x08: return key(1, 8);
+    case 0: {
+      DecodedKey k = extended(1, kCtrlAtScanCode);
+      k.character = 0;
+      return k;
+    }
+    case '\r': return named(key(1, 13), KeyName::kEnter);
+    case '\n': {
+      DecodedKey k = key(1, 13);
+      k.character = '\n';
+      return k;
+    }
+    case '\t': return named(key(1, 9), KeyName::kTab);
+    case 0x7F: return named(key(1, 8), KeyName::kBackspace);
+    case 0x08: return key(1, 8);
     default: break;
   }
   if (lead < 0x80) return key(1, lead);
   std::size_t i = 0;
   char32_t character;
-  if (decode_utf8(bytes, i, character)) return key(i, unicode_to_cp437(character));
+  if (decode_utf8(bytes, i, character)) {
+    DecodedKey k = key(i, unicode_to_cp437(character));
+    k.character = character;
+    return k;
+  }
   // A character cut off at the end of what has come so far may still be completed.
   const std::size_t needed = (lead & 0xE0) == 0xC0 ? 2 : (lead & 0xF0) == 0xE0 ? 3 : (lead & 0xF8) == 0xF0 ? 4 : 1;
   bool prefix = needed > bytes.size();
@@ -229,7 +304,9 @@ DecodedKey decode_key(std::string_view bytes, bool complete) {
   }
   if (prefix && !complete) return incomplete();
   // Not UTF-8: the byte is taken as the CP437 code it is.
-  return key(1, lead);
+  DecodedKey k = key(1, lead);
+  k.raw = true;
+  return k;
 }
 
 bool is_cursor_report(std::string_view bytes, std::size_t& length) {

@@ -84,6 +84,67 @@ TEST(KeyDecoder, AStartedKeyWaitsForTheRest) {
   EXPECT_EQ(cut.codes[0], 0xE2) << "a cut-off character is taken byte by byte";
 }
 
+TEST(KeyDecoder, KeysAsTheTerminalNamedThem) {
+  const struct {
+    const char* what;
+    std::string bytes;
+    KeyName name;
+    char32_t character;
+    int modifiers;
+  } cases[] = {
+      {"Up, SS3", "\x1bOA", KeyName::kUp, 0, 0},
+      {"Ctrl+Up", "\x1b[1;5A", KeyName::kUp, 0, 4},
+      {"Shift+F5", "\x1b[15;2~", KeyName::kF5, 0, 1},
+      {"Home, console", "\x1b[1~", KeyName::kHome, 0, 0},
+      {"keypad 7", "\x1bOw", KeyName::kKeypad7, 0, 0},
+      {"keypad Enter", "\x1bOM", KeyName::kKeypadEnter, 0, 0},
+      {"Shift+Tab", "\x1b[Z", KeyName::kTab, 0, 1},
+      {"Enter", "\r", KeyName::kEnter, 0, 0},
+      {"Backspace", "\x7f", KeyName::kBackspace, 0, 0},
+      {"Escape", "\x1b", KeyName::kEscape, 0, 0},
+      {"Ctrl+H", "\x08", KeyName::kNone, 8, 0},
+      {"line feed", "\n", KeyName::kNone, '\n', 0},
+      {"Alt+x", "\x1bx", KeyName::kNone, 'x', 2},
+      {"a character", "\xc3\xa9", KeyName::kNone, 0xe9, 0},
+  };
+  for (const auto& c : cases) {
+    const DecodedKey k = decode_key(c.bytes, true);
+    EXPECT_EQ(k.kind, DecodedKey::Kind::kKey) << c.what;
+    EXPECT_EQ(k.length, c.bytes.size()) << c.what;
+    EXPECT_EQ(k.name, c.name) << c.what;
+    if (c.name == KeyName::kNone) {
+      EXPECT_EQ(k.character, c.character) << c.what;
+    }
+    EXPECT_EQ(k.modifiers, c.modifiers) << c.what;
+  }
+  const DecodedKey latin1 = decode_key("\xe9", true);
+  EXPECT_TRUE(latin1.raw);
+  EXPECT_EQ(latin1.character, 0xe9u);
+}
+
+TEST(KeyDecoder, ReportsThatAreNoKeys) {
+  const struct {
+    std::string bytes;
+    TerminalReport report;
+  } cases[] = {
+      {"\x1b[200~", TerminalReport::kPasteStart}, {"\x1b[201~", TerminalReport::kPasteEnd},
+      {"\x1b[I", TerminalReport::kFocusIn},       {"\x1b[O", TerminalReport::kFocusOut},
+      {"\x1b[<0;10;5M", TerminalReport::kMouse},  {"\x1b[<1;2M", TerminalReport::kNone},
+      {"\x1b[<0;1;2;3M", TerminalReport::kNone},
+  };
+  for (const auto& c : cases) {
+    const DecodedKey k = decode_key(c.bytes, true);
+    EXPECT_EQ(k.kind, DecodedKey::Kind::kDropped) << c.bytes.substr(1);
+    EXPECT_EQ(k.length, c.bytes.size()) << c.bytes.substr(1);
+    EXPECT_EQ(k.report, c.report) << c.bytes.substr(1);
+  }
+  const DecodedKey release = decode_key("\x1b[<66;80;25m", true);
+  EXPECT_EQ(release.mouse.button, 66);
+  EXPECT_EQ(release.mouse.column, 80);
+  EXPECT_EQ(release.mouse.row, 25);
+  EXPECT_TRUE(release.mouse.release);
+}
+
 TEST(KeyDecoder, CursorReports) {
   std::size_t length = 0;
   EXPECT_TRUE(is_cursor_report("\x1b[3;14Rx", length));

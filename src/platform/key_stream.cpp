@@ -1,6 +1,8 @@
 // Keys from bytes read in pieces; see key_stream.h.
 #include "platform/key_stream.h"
 
+#include <algorithm>
+
 namespace korvel {
 
 bool KeyStream::next(bool complete, DecodedKey& key) {
@@ -30,6 +32,24 @@ bool KeyStream::take_cursor_report() {
   if (!is_cursor_report(bytes_, length)) return false;
   bytes_.erase(0, length);
   return true;
+}
+
+std::string KeyStream::take_raw_until(std::string_view end, bool& found) {
+  std::size_t at = bytes_.find(end);
+  found = at != std::string::npos;
+  if (!found) {
+    // The longest tail that may be the start of `end` waits for the rest.
+    at = bytes_.size();
+    for (std::size_t tail = std::min(end.size() - 1, bytes_.size()); tail > 0; --tail) {
+      if (bytes_.compare(bytes_.size() - tail, tail, end.substr(0, tail)) == 0) {
+        at = bytes_.size() - tail;
+        break;
+      }
+    }
+  }
+  std::string text = bytes_.substr(0, at);
+  bytes_.erase(0, found ? at + end.size() : at);
+  return text;
 }
 
 }  // namespace korvel

@@ -23,6 +23,9 @@ class KeyStream {
 
   // Takes an answer to a cursor position request from the front, if one is there.
   bool take_cursor_report();
+  // Takes the bytes before `end` whole, undecoded (the text of a paste), and `end`
+  // itself when it is there (`found`); a start of `end` at the tail stays.
+  std::string take_raw_until(std::string_view end, bool& found);
 
  private:
   std::string bytes_;

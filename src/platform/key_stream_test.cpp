@@ -59,5 +59,20 @@ TEST(KeyStream, TheSameKeysWhateverTheReads) {
   }
 }
 
+TEST(KeyStream, APasteIsTakenWholeUpToItsEnd) {
+  KeyStream stream;
+  bool found = true;
+  stream.append("one\x1b[A\x1b[20");
+  EXPECT_EQ(stream.take_raw_until("\x1b[201~", found), "one\x1b[A");
+  EXPECT_FALSE(found);
+  stream.append("1~\x1b[B");
+  EXPECT_EQ(stream.take_raw_until("\x1b[201~", found), "");
+  EXPECT_TRUE(found);
+  DecodedKey key;
+  ASSERT_TRUE(stream.next(true, key));
+  EXPECT_EQ(key.name, KeyName::kDown);
+  EXPECT_TRUE(stream.empty());
+}
+
 }  // namespace
 }  // namespace korvel

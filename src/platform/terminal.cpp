@@ -26,6 +26,13 @@ struct HeldModes {
   volatile std::sig_atomic_t wanted = 0;    // the program runs with its own modes
   volatile std::sig_atomic_t in_force = 0;  // and they are set on the terminal now
   volatile std::sig_atomic_t continued = 0;
+  // Modes set by escape sequences while the program's own modes are in force
+  // (the session's keypad, paste, mouse and focus modes): what sets them and what
+  // puts them back, written by the stop and continue handlers too.
+  char enter[160] = {};
+  char leave[160] = {};
+  std::size_t enter_length = 0;
+  std::size_t leave_length = 0;
 };
 HeldModes held;
 
@@ -41,6 +48,23 @@ void set_modes(const termios& modes) {
   while (tcsetattr(held.fd, TCSANOW, &modes) != 0 && errno == EINTR) {
   }
   sigprocmask(SIG_SETMASK, &old, nullptr);
+}
+
+// Writes from a signal handler too: one write, no allocation.
+void write_sequences(const char* bytes, std::size_t length) {
+  for (std::size_t done = 0; done < length;) {
+    const ssize_t n = write(held.fd, bytes + done, length - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;
+    done += static_cast<std::size_t>(n);
+  }
+}
+
+// The program's modes go and the terminal's come back.
+void leave_modes() {
+  write_sequences(held.leave, held.leave_length);
+  set_modes(held.found);
+  held.in_force = 0;
 }
 
 long long now_ms() {
@@ -159,8 +183,25 @@ void Terminal::set_interrupt_keys(bool on) {
 void Terminal::put_back_modes() {
   if (!held.wanted) return;
   held.wanted = 0;
-  if (held.in_force) set_modes(held.found);
+  if (held.in_force) leave_modes();
   held.in_force = 0;
+  held.enter_length = held.leave_length = 0;
+}
+
+bool Terminal::set_mode_sequences(const std::string& enter, const std::string& leave) {
+  if (!held.wanted || enter.size() > sizeof held.enter || leave.size() > sizeof held.leave) return false;
+  // The stop and continue handlers never see a half-changed pair.
+  sigset_t block, old;
+  sigemptyset(&block);
+  sigaddset(&block, SIGTSTP);
+  sigaddset(&block, SIGCONT);
+  sigprocmask(SIG_BLOCK, &block, &old);
+  enter.copy(held.enter, enter.size());
+  held.enter_length = enter.size();
+  leave.copy(held.leave, leave.size());
+  held.leave_length = leave.size();
+  sigprocmask(SIG_SETMASK, &old, nullptr);
+  return true;
 }
 
 bool Terminal::holds_modes() const { return held.in_force != 0; }
@@ -229,14 +270,14 @@ Terminal::CursorReport Terminal::await(const AnswerFinder& find, std::string& ty
 }
 
 void terminal_modes_before_stop() {
-  if (held.in_force) set_modes(held.found);
-  held.in_force = 0;
+  if (held.in_force) leave_modes();
 }
 
 void terminal_modes_after_continue() {
   held.continued = 1;
   if (held.wanted && !held.in_force && in_foreground(held.fd)) {
     set_modes(held.ours);
+    write_sequences(held.enter, held.enter_length);
     held.in_force = 1;
   }
 }

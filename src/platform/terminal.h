@@ -41,6 +41,11 @@ class Terminal {
   void use_interrupt_keys(bool on);
   // Also for the modes put back on the way out: the setting outlasts the call.
   void set_interrupt_keys(bool on);
+  // Modes of the terminal's own that escape sequences set, while the program's
+  // modes are in force: `leave` puts them back on every way out and before a stop,
+  // `enter` sets them again after it. The caller writes the change itself. False
+  // when the program's modes are not held or a sequence is too long.
+  bool set_mode_sequences(const std::string& enter, const std::string& leave);
   // The modes as they were found, the interrupt keys as last set.
   void put_back_modes();
   bool holds_modes() const;

@@ -110,6 +110,8 @@ struct ScreenEmulator::Callbacks {
       e.changed_ = true;
     } else if (property == VTERM_PROP_ALTSCREEN) {
       e.set_alternate_screen(value->boolean != 0);
+    } else if (property == VTERM_PROP_MOUSE) {
+      e.mouse_mode_ = value->number;
     }
     return 1;
   }

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "platform/display.h"
+#include "platform/key_decoder.h"
 #include "session/parser_mirror.h"
 #include "session/pc_colours.h"
 
@@ -46,6 +47,26 @@ class ScreenEmulator {
   void clear_changed() { changed_ = false; }
   // How many cells runs of text have had written directly, libvterm passed by.
   std::size_t cells_written_directly() const { return cells_written_directly_; }
+
+  // What the programs inside asked of the terminal's input: mouse reporting (0
+  // none, 1 clicks, 2 drags, 3 all motion), bracketed paste and focus events.
+  struct InputModes {
+    int mouse = 0;
+    bool paste = false;
+    bool focus = false;
+    bool operator==(const InputModes&) const = default;
+  };
+  InputModes input_modes();
+  // Input from the outer terminal, encoded by libvterm for the inside's modes (the
+  // cursor-key and keypad modes, the mouse protocol) into `answers()`: a key, a
+  // paste's brackets and its text as it came, focus, and a mouse event at a cell
+  // of the screen (0-based).
+  void send_key(const DecodedKey& key);
+  void start_paste();
+  void end_paste();
+  void send_raw(std::string_view bytes);
+  void send_focus(bool in);
+  void send_mouse(const MouseReport& report, int column, int row);
 
   // libvterm's callbacks, through the emulator given as `user`.
   struct Callbacks;
@@ -83,6 +104,7 @@ class ScreenEmulator {
 
   VTerm* terminal_;
   VTermState* state_;
+  int mouse_mode_ = 0;  // as libvterm last set it
   TextPath text_path_;
   ParserMirror mirror_;
   Display display_;

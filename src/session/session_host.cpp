@@ -34,7 +34,17 @@ constexpr auto kMaxHold = std::chrono::seconds(1);
 constexpr auto kLockGrace = std::chrono::milliseconds(100);
 constexpr auto kLockCheckInterval = std::chrono::milliseconds(20);
 
-constexpr const char* kClipNotice = "korvel-session: this terminal is smaller than 80x25; the screen is cut to fit";
+// The notice on the last row of a terminal smaller than 80x25: the longest of
+// these that fits.
+constexpr const char* kClipNotices[] = {
+    "korvel-session: this terminal is smaller than 80x25; it shows the part around the cursor",
+    "smaller than 80x25: the part around the cursor is shown",
+    "smaller than 80x25",
+    "<80x25",
+};
+// How long the rest of a key begun with Escape may take to arrive.
+constexpr auto kKeyBound = std::chrono::milliseconds(25);
+constexpr std::string_view kPasteEnd = "\x1b[201~";
 
 volatile std::sig_atomic_t child_ended = 0;
 volatile std::sig_atomic_t size_changed = 0;
@@ -84,6 +94,7 @@ int SessionHost::run() {
       take_display_back();
     }
     if (paint_pending_ && Clock::now() - last_paint_ >= kPaintInterval) paint();
+    if (Clock::now() >= key_deadline_) pass_keys_in(true);
 
     pollfd fds[2];
     nfds_t count = 0;
@@ -135,6 +146,7 @@ int SessionHost::wait_timeout_ms() const {
   if (!holders_.empty()) until = std::min(until, next_holder_check_);
   if (!held_output_.empty()) until = std::min(until, hold_until_);
   until = std::min(until, kill_at_);
+  until = std::min(until, key_deadline_);
   if (until == Clock::time_point::max()) return -1;
   const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now()).count();
   return static_cast<int>(std::clamp<long long>(left + 1, 0, 60000));
@@ -191,8 +203,88 @@ void SessionHost::read_keys() {
     hang_up();
     return;
   }
-  keys_.append(buffer, static_cast<std::size_t>(n));
-  write_keys();
+  outer_keys_.append(std::string_view(buffer, static_cast<std::size_t>(n)));
+  pass_keys_in(false);
+}
+
+// The outer terminal's keys, decoded once, go in encoded for the inside's modes;
+// a paste goes in as it came, between libvterm's paste brackets. A key begun but
+// not ended gets a short bound for the rest (`complete` once it has passed).
+void SessionHost::pass_keys_in(bool complete) {
+  key_deadline_ = Clock::time_point::max();
+  while (!outer_keys_.empty()) {
+    if (in_paste_) {
+      bool ended = false;
+      emulator_.send_raw(outer_keys_.take_raw_until(kPasteEnd, ended));
+      if (!ended) break;
+      in_paste_ = false;
+      emulator_.end_paste();
+      continue;
+    }
+    DecodedKey key;
+    if (!outer_keys_.next(complete, key)) {
+      key_deadline_ = Clock::now() + kKeyBound;
+      break;
+    }
+    pass_key_in(key);
+  }
+  answer_emulator();
+}
+
+void SessionHost::pass_key_in(const DecodedKey& key) {
+  switch (key.report) {
+    case TerminalReport::kPasteStart:
+      in_paste_ = true;
+      emulator_.start_paste();
+      return;
+    case TerminalReport::kFocusIn:
+    case TerminalReport::kFocusOut:
+      emulator_.send_focus(key.report == TerminalReport::kFocusIn);
+      return;
+    case TerminalReport::kMouse: {
+      // Only events on the screen's cells reach the inside (not on the notice, not
+      // beyond the 80x25 screen on a larger terminal).
+      int column, row;
+      if (view_.screen_cell(key.mouse.column - 1, key.mouse.row - 1, column, row)) {
+        emulator_.send_mouse(key.mouse, column, row);
+      }
+      return;
+    }
+    case TerminalReport::kPasteEnd:
+    case TerminalReport::kNone:
+      break;
+  }
+  if (key.kind == DecodedKey::Kind::kKey) emulator_.send_key(key);
+}
+
+// The outer terminal is asked for what the inside asked of its terminal: the
+// keypad's application mode always (so that its keys can be told apart), mouse
+// reporting in the SGR encoding, bracketed paste and focus events.
+void SessionHost::follow_input_modes() {
+  const ScreenEmulator::InputModes modes = emulator_.input_modes();
+  if (outer_modes_known_ && modes == outer_modes_) return;
+  // Clicks, drags, all motion.
+  const auto mouse_mode = [](int mouse) { return std::to_string(mouse == 1 ? 1000 : 1000 + mouse); };
+  const auto enter = [&mouse_mode](const ScreenEmulator::InputModes& m) {
+    std::string out = "\x1b=";
+    if (m.paste) out += "\x1b[?2004h";
+    if (m.focus) out += "\x1b[?1004h";
+    if (m.mouse > 0) out += "\x1b[?" + mouse_mode(m.mouse) + "h\x1b[?1006h";
+    return out;
+  };
+  const auto leave = [&mouse_mode](const ScreenEmulator::InputModes& m) {
+    std::string out;
+    if (m.mouse > 0) out += "\x1b[?1006l\x1b[?" + mouse_mode(m.mouse) + "l";
+    if (m.focus) out += "\x1b[?1004l";
+    if (m.paste) out += "\x1b[?2004l";
+    return out + "\x1b>";
+  };
+  std::string change = outer_modes_known_ ? leave(outer_modes_) : std::string();
+  change += enter(modes);
+  outer_.write_all(change);
+  outer_.set_mode_sequences(enter(modes), leave(modes));
+  outer_modes_ = modes;
+  outer_modes_known_ = true;
 }
 
 void SessionHost::write_keys() {
@@ -381,29 +473,44 @@ void SessionHost::write_display_file() {
   file_dirty_ = false;
 }
 
-// The whole screen again (at the start, after a stop, on a new size): a terminal
-// smaller than 80x25 shows what fits and says so on its last row.
+// The whole screen again, in one write (at the start, after a stop, on a new
+// size): a terminal smaller than 80x25 shows the part around the cursor and says
+// so on its last row.
 void SessionHost::repaint_everything() {
-  int rows = kScreenRows;
-  outer_.size(columns_, rows);
+  int columns = kScreenColumns, rows = kScreenRows;
+  outer_.size(columns, rows);
   std::string out = "\x1b[m\x1b[H\x1b[2J";
-  paint_rows_ = rows;
-  if ((columns_ < kScreenColumns || rows < kScreenRows) && rows >= 2) {
-    if (rows <= kScreenRows) paint_rows_ = rows - 1;
-    out += "\x1b[" + std::to_string(rows) + "H\x1b[7m";
-    out += std::string(kClipNotice).substr(0, static_cast<std::size_t>(columns_));
-    out += "\x1b[m";
+  int view_rows = rows;
+  if ((columns < kScreenColumns || rows < kScreenRows) && rows >= 2) {
+    if (rows <= kScreenRows) view_rows = rows - 1;
+    for (const char* notice : kClipNotices) {
+      if (std::string_view(notice).size() > static_cast<std::size_t>(columns)) continue;
+      out += "\x1b[" + std::to_string(rows) + "H\x1b[7m" + notice + "\x1b[m";
+      break;
+    }
   }
-  outer_.write_all(out);
+  view_.resize(columns, view_rows);
   painter_.forget_shown();
   paint_pending_ = true;
-  paint();
+  paint(std::move(out));
 }
 
-void SessionHost::paint() {
-  if (!paint_pending_ && !emulator_.changed()) return;
-  std::string out;
-  painter_.paint(emulator_.display(), columns_, paint_rows_, out);
+// Paints what changed, after `before` (bytes that go out in the same write).
+void SessionHost::paint(std::string before) {
+  if (!paint_pending_ && !emulator_.changed() && before.empty()) return;
+  follow_input_modes();
+  std::string out = std::move(before);
+  Display& display = emulator_.display();
+  if (view_.whole()) {
+    painter_.paint(display, view_.columns(), view_.rows(), out);
+  } else {
+    // A view that moved shows other cells in every place.
+    if (view_.follow(display.state())) painter_.forget_shown();
+    Display shown;
+    view_.show(display, shown);
+    painter_.paint(shown, view_.columns(), view_.rows(), out);
+    display.forget_paint_events();
+  }
   if (!out.empty()) outer_.write_all(out);
   emulator_.clear_changed();
   paint_pending_ = false;

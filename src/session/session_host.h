@@ -1,5 +1,7 @@
-// The session host's loop: it moves the outer terminal's keys to the inside
-// untouched, takes what the programs inside write into the emulator (and so into
+// The session host's loop: it decodes the outer terminal's keys, pastes, mouse and
+// focus reports and passes them in encoded for the inside's modes (asking the
+// outer terminal for the modes the inside asked for), takes what the programs
+// inside write into the emulator (and so into
 // the display), keeps the display file up to date as the one truth, and paints the
 // display on the outer terminal, coalesced, only what changed. korvel's marks in
 // the output decide who holds the display: between a barrier and its release a
@@ -13,12 +15,14 @@
 #include <vector>
 
 #include "platform/display_file.h"
+#include "platform/key_stream.h"
 #include "platform/painter.h"
 #include "platform/session_answers.h"
 #include "platform/terminal.h"
 #include "session/mark_scanner.h"
 #include "session/pseudo_terminal.h"
 #include "session/screen_emulator.h"
+#include "session/screen_view.h"
 
 namespace korvel {
 
@@ -50,6 +54,9 @@ class SessionHost : private MarkScanner::Sink {
   void hang_up();
   void reap_child();
   void read_keys();
+  void pass_keys_in(bool complete);
+  void pass_key_in(const DecodedKey& key);
+  void follow_input_modes();
   void write_keys();
   bool read_output();
   void drain_output();
@@ -60,7 +67,7 @@ class SessionHost : private MarkScanner::Sink {
   void let_output_through();
   void write_display_file();
   void repaint_everything();
-  void paint();
+  void paint(std::string before = {});
   int wait_timeout_ms() const;
 
   Terminal& outer_;
@@ -72,6 +79,11 @@ class SessionHost : private MarkScanner::Sink {
   std::string token_;
   MarkScanner scanner_;
   sigset_t loop_mask_{};      // the signals let in while the loop waits
+  KeyStream outer_keys_;      // from the outer terminal, not yet decoded
+  Clock::time_point key_deadline_ = Clock::time_point::max();  // for the rest of a key
+  bool in_paste_ = false;
+  ScreenEmulator::InputModes outer_modes_;  // asked of the outer terminal
+  bool outer_modes_known_ = false;
   std::string keys_;          // for the inside, not yet written
   std::string held_output_;   // written while a call holds the display
   std::vector<long> holders_;  // the calls holding it, by process
@@ -86,8 +98,7 @@ class SessionHost : private MarkScanner::Sink {
   bool paint_pending_ = false;
   bool take_back_pending_ = false;  // the calls' display is still to be read
   bool file_dirty_ = false;
-  int columns_ = kScreenColumns;
-  int paint_rows_ = kScreenRows;
+  ScreenView view_;
   Clock::time_point last_paint_{};
   Clock::time_point next_holder_check_{};
   Clock::time_point kill_at_ = Clock::time_point::max();

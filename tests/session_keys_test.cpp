@@ -1,0 +1,138 @@
+// Keys, pastes and the mouse through a session in a tmux pane: the outer pane's
+// keys arrive encoded for the modes the program inside set, as xterm would send
+// them, the outer pane is asked for the modes the inside asked for, and a smaller
+// pane follows the cursor.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+
+#include "support/session_pane.h"
+
+namespace korvel::testing {
+namespace {
+
+class SessionKeys : public SessionPane {
+ protected:
+  // Waits for a tmux format of the pane (its mode flags) to read `value`: the pane
+  // takes in what the session wrote in its own time.
+  bool pane_format_becomes(const std::string& format, const std::string& value) {
+    for (int waited = 0; waited < 8000; waited += 20) {
+      if (tmux_.tmux("display-message -p " + shell_quote(format)) == value + "\n") return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return false;
+  }
+};
+
+// Sets the inside's modes with `modes`, then reads `count` bytes raw and writes
+// them in hexadecimal to `file`; "READY" says it reads.
+constexpr const char* kRawReader =
+    "printf \"$1\"; stty raw -echo; printf READY; head -c \"$2\" | od -An -tx1 | tr -d ' \\n' > \"$3.part\"; "
+    "mv \"$3.part\" \"$3\"; stty sane; printf '\\033[?1l\\033>\\033[?2004l\\033[?1000l\\033[?1006l'; clear\n";
+
+TEST_F(SessionKeys, KeysComeAsTheInsideModesAskForThem) {
+  write_file("raw.sh", kRawReader);
+  start();
+  const struct {
+    const char* modes;
+    const char* key;  // as tmux names it
+    int count;
+    const char* bytes;
+  } cases[] = {
+      {"\\033[?1h", "Up", 3, "1b4f41"},            // application cursor keys
+      {"\\033[?1l", "Up", 3, "1b5b41"},            // normal cursor keys
+      {"\\033[?1h", "C-Up", 6, "1b5b313b3541"},    // with a modifier: CSI form
+      {"\\033=", "KPEnter", 3, "1b4f4d"},          // application keypad
+      {"\\033>", "KP5", 1, "35"},                  // numeric keypad
+      {"", "F5", 5, "1b5b31357e"},
+      {"", "BTab", 3, "1b5b5a"},
+      {"", "M-x", 2, "1b78"},
+      {"", "C-c", 1, "03"},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    const std::string file = "key" + std::to_string(++n);
+    run_inside("clear");
+    type(std::string("sh raw.sh '") + c.modes + "' " + std::to_string(c.count) + " " + file);
+    ASSERT_TRUE(display_shows("READY")) << c.key;
+    tmux_.send_keys({c.key});
+    EXPECT_EQ(wait_for_file(file), c.bytes) << c.key << " after " << c.modes;
+  }
+}
+
+TEST_F(SessionKeys, ABracketedPasteReachesARawReaderBetweenItsBrackets) {
+  write_file("raw.sh", kRawReader);
+  start();
+  tmux_.tmux("set-buffer -- " + shell_quote("one\ntwo"));
+  // tmux brackets a paste only for a pane that asked for it, and sends a newline
+  // as CR: "ESC [ 200 ~ one CR two ESC [ 201 ~", and without the mode the text alone.
+  const struct {
+    const char* modes;
+    int count;
+    const char* bytes;
+  } cases[] = {
+      {"\\033[?2004h", 19, "1b5b3230307e6f6e650d74776f1b5b3230317e"},
+      {"", 7, "6f6e650d74776f"},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    const std::string file = "pasted" + std::to_string(++n);
+    run_inside("clear");
+    type(std::string("sh raw.sh '") + c.modes + "' " + std::to_string(c.count) + " " + file);
+    ASSERT_TRUE(display_shows("READY"));
+    tmux_.tmux("paste-buffer -p");
+    EXPECT_EQ(wait_for_file(file), c.bytes) << c.modes;
+  }
+}
+
+TEST_F(SessionKeys, AClickReachesTheProgramAtItsCellInItsProtocol) {
+  write_file("raw.sh", kRawReader);
+  start();
+  // X10 encoding: the inside did not ask for SGR, the outer pane is asked for it.
+  type("sh raw.sh '\\033[?1000h' 6 clicked");
+  ASSERT_TRUE(display_shows("READY"));
+  EXPECT_TRUE(pane_format_becomes("#{mouse_any_flag} #{mouse_sgr_flag}", "1 1"));
+  // A press of the first button on column 10, row 5, as the pane reports it.
+  tmux_.send_keys({"\x1b[<0;10;5M"}, true);
+  EXPECT_EQ(wait_for_file("clicked"), "1b5b4d202a25");
+  run_inside("true");
+  EXPECT_TRUE(pane_format_becomes("#{mouse_any_flag}", "0"));
+  // A session that ends while the inside has the mouse asks the pane for it no more.
+  run_inside("printf '\\033[?1002h'");
+  EXPECT_TRUE(pane_format_becomes("#{mouse_any_flag}", "1"));
+  type("exit");
+  ASSERT_EQ(wait_for_file("status"), "0\n");
+  EXPECT_TRUE(pane_format_becomes("#{mouse_any_flag} #{mouse_sgr_flag} #{keypad_flag}", "0 0 0"));
+}
+
+TEST_F(SessionKeys, DialogsMenuTakesDownAndEnter) {
+  if (system("command -v dialog > /dev/null") != 0) GTEST_SKIP() << "dialog is not installed";
+  start();
+  type("dialog --menu Choose 15 50 4 a Apple b Banana c Cherry 2> choice; echo $? > status.dialog");
+  ASSERT_TRUE(display_shows("Cherry"));
+  tmux_.send_keys({"Down"});
+  tmux_.send_keys({"Enter"});
+  EXPECT_EQ(wait_for_file("status.dialog"), "0\n");
+  EXPECT_EQ(read_file("choice"), "b");
+}
+
+TEST_F(SessionKeys, ASmallPaneFollowsTheCursor) {
+  start("", 60, 20);
+  // The prompt on the screen's row 24, and what is typed after it.
+  type("clear; for i in $(seq 23); do echo; done");
+  tmux_.send_keys({"typed-at-the-bottom"}, true);
+  EXPECT_TRUE(pane_shows("$ typed-at-the-bottom"));
+  const CapturedPane pane = tmux_.capture();
+  std::string notice;
+  for (int column = 1; column <= 60; ++column) notice += pane.at(column, 20).text;
+  EXPECT_EQ(notice.substr(0, notice.find_last_not_of(' ') + 1), "smaller than 80x25: the part around the cursor is shown");
+  // A narrower pane: everything again, with the notice that fits.
+  tmux_.tmux("resize-window -x 40 -y 12");
+  EXPECT_TRUE(pane_shows("smaller than 80x25\n"));
+  EXPECT_TRUE(pane_shows("$ typed-at-the-bottom"));
+}
+
+}  // namespace
+}  // namespace korvel::testing
