@@ -1,12 +1,14 @@
 // Prints what korvel-session costs, with the targets beside the figures. This
 // program is the outer terminal itself (a pseudo-terminal whose output it reads
 // and drops), so that the figures are the session's own:
-//   calls       500 calls of `korvel 'XY(1,1)'` inside, beside 500 starts of
-//               /bin/true inside (target: at most 1.3 times)
+//   calls       slices of 50 calls of `korvel 'XY(1,1)'` inside, each beside a
+//               slice of 50 starts of /bin/true inside, interleaved; the median
+//               of the slices' ratios (target: at most 1.2 times)
 //   throughput  `cat` of 20 MB of text inside, beside the same `cat` in a tmux
 //               pane, run one after the other (target: no slower than tmux)
 //   latency     a key written to the outer terminal until a program inside has
-//               read it, the inside idle (target: under 5 ms)
+//               read it, the inside idle, beside the same through tmux attached
+//               to the same kind of terminal (target: below tmux's)
 //   session_bench --read-keys FILE   (inside) records when each key arrives
 #include <fcntl.h>
 #include <pty.h>
@@ -47,6 +49,7 @@ int read_keys(const std::string& path) {
   cfmakeraw(&modes);
   tcsetattr(0, TCSANOW, &modes);
   FILE* out = std::fopen(path.c_str(), "w");
+  std::fclose(std::fopen((path + ".ready").c_str(), "w"));
   char key;
   while (read(0, &key, 1) == 1 && key != 'q') {
     std::fprintf(out, "%lld\n", now_ns());
@@ -56,18 +59,20 @@ int read_keys(const std::string& path) {
   return 0;
 }
 
-// korvel-session running `command` on a pseudo-terminal of ours, whose output a
-// thread reads and drops.
+// korvel-session running `command` (or, with `in_session` false, the command
+// itself) on a pseudo-terminal of ours, whose output a thread reads and drops.
 class OuterTerminal {
  public:
-  explicit OuterTerminal(const std::vector<std::string>& command) {
+  explicit OuterTerminal(const std::vector<std::string>& command, bool in_session = true) {
     winsize size{25, 80, 0, 0};
     pid_ = forkpty(&master_, nullptr, nullptr, &size);
     if (pid_ == 0) {
       setenv("PATH", (directory_of(KORVEL_BINARY) + ":" + std::getenv("PATH")).c_str(), 1);
       setenv("TERM", "xterm-256color", 1);
       unsetenv("KORVEL_SCREEN");
-      std::vector<char*> argv{const_cast<char*>(KORVEL_SESSION_BINARY)};
+      unsetenv("TMUX");
+      std::vector<char*> argv;
+      if (in_session) argv.push_back(const_cast<char*>(KORVEL_SESSION_BINARY));
       for (const std::string& word : command) argv.push_back(const_cast<char*>(word.c_str()));
       argv.push_back(nullptr);
       execv(argv[0], argv.data());
@@ -100,23 +105,30 @@ bool wait_for_file(const std::string& path, int seconds) {
   return false;
 }
 
+double median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
+}
+
 void calls(const std::string& dir) {
-  // Rounds alternate the two loops so that a busy machine weighs on both alike.
+  // Slices alternate so that a busy machine weighs on both alike.
   const std::string script =
-      "for round in 1 2 3; do "
-      "a=$(date +%s%N); i=0; while [ $i -lt 500 ]; do korvel 'XY(1,1)'; i=$((i+1)); done; "
-      "b=$(date +%s%N); i=0; while [ $i -lt 500 ]; do /bin/true; i=$((i+1)); done; "
+      "for slice in $(seq 20); do "
+      "a=$(date +%s%N); i=0; while [ $i -lt 50 ]; do korvel 'XY(1,1)'; i=$((i+1)); done; "
+      "b=$(date +%s%N); i=0; while [ $i -lt 50 ]; do /bin/true; i=$((i+1)); done; "
       "c=$(date +%s%N); echo $((b-a)) $((c-b)) >> " + dir + "/calls.tmp; done; mv " + dir + "/calls.tmp " + dir + "/calls";
   { OuterTerminal outer({"sh", "-c", script}); }
   std::istringstream in(read_file(dir + "/calls"));
-  double best_korvel = 1e18, best_true = 1e18;
+  std::vector<double> korvel, truth, ratios;
   double k, t;
   while (in >> k >> t) {
-    best_korvel = std::min(best_korvel, k);
-    best_true = std::min(best_true, t);
+    korvel.push_back(k);
+    truth.push_back(t);
+    ratios.push_back(k / t);
   }
-  std::printf("calls: 500 x korvel 'XY(1,1)' %.0f ms, 500 x /bin/true %.0f ms: %.2fx (target <= 1.3x)\n",
-              best_korvel / 1e6, best_true / 1e6, best_korvel / best_true);
+  std::printf("calls: 50 x korvel 'XY(1,1)' %.1f ms, 50 x /bin/true %.1f ms (medians of %zu slices): "
+              "%.2fx, the median slice ratio (target <= 1.2x)\n",
+              median(korvel) / 1e6, median(truth) / 1e6, ratios.size(), median(ratios));
 }
 
 void throughput(const std::string& dir) {
@@ -146,28 +158,36 @@ void throughput(const std::string& dir) {
               session, 20 / session, tmux, 20 / tmux);
 }
 
-void latency(const std::string& dir, const char* self) {
-  const std::string keys = dir + "/keys";
+// The latency of 50 keys to the reader inside the terminal that `command` makes on
+// ours, in milliseconds.
+std::vector<double> key_latencies(const std::string& keys, const std::vector<std::string>& command, bool in_session) {
   std::vector<double> latencies;
-  {
-    OuterTerminal outer({self, "--read-keys", keys});
-    usleep(500000);  // the reader is in its raw modes
-    for (int i = 0; i < 50; ++i) {
-      const std::size_t before = read_file(keys).size();
-      const long long sent = now_ns();
-      outer.type('k');
-      for (int wait = 0; wait < 2000 && read_file(keys).size() == before; ++wait) usleep(100);
-      std::istringstream in(read_file(keys));
-      long long arrived = 0, t;
-      while (in >> t) arrived = t;
-      latencies.push_back(static_cast<double>(arrived - sent) / 1e6);
-      usleep(20000);
-    }
-    outer.type('q');
+  OuterTerminal outer(command, in_session);
+  wait_for_file(keys + ".ready", 30);
+  for (int i = 0; i < 50; ++i) {
+    const std::size_t before = read_file(keys).size();
+    const long long sent = now_ns();
+    outer.type('k');
+    for (int wait = 0; wait < 20000 && read_file(keys).size() == before; ++wait) usleep(100);
+    std::istringstream in(read_file(keys));
+    long long arrived = 0, t;
+    while (in >> t) arrived = t;
+    latencies.push_back(static_cast<double>(arrived - sent) / 1e6);
+    usleep(20000);
   }
-  std::sort(latencies.begin(), latencies.end());
-  std::printf("latency: a key to the inside: median %.2f ms, worst %.2f ms of 50 (target < 5 ms)\n",
-              latencies[latencies.size() / 2], latencies.back());
+  outer.type('q');
+  return latencies;
+}
+
+void latency(const std::string& dir, const char* self) {
+  const std::vector<double> session = key_latencies(dir + "/keys", {self, "--read-keys", dir + "/keys"}, true);
+  const std::string reader = std::string(self) + " --read-keys " + dir + "/tmux-keys";
+  const std::vector<double> tmux = key_latencies(
+      dir + "/tmux-keys", {"tmux", "-S", dir + "/latency.sock", "-f", "/dev/null", "new-session", reader}, false);
+  std::printf("latency: a key to the inside: median %.2f ms, worst %.2f ms of 50; through tmux median %.2f ms, "
+              "worst %.2f ms (target: below tmux)\n",
+              median(session), *std::max_element(session.begin(), session.end()), median(tmux),
+              *std::max_element(tmux.begin(), tmux.end()));
 }
 
 }  // namespace
