@@ -248,10 +248,7 @@ bool parse_menu(const std::vector<std::string_view>& args, MenuRequest& request,
   return true;
 }
 
-}  // namespace
-
-bool parse_read_request(const std::vector<std::string_view>& args, ReadRequest& request, std::string& error) {
-  request = ReadRequest{};
+bool parse_request(const std::vector<std::string_view>& args, ReadRequest& request, std::string& error) {
   if (args.empty()) {
     error = "a kind of answer is missing: key, line or menu";
     return false;
@@ -270,6 +267,19 @@ bool parse_read_request(const std::vector<std::string_view>& args, ReadRequest& 
     return parse_menu(args, request.menu, error);
   }
   error = "unknown kind of answer: " + std::string(kind) + " (key, line or menu)";
+  return false;
+}
+
+}  // namespace
+
+bool parse_read_request(const std::vector<std::string_view>& args, ReadRequest& request, std::string& error) {
+  request = ReadRequest{};
+  if (parse_request(args, request, error)) return true;
+  // The message quotes the words it is about: a line end or another control
+  // character in one of them must not break the message's one line.
+  for (char& c : error) {
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
+  }
   return false;
 }
 

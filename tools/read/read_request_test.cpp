@@ -93,6 +93,7 @@ TEST(ReadRequest, BadUsageIsToldInOneLine) {
       {{"menu", "1", "24", "0", "7", "7", "0", "a", "b", "c"}, "the menu runs past row 25"},
       {{"menu", "76", "1", "0", "7", "7", "0", "Restore"}, "the menu runs past column 80"},
       {{"menu", "1", "1", "0", "7", "7", "0", "a", "--timeout", "1"}, "unknown option for menu: --timeout"},
+      {{"list\nrm -rf"}, "unknown kind of answer: list?rm -rf (key, line or menu)"},
   };
   for (const auto& c : cases) {
     ReadRequest r;
