@@ -181,16 +181,23 @@ TEST_F(TerminalRead, MenuChoices) {
     std::string answer;
     EXPECT_EQ(finished(answer), 0);
     EXPECT_EQ(answer, c.answer);
-    // The items padded to the widest, the bar on the answer, in the display.
-    const DisplayState state = display();
+    // The items padded to the widest, the bar on the answer, in the display as
+    // korvel-screen dumps its cells.
+    const std::string raw = korvel_screen({"dump", "--format", "raw"}).out;
+    ASSERT_EQ(raw.size(), 4000u);
+    const auto cell = [&raw](int column, int row, int byte) {
+      return static_cast<std::uint8_t>(raw[static_cast<std::size_t>(((row - 1) * 80 + column - 1) * 2 + byte)]);
+    };
     for (int row = 10; row <= 12; ++row) {
       for (int column = 30; column <= 36; ++column) {
-        EXPECT_EQ(attribute_at(state, column, row), row == c.bar_row ? 0x30 : 0x1F) << column << "," << row;
+        EXPECT_EQ(cell(column, row, 1), row == c.bar_row ? 0x30 : 0x1F) << column << "," << row;
       }
-      EXPECT_EQ(attribute_at(state, 37, row), 0x07);
+      EXPECT_EQ(cell(37, row, 1), 0x07);
     }
+    std::string bottom;
+    for (int column = 30; column <= 37; ++column) bottom.push_back(static_cast<char>(cell(column, 12, 0)));
+    EXPECT_EQ(bottom, "Quit    ");
     EXPECT_EQ(row_text(10).substr(29, 8), "Backup  ");
-    EXPECT_EQ(row_text(12).substr(29, 8), "Quit    ");
   }
 }
 
@@ -269,11 +276,14 @@ TEST_F(TerminalRead, KeysTypedAheadAreTakenFirst) {
   state.pending_keys[1] = 80;  // Down
   state.pending_key_count = 2;
   set_display(state);
-  start("menu 30 10 01 15 03 00 Backup Restore Quit", tmux_.signal_done() + "; sleep 1; ");
+  // korvel-read starts once the keys have been typed.
+  start("menu 30 10 01 15 03 00 Backup Restore Quit",
+        tmux_.signal_done() + "; tmux -S " + shell_quote(tmux_.socket()) + " wait-for typed; ");
   ASSERT_TRUE(tmux_.wait_done());
   tmux_.send_keys({"Down"});
   tmux_.send_keys({"Enter"});
   tmux_.send_keys({"z"});
+  tmux_.tmux("wait-for -S typed");
   std::string answer;
   EXPECT_EQ(finished(answer), 0);
   EXPECT_EQ(answer, "Quit");
