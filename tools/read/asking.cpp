@@ -1,6 +1,7 @@
 // The asking loops; see asking.h.
 #include "tools/read/asking.h"
 
+#include <algorithm>
 #include <chrono>
 
 #include "console/console_helpers.h"
@@ -96,14 +97,12 @@ AskOutcome ask_line(const LineRequest& request, PcConsole& console, Display& dis
 
 AskOutcome ask_menu(const MenuRequest& request, PcConsole& console, Display& display, std::string& answer) {
   MenuBar bar(request.shown);
-  std::size_t width = 0;
-  for (const std::string& item : request.shown) width = std::max(width, item.size());
   Placement bar_colours = request.items;
   bar_colours.background = request.bar_background;
   bar_colours.foreground = request.bar_foreground;
   const auto draw_item = [&](int number) {
     std::string cells = request.shown[static_cast<std::size_t>(number)];
-    cells.resize(width, ' ');
+    cells.resize(request.width, ' ');
     draw(console, display, number == bar.current() ? bar_colours : request.items, number, cells);
   };
   // Without colours (NO_COLOR) every item with a background is shown in reverse

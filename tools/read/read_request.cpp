@@ -1,6 +1,7 @@
 // Reading korvel-read's arguments; see read_request.h.
 #include "tools/read/read_request.h"
 
+#include <algorithm>
 #include <charconv>
 #include <utility>
 
@@ -226,14 +227,13 @@ bool parse_menu(const std::vector<std::string_view>& args, MenuRequest& request,
       !read_colour(o[5], "BARFG", request.bar_foreground, error)) {
     return false;
   }
-  std::size_t width = 0;
   for (std::size_t i = 6; i < o.size(); ++i) {
     request.answers.emplace_back(o[i]);
     request.shown.push_back(system_text_to_cp437(o[i]));
-    width = std::max(width, request.shown.back().size());
+    request.width = std::max(request.width, request.shown.back().size());
   }
   request.index = words.has("--index");
-  if (width == 0) {
+  if (request.width == 0) {
     error = "every ITEM is empty";
     return false;
   }
@@ -241,7 +241,7 @@ bool parse_menu(const std::vector<std::string_view>& args, MenuRequest& request,
     error = "the menu runs past row 25";
     return false;
   }
-  if (items.column + static_cast<int>(width) - 1 > kScreenColumns) {
+  if (items.column + static_cast<int>(request.width) - 1 > kScreenColumns) {
     error = "the menu runs past column 80";
     return false;
   }

@@ -4,6 +4,7 @@
 // Arguments that do not make such a request are bad usage, told in one line.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -46,6 +47,7 @@ struct MenuRequest {
   std::uint8_t bar_foreground = 7;
   std::vector<std::string> answers;  // the items as given
   std::vector<std::string> shown;    // the same in CP437
+  std::size_t width = 0;             // the widest item's, in characters
   bool index = false;
 };
 
