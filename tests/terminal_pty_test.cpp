@@ -250,6 +250,17 @@ TEST_F(TerminalPty, APrivateDisplayIsNamedAfterItsTerminalAndEndedSessionsAreCle
     pause();
     _exit(0);
   }
+  // Ended with the test, whichever way it ends.
+  struct Reaped {
+    pid_t pid;
+    ~Reaped() {
+      kill(pid, SIGKILL);
+      waitpid(pid, nullptr, 0);
+    }
+  } reaped{live_session};
+  // The child leads its session once its setsid has run.
+  for (int tries = 0; getsid(live_session) != live_session && tries < 1000; ++tries) usleep(10000);
+  ASSERT_EQ(getsid(live_session), live_session);
   const std::string ended = std::to_string(ended_pid());
   const auto make = [&](const std::string& name) { write_file("runtime/korvel/" + name, ""); };
   const auto exists = [&](const std::string& name) { return std::filesystem::exists(dir + "/" + name); };
@@ -265,14 +276,14 @@ TEST_F(TerminalPty, APrivateDisplayIsNamedAfterItsTerminalAndEndedSessionsAreCle
       {"session." + std::to_string(getpid()), true},
       {"detached", true},
       {"notes." + ended + "x", true},
-      {"locked." + ended, true},
+      {"pts-80." + ended, true},  // locked by a call using it just now
   };
   if (geteuid() == 0) cases.push_back({"pts-79." + ended, true});
   for (const Case& c : cases) make(c.name);
   if (geteuid() == 0) {
     ASSERT_EQ(chown((dir + "/pts-79." + ended).c_str(), 65534, 65534), 0);
   }
-  const int locked = open((dir + "/locked." + ended).c_str(), O_RDONLY | O_CLOEXEC);
+  const int locked = open((dir + "/pts-80." + ended).c_str(), O_RDONLY | O_CLOEXEC);
   ASSERT_EQ(flock(locked, LOCK_EX), 0);
 
   // The second call of the session finds its file there and clears nothing.
@@ -287,8 +298,6 @@ TEST_F(TerminalPty, APrivateDisplayIsNamedAfterItsTerminalAndEndedSessionsAreCle
   EXPECT_TRUE(exists("pts-76." + ended));
 
   close(locked);
-  kill(live_session, SIGKILL);
-  waitpid(live_session, nullptr, 0);
 }
 
 }  // namespace
