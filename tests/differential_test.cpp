@@ -13,11 +13,11 @@
 #include <iterator>
 
 #include "session/pc_colours.h"
+#include "session/stand_in_characters.h"
 #include "support/stream_generator.h"
 #include "support/stream_players.h"
 #include "support/tmux.h"
 #include "support/xterm_screens.h"
-#include "text/cp437.h"
 
 namespace korvel::testing {
 namespace {
@@ -51,7 +51,7 @@ struct PcCell {
 
 PcCell pc_cell(const CapturedCell& cell) {
   const char32_t c = first_character(cell.text);
-  const std::uint8_t code = c < 0x80 ? static_cast<std::uint8_t>(c) : unicode_to_cp437(c);
+  const std::uint8_t code = session_cell_code(c);
   const PenColours pen{pc_colour(sgr_colour(cell.foreground), true), pc_colour(sgr_colour(cell.background), false),
                        cell.bold, cell.reverse, cell.blink};
   return PcCell{code, pen_attribute(pen)};

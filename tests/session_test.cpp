@@ -7,11 +7,15 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <iterator>
+#include <random>
 #include <csignal>
 #include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <tuple>
+#include <utility>
+#include <vector>
 #include <thread>
 
 #include "support/session_pane.h"
@@ -207,6 +211,46 @@ TEST_F(Session, EndSignalsHangTheInsideUpAndPutTheTerminalBack) {
     kill(session, number);
     // The shell inside ends by the hangup.
     EXPECT_EQ(wait_for_file("status"), std::to_string(128 + SIGHUP) + "\n");
+    EXPECT_EQ(wait_for_file("stty.after"), read_file("stty.before"));
+  }
+}
+
+// Streams that crashed or froze the session once, and random hostile ones: the
+// session lives on, shows what comes after them, ends with the command's status
+// and leaves the outer terminal as it found it.
+TEST_F(Session, SurvivesHostileStreams) {
+  std::vector<std::pair<std::string, std::string>> cases = {
+      {"17 parameters", "\x1b[1;2;3;4;5;6;7;8;9;10;11;12;13;14;15;16;17mX"},
+      {"colon SGR", "\x1b[38:2:59:66:97;48:2:36:40:59;58:2:224:175:104;4:3mX\x1b[m"},
+      {"REP of a zero-width space", "\r\xe2\x80\x8b\x1b([5b"},
+      {"REP after a single shift", "x\xc2\x8f\x1b[\x1b[b"},
+      {"REP after a device control string", "x\xc2\x90\x1b[b"},
+      {"REP of a combining character, the most", "\xcc\x81\x1b[65535b"},
+      {"unknown status request", "\x1bP$q(\x1b\\"},
+      {"numbers past any bound", "\x1b[99999999999999999999;99999999999999999999H\x1b[4294967296L"},
+  };
+  std::mt19937 random(15);
+  const char* const fragments[] = {"\x1b[", "\x1bP", "\x1b]", "\x1b(", "\x1b", ";", ":", "9", "b", "m", "\xc2\x90",
+                                   "\xc2\x8f", "\xcc\x81", "\xe2\x80\x8b", "\x9b", "\x18", "$q", "\x1b\\", "\r\n"};
+  for (int stream = 1; stream <= 3; ++stream) {
+    std::string bytes;
+    while (bytes.size() < 4000) {
+      if (random() % 3 == 0) {
+        bytes.push_back(static_cast<char>(random() % 256));
+      } else {
+        bytes += fragments[random() % std::size(fragments)];
+      }
+    }
+    cases.emplace_back("random hostile stream " + std::to_string(stream), bytes);
+  }
+  for (const auto& [name, bytes] : cases) {
+    SCOPED_TRACE(name);
+    for (const char* file : {"status", "stty.after"}) std::remove((directory() + "/" + file).c_str());
+    write_file("hostile.bin", bytes);
+    // What follows the stream ends every sequence it may have left open.
+    start("", 80, 25, "korvel-session sh -c 'cat hostile.bin; printf \"\\030\\033\\\\\\033c\\033[mALIVE \\$ \"; exit 3'");
+    EXPECT_TRUE(pane_shows("ALIVE"));
+    EXPECT_EQ(wait_for_file("status"), "3\n");
     EXPECT_EQ(wait_for_file("stty.after"), read_file("stty.before"));
   }
 }

@@ -14,6 +14,12 @@ namespace {
 
 using namespace std::string_literals;
 
+std::string repeated(const std::string& text, int times) {
+  std::string out;
+  for (int i = 0; i < times; ++i) out += text;
+  return out;
+}
+
 // Feeds `writes` to both emulators and compares after each; returns the cells the
 // direct way wrote, or -1 once the two differ.
 long compare_after_each(const std::vector<std::string>& writes, bool utf8, const std::string& name) {
@@ -111,6 +117,21 @@ TEST(DirectText, HandMadeStreamsGiveLibvtermsDisplay) {
       {"C1 controls of single bytes", {"\x9b" "31mabcdef", "\x9d" "0;x\x9c" "ghijkl", "\xe9mnopqr\r\nstuvw"}, false,
        false},
       {"C1 as text in UTF-8", {"\x9b" "31mabcdef", "\r\n\x1b[2;1Habcdef"}, true, false},
+      {"box drawing", {"\xe2\x94\x8c" + repeated("\xe2\x94\x80", 30) + "\xe2\x94\x90\r\n", "\xe2\x94\x82 text \xe2\x94\x82"},
+       true, true},
+      {"box drawing past the edge", {"\x1b[1;70H" + repeated("\xe2\x95\x90", 25), repeated("\xe2\x96\x91", 90)}, true, true},
+      {"accents and combining characters", {"caf\xc3\xa9 na\xc3\xafve e\xcc\x81t\xc3\xa9 \xc3\xa9\xcc\x81\xcc\x82xyz"}, true,
+       true},
+      {"combining at the last column", {"\x1b[1;75Habcdef\xcc\x81ghij"}, true, true},
+      {"UTF-8 with line drawing in GL", {"\x1b(0\xe2\x94\x80qqqq\xc3\xa9qqqx\x1b(Bqqqq"}, true, false},
+      {"wide characters among box drawing", {"\xe2\x94\x80\xe2\x94\x80\xe4\xb8\xad\xe2\x94\x80\xe2\x94\x80\xe2\x94\x80\xe4\xb8\xad"}, true,
+       true},
+      {"characters with stand-ins", {"a\xe2\x80\x90" "b\xe2\x80\x9c" "quoted\xe2\x80\x9d \xe2\x97\x86\xe2\x97\x86\xe2\x97\x86 \xe2\x94\x80\xe2\x94\x80"}, true,
+       true},
+      {"REP of box drawing", {"\xe2\x94\x80\xe2\x94\x80\xe2\x94\x80\x1b[75b", "ab\xe2\x80\x8b\x1b[3b"}, true, true},
+      {"hostile sequences", {"\x1b[1;2;3;4;5;6;7;8;9;10;11;12;13;14;15;16;17;18mabcdef",
+                             "\x1b[38:2:59:66:97;48:2:36:40:59;58:2:224:175:104;4:3mghijkl", "\x1bP$q(\x1b\\mnopqr"},
+       true, true},
   };
   for (const auto& c : cases) {
     const long direct = compare_after_each(c.writes, c.utf8, c.name);
@@ -133,8 +154,16 @@ std::string random_stream(std::mt19937& random, bool utf8) {
       "\x1b]2;a\x1b\\", "\x1bPq\x1b\\", "\x18",     "\x1a",       "\x1b[b",      "\x1b[3b",     "\x1b[?1049h",
       "\x1b[?1049l", "\x1b[s",     "\x1b[u",      "\x1b[?25l",  "\x1b[?25h",   "\x1b[L",      "\x1b[2P",
       "\x1b[3@",     "\x1bM",      "\x1b" "D",     "\x1b[r",     "\x7f",        "\x1b[K",      "\x1b[2J",
+      "\x1b[1;2;3;4;5;6;7;8;9;10;11;12;13;14;15;16;17;18;19m", "\x1b[38:2:59:66:97;48:2:36:40:59;58:2:1:2:3;4:3m",
+      "\x1bP$q(\x1b\\", "\x1bP$qm\x1b\\", "\xe2\x80\x8b\x1b[5b", "\x1b([", "\x1b(0\x1b[s\x1b(B", "\x1b[u",
+      "\xc2\x8f", "\xc2\x90",
   };
   static const char* const kUtf8[] = {"\xc3\xa9", "\xe2\x94\x80", "\xe4\xb8\xad", "\xcc\x81", "\xc3", "\xa9"};
+  // Characters of runs of UTF-8 text: box drawing, shades, accents, a stand-in,
+  // wide and combining ones among them.
+  static const char* const kUtf8Text[] = {"\xe2\x94\x80", "\xe2\x94\x82", "\xe2\x94\x8c", "\xe2\x95\x90",
+                                          "\xe2\x96\x92", "\xc3\xa9", "\xe2\x80\x90", "a",
+                                          " ",            "\xe4\xb8\xad", "\xcc\x81",   "\xe2\x80\x8b"};
   std::string stream;
   bool after_digits = false;
   const int tokens = 50 + pick(300);
@@ -163,8 +192,12 @@ std::string random_stream(std::mt19937& random, bool utf8) {
       stream += "\x1b[" + number(26) + ";" + number(26) + "r";
     } else if (kind < 69) {
       stream += "\x1b[" + number(82) + "C";
-    } else if (kind < 75) {
+    } else if (kind < 72) {
       stream += utf8 ? kUtf8[pick(6)] : std::string(1, static_cast<char>(0x80 + pick(128)));
+    } else if (kind < 75) {
+      for (int i = 0, length = 1 + pick(60); i < length; ++i) {
+        stream += utf8 ? kUtf8Text[pick(pick(4) == 0 ? 12 : 9)] : std::string(1, static_cast<char>(0xa0 + pick(96)));
+      }
     } else if (kind < 77) {
       stream.push_back(static_cast<char>(pick(256)));  // any byte at all
     } else if (kind < 78) {

@@ -38,23 +38,26 @@ void MarkScanner::scan(std::string_view data, Sink& sink) {
       ++at;
       continue;
     }
-    const std::size_t end = rest.size() >= prefix.size() ? rest.find(kStringTerminator, prefix.size())
-                                                         : std::string_view::npos;
-    if (end != std::string_view::npos && end + kStringTerminator.size() <= kMaxSessionMarkBytes) {
+    // A mark holds no ESC: the first one after the prefix starts its terminator,
+    // or a sequence of its own (as it would for any terminal), and then what came
+    // before was only like a mark.
+    const std::size_t escape = rest.size() > prefix.size() ? rest.find('\x1b', prefix.size()) : std::string_view::npos;
+    const bool ended = escape != std::string_view::npos && escape + 1 < rest.size();
+    if (ended && rest[escape + 1] == kStringTerminator[1] && escape + kStringTerminator.size() <= kMaxSessionMarkBytes) {
       sink.text(data.substr(done, at - done));
-      const std::size_t length = end + kStringTerminator.size();
-      sink.mark(rest.substr(0, length), rest.substr(prefix.size(), end - prefix.size()));
+      const std::size_t length = escape + kStringTerminator.size();
+      sink.mark(rest.substr(0, length), rest.substr(prefix.size(), escape - prefix.size()));
       at += length;
       done = at;
       continue;
     }
-    if (end == std::string_view::npos && rest.size() < kMaxSessionMarkBytes) {
+    if (!ended && rest.size() < kMaxSessionMarkBytes) {
       // Perhaps a mark whose end is still to come.
       sink.text(data.substr(done, at - done));
       held_.assign(rest);
       return;
     }
-    ++at;  // too long to be a mark: ordinary output
+    ++at;  // too long to be a mark, or no mark: ordinary output
   }
   sink.text(data.substr(done));
 }

@@ -1,7 +1,9 @@
 // Finds korvel's marks (see platform/session_protocol.h) in the output of the
 // programs inside a session, so that each is an exact point in the stream: the
 // output before a mark is handled before the mark, the output after it after. A
-// mark split across two reads is kept until its end arrives.
+// mark split across two reads is kept until its end arrives. A mark begins with
+// an ESC, which ends whatever sequence came before it, so it is the same point in
+// the stream for the session's tokenizer, which never sees it.
 #pragma once
 
 #include <string>

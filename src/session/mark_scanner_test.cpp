@@ -22,8 +22,10 @@ class Recorder : public MarkScanner::Sink {
 
 TEST(MarkScanner, FindsMarksAtEverySplit) {
   const std::string mark = format_session_mark({SessionMarkKind::kBarrier, 42, 7, 9, "00ff"});
-  const std::string stream = "before\x1b[31m" + mark + "after\x1bPother\x1b\\";
-  const std::string expected = "before\x1b[31m<barrier;42;7;9;00ff>after\x1bPother\x1b\\";
+  // A mark's start cut short by another mark does not hide it.
+  const std::string stream = "before\x1b[31m" + mark + "after\x1bPother\x1b\\\x1bPkorvel;rel" + mark + "end";
+  const std::string expected =
+      "before\x1b[31m<barrier;42;7;9;00ff>after\x1bPother\x1b\\\x1bPkorvel;rel<barrier;42;7;9;00ff>end";
   for (std::size_t split = 0; split <= stream.size(); ++split) {
     MarkScanner scanner;
     Recorder recorder;
@@ -43,6 +45,8 @@ TEST(MarkScanner, LeavesWhatOnlyLooksLikeAMark) {
       {"\x1bPkorvel;barrier;1;ab", true},
       {"\x1bPkorvel;" + std::string(200, 'x') + "\x1b\\", false},
       {"\x1bPkorvex;release;1;ab\x1b\\", false},
+      {"\x1bPkorvel;release;1;ab\x1b", true},
+      {"\x1bPkorvel;release;1;ab\x1b[m", false},
   };
   for (const auto& c : cases) {
     MarkScanner scanner;

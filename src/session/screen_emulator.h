@@ -1,8 +1,12 @@
-// The session's terminal emulator: libvterm's state layer reads what the programs
-// inside write, and its callbacks keep the display's own cells (CP437 characters
-// and PC attributes), its cursor and the cursor's visibility. The emulator keeps
-// no cells of its own, so a display taken back from the file (korvel's cells, with
-// their exact codes) needs only its cursor given to the emulator.
+// The session's terminal emulator: the session's tokenizer reads what the
+// programs inside write, libvterm's state layer takes the tokens in their plain,
+// bounded form, and its callbacks keep the display's own cells (CP437 characters
+// and PC attributes), its cursor and the cursor's visibility. What libvterm gets
+// wrong or cannot survive is decided here instead: what a REP repeats, the status
+// requests it does not know, the character sets saved with the cursor. The
+// emulator keeps no cells of its own, so a display taken back from the file
+// (korvel's cells, with their exact codes) needs only its cursor given to the
+// emulator.
 #pragma once
 
 #include <array>
@@ -12,24 +16,26 @@
 
 #include "platform/display.h"
 #include "platform/key_decoder.h"
-#include "session/parser_mirror.h"
+#include "session/character_sets.h"
 #include "session/pc_colours.h"
+#include "session/stream_tokenizer.h"
 
 struct VTerm;
 struct VTermState;
 
 namespace korvel {
 
-class ScreenEmulator {
+class ScreenEmulator : private TokenSink {
  public:
-  // How plain text reaches the display: runs of printable ASCII that libvterm would
-  // simply print are written straight into the cells (kDirect), or every byte goes
-  // through libvterm (kThroughLibvterm, what the direct way is measured against).
+  // How plain text reaches the display: runs of characters that libvterm would
+  // simply print, one cell each, are written straight into the cells (kDirect),
+  // or every token goes to libvterm (kThroughLibvterm, what the direct way is
+  // measured against).
   enum class TextPath { kDirect, kThroughLibvterm };
 
   // `utf8`: the programs inside write UTF-8, else single bytes.
   explicit ScreenEmulator(bool utf8, TextPath text_path = TextPath::kDirect);
-  ~ScreenEmulator();
+  ~ScreenEmulator() override;
   ScreenEmulator(const ScreenEmulator&) = delete;
   ScreenEmulator& operator=(const ScreenEmulator&) = delete;
 
@@ -72,26 +78,31 @@ class ScreenEmulator {
   struct Callbacks;
 
  private:
-  // Takes in a piece no larger than libvterm's stack buffer, runs of text directly.
-  void write_piece(std::string_view piece);
-  // The final byte at `at` of a sequence the mirror watches for: libvterm takes
-  // everything before it, then the byte, or in place of a REP with nothing to
-  // repeat, a CAN that drops it (libvterm would repeat a glyph of no width for
-  // ever), or in place of a switch to the alternate screen shown already a
-  // clear of it, or in place of SCOSC and SCORC the DEC forms. After a reset, the saved cursor is made the
-  // reset one; after IL and DL, the cursor goes to the left margin; ICH and DCH
-  // outside the scrolling region are done here. Gives the new `fed`.
-  std::size_t watch_sequence_end(std::string_view piece, std::size_t fed, std::size_t at);
-  // Writes what fits on the cursor's row of `text` (it follows `first`, which
-  // libvterm has just printed, and comes before a character it will print) into
-  // the cells and moves libvterm's cursor past it. Gives the number of cells
-  // written, or -1 where libvterm must print the text itself.
-  int write_text_directly(char first, std::string_view text);
+  // The tokens, on their way to libvterm.
+  void text(std::string_view characters) override;
+  void control(unsigned char code) override;
+  void escape(const Sequence& sequence) override;
+  void control_sequence(const Sequence& sequence) override;
+  void string(StringKind kind, const Sequence& header, std::string_view data, bool cut) override;
+  // SGR in libvterm's form: colours with colons in the semicolon form, and no
+  // more than libvterm's 16 arguments in one sequence.
+  void set_graphic_rendition(const Sequence& sequence);
+  void follow_modes(const Sequence& sequence);
+  // REP: the last character libvterm printed, `count` times more.
+  void repeat(int count);
+  // Writes what fits on the cursor's row of `run` from `at` on (it follows
+  // `first`, which libvterm has just printed, and comes before a character it
+  // will print) into the cells and moves libvterm's cursor past it. Gives the
+  // number of cells written and moves `at` past them, or -1 where libvterm must
+  // print the text itself.
+  int write_text_directly(char32_t first, std::string_view run, std::size_t& at);
+  // The cell code of a character printed plainly, one cell wide, as libvterm
+  // would print it here; -1 for any other.
+  int direct_code(char32_t character) const;
   void feed(std::string_view bytes);
+  void feed_text(std::string_view run);
   // Right after a reset: the cursor saved is the reset one.
   void save_default_cursor();
-  // Feeds bytes of the emulator's own to libvterm, the mirror following them.
-  void feed_followed(std::string_view bytes);
   // ICH (`insert`) or DCH of `count` characters at the cursor, done here.
   void shift_characters(bool insert, int count);
   void set_cell(int column, int row, std::uint8_t code, std::uint8_t attribute);
@@ -106,7 +117,11 @@ class ScreenEmulator {
   VTermState* state_;
   int mouse_mode_ = 0;  // as libvterm last set it
   TextPath text_path_;
-  ParserMirror mirror_;
+  bool utf8_;
+  StreamTokenizer tokenizer_;
+  CharacterSets character_sets_;
+  bool insert_ = false;              // IRM
+  bool left_right_margins_ = false;  // DECLRMM
   Display display_;
   PenColours pen_;
   std::uint8_t attribute_ = 0x07;
@@ -116,8 +131,9 @@ class ScreenEmulator {
   std::string answers_;
   bool changed_ = false;
   std::size_t cells_written_directly_ = 0;
-  // The width of the glyph libvterm last printed as text, which REP repeats; DECALN
-  // fills the screen without changing it.
+  // The glyph libvterm last printed as text, which REP repeats (none while its
+  // width is 0); DECALN fills the screen without changing it.
+  std::uint32_t last_glyph_ = 0;
   int last_glyph_width_ = 0;
   bool aligning_ = false;
   // libvterm scrolled or erased cells while taking in a watched sequence.

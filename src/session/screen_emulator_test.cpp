@@ -102,26 +102,59 @@ TEST(ScreenEmulator, ADisplayTakenBackKeepsItsCellsAndCursor) {
   EXPECT_EQ(display.state().cursor_column, 3);
 }
 
-TEST(ScreenEmulator, ARepeatWithNothingToRepeatIsDropped) {
-  // libvterm repeats a glyph of no width for ever; these must come back.
+// What libvterm would get wrong or not survive, decided by the session: what a
+// REP repeats, status requests it does not know, too many parameters, the
+// character sets saved with the cursor. Each case gives row 1 (its first cells,
+// CP437), the cursor's column and what the emulator answers.
+TEST(ScreenEmulator, TheSessionDecidesWhatLibvtermCannot) {
+  const std::string x80(80, 'x');
   const struct {
-    const char* bytes;
-    int column;  // of the cursor after them, on row 1
-    std::uint8_t first;
+    const char* name;
+    std::string bytes;
+    std::string cells;  // from column 1 of `row`
+    int row;
+    int column;  // of the cursor
+    std::string answers;
   } cases[] = {
-      {"\x1b[b", 1, ' '},                         // nothing printed yet
-      {"\x1b#8\x1b[1;1H\x1b[3b", 1, 'E'},         // the alignment pattern prints no text
-      {"\x1b[1;4H\xcc\x81\x1b[3b", 4, ' '},        // a lone combining character
-      {"\x1b[1;4H\xe2\x80\x8b\x1b[2b", 4, ' '},   // a zero-width space
-      {"ab\x1b[1;4H\xcc\x81\x1b[2bc\x1b[2b", 7, 'a'},  // text after it repeats again
+      {"REP of a letter", "ab\x1b[3b", "abbbb", 1, 6, ""},
+      {"REP with nothing printed yet", "\x1b[b", " ", 1, 1, ""},
+      {"REP after the alignment pattern", "\x1b#8\x1b[1;1H\x1b[3b", "EEEE", 1, 1, ""},
+      {"REP of a lone combining character", "\x1b[1;4H\xcc\x81\x1b[3b", "   ", 1, 4, ""},
+      {"REP of a zero-width space", "\r\xe2\x80\x8b\x1b([5b", "5b ", 1, 3, ""},
+      {"REP after a single shift", "x\xc2\x8f\x1b[\x1b[b", "xx ", 1, 3, ""},
+      {"REP after a device control string's start", "x\xc2\x90\x1b[b", "xx ", 1, 3, ""},
+      {"REP again after text", "ab\x1b[1;4H\xcc\x81\x1b[2bc\x1b[2b", "ab ccc ", 1, 7, ""},
+      {"REP wraps as text does", "\x1b[1;79Hx\x1b[3b", "xx  ", 2, 3, ""},
+      {"REP of the most", "\x1b[24;1Hx\x1b[65535b", "xxxx", 25, 17, ""},
+      {"REP of a line-drawing character", "\x1b(0q\x1b[2b\x1b(B", "\xc4\xc4\xc4", 1, 4, ""},
+      {"17 parameters", "\x1b[1;2;3;4;5;6;7;8;9;10;11;12;13;14;15;16;17mX", "X", 1, 2, ""},
+      {"colon SGR beyond 16 numbers", "\x1b[38:2:170:0:0;48:5:4;58:2:224:175:104;4:3;38:2::0:0:170mX", "X", 1, 2, ""},
+      {"numbers past any screen", "\x1b[99999999999999999999999999C*\x1b[99999999999;0H*", "*", 25, 2, ""},
+      {"an unknown status request", "\x1bP$q(\x1b\\", "", 1, 1, "\x1bP0$r\x1b\\"},
+      {"a status request cut short", "\x1bP$q" + std::string(600, 'm') + "\x1b\\", "", 1, 1, "\x1bP0$r\x1b\\"},
+      {"a status request libvterm answers", "\x1bP$qr\x1b\\", "", 1, 1, "\x1bP1$r1;25r\x1b\\"},
+      {"sets saved by DECSC", "\x1b(0\x1b" "7\x1b(Bqqq\x1b" "8qqq\x1b(B", "\xc4\xc4\xc4 ", 1, 4, ""},
+      {"sets saved by SCOSC", "\x1b(0\x1b[s\x1b(Bqqq\x1b[uqqq", "\xc4\xc4\xc4 ", 1, 4, ""},
+      {"sets saved with the alternate screen", "\x1b)0\x0e\x1b[?1049h\x0f\x1b[?1049lqq", "\xc4\xc4", 1, 3, ""},
+      {"shifts saved", "\x1b*0\x1bn\x1b" "7\x0fq\x1b" "8q", "\xc4", 1, 2, ""},
+      {"a reset forgets the saved sets", "\x1b(0\x1b" "7\x1b" "c\x1b" "8q", "q", 1, 2, ""},
+      {"stand-ins", "\xe2\x97\x86\xe2\x96\xbd\xe2\x96\xb3\xe2\x80\x90\xe2\x80\x94\xe2\x80\x98\xe2\x80\x9d\xe2\x95\xad",
+       "\x04\x1f\x1e--'\"\xda", 1, 9, ""},
+      {"no stand-in", "\xe4\xb8\xad\xf0\x9f\x98\x80", "? ?", 1, 5, ""},
+      {"DEC graphics CP437 has", "\x1b(0`yz{}~\x1b(B", "\x04\xf3\xf2\xe3\x9c\xfa", 1, 7, ""},
   };
   for (const auto& c : cases) {
     for (const auto path : {ScreenEmulator::TextPath::kDirect, ScreenEmulator::TextPath::kThroughLibvterm}) {
       ScreenEmulator emulator(true, path);
       emulator.write(c.bytes);
-      EXPECT_EQ(emulator.display().state().cursor_column, c.column) << c.bytes + 1;
-      EXPECT_EQ(emulator.display().state().cursor_row, 1) << c.bytes + 1;
-      EXPECT_EQ(emulator.display().char_at(1, 1), c.first) << c.bytes + 1;
+      const Display& display = emulator.display();
+      std::string cells;
+      for (int column = 1; column <= static_cast<int>(c.cells.size()); ++column) {
+        cells.push_back(static_cast<char>(display.char_at(column, c.row)));
+      }
+      EXPECT_EQ(cells, c.cells) << c.name;
+      EXPECT_EQ(display.state().cursor_column, c.column) << c.name;
+      EXPECT_EQ(emulator.answers(), c.answers) << c.name;
     }
   }
 }

@@ -41,6 +41,51 @@ constexpr std::string_view kHighAscii =
     "=+><()/~o..vn2o ";
 static_assert(kLowAscii.size() == 32 && kHighAscii.size() == 128);
 
+// Unicode to CP437 in two steps, both lookups: the page of 256 characters, then
+// the code within it. Only the pages that hold a CP437 character have codes; 0
+// stands for none.
+constexpr char32_t cp437_unicode(int code) {
+  if (code < 32) return kLowGraphics[static_cast<std::size_t>(code)];
+  if (code == 127) return 0x2302;
+  if (code < 128) return static_cast<char32_t>(code);
+  return kHighHalf[static_cast<std::size_t>(code - 128)];
+}
+
+constexpr std::size_t kPagesCovered = 0x27;  // the highest character is U+266B
+
+constexpr std::size_t pages_used() {
+  std::array<bool, kPagesCovered> used{};
+  std::size_t count = 0;
+  for (int code = 1; code < 256; ++code) {
+    const char32_t c = cp437_unicode(code);
+    if (c < 0x80 || used[c >> 8]) continue;
+    used[c >> 8] = true;
+    ++count;
+  }
+  return count;
+}
+
+struct ReverseTable {
+  std::array<std::uint8_t, kPagesCovered> page_slot{};  // a page's codes, plus one; 0: none
+  std::array<std::array<std::uint8_t, 256>, pages_used()> codes{};
+};
+
+constexpr ReverseTable build_reverse() {
+  ReverseTable table{};
+  std::uint8_t slots = 0;
+  for (int code = 1; code < 256; ++code) {
+    const char32_t c = cp437_unicode(code);
+    if (c < 0x80) continue;
+    const std::size_t page = c >> 8;
+    if (table.page_slot[page] == 0) table.page_slot[page] = ++slots;
+    table.codes[table.page_slot[page] - 1u][c & 0xff] = static_cast<std::uint8_t>(code);
+  }
+  return table;
+}
+
+constexpr ReverseTable kReverse = build_reverse();
+static_assert(kReverse.codes[kReverse.page_slot[0x25] - 1u][0x00] == 0xC4);  // ─
+
 }  // namespace
 
 bool decode_utf8(std::string_view s, std::size_t& i, char32_t& out) {
@@ -73,23 +118,14 @@ bool decode_utf8(std::string_view s, std::size_t& i, char32_t& out) {
   return true;
 }
 
-char32_t cp437_to_unicode(std::uint8_t code) {
-  if (code < 32) return kLowGraphics[code];
-  if (code == 127) return 0x2302;
-  if (code < 128) return code;
-  return kHighHalf[code - 128];
-}
+char32_t cp437_to_unicode(std::uint8_t code) { return cp437_unicode(code); }
 
 std::uint8_t unicode_to_cp437(char32_t character) {
   if (character < 0x80) return static_cast<std::uint8_t>(character);
-  for (int code = 1; code < 32; ++code) {
-    if (kLowGraphics[code] == character) return static_cast<std::uint8_t>(code);
-  }
-  if (character == 0x2302) return 127;
-  for (int k = 0; k < 128; ++k) {
-    if (kHighHalf[k] == character) return static_cast<std::uint8_t>(128 + k);
-  }
-  return '?';
+  const std::size_t page = character >> 8;
+  if (page >= kReverse.page_slot.size() || kReverse.page_slot[page] == 0) return '?';
+  const std::uint8_t code = kReverse.codes[kReverse.page_slot[page] - 1u][character & 0xff];
+  return code == 0 ? '?' : code;
 }
 
 char cp437_to_ascii(std::uint8_t code) {
