@@ -1,6 +1,7 @@
 // The painter read by a real terminal emulator: libvterm takes the bytes the
 // painter sends for random displays and random sequences of changes, and every
-// cell it then shows must be the display's, in every colour mode and character set.
+// cell it then shows must be the display's, in every colour mode and character set
+// and with every set of the terminal's erase and repeat.
 #include <gtest/gtest.h>
 
 #include <random>
@@ -162,17 +163,25 @@ void random_change(Display& display, std::mt19937& random) {
   }
 }
 
+// The capability sets of the terminals korvel meets most: none at all, xterm's,
+// the Linux console's (no repeat) and tmux's (no background colour erase).
+constexpr TerminalCapabilities kNoCapabilities{};
+constexpr TerminalCapabilities kXterm{true, true, true, true, true};
+constexpr TerminalCapabilities kLinux{true, true, false, true, true};
+constexpr TerminalCapabilities kTmux{false, false, false, true, true};
+
 struct PainterCase {
   int columns, rows;
   ColourMode colour;
   bool utf8;
+  TerminalCapabilities capabilities = kXterm;
 };
 
 class PainterInEmulator : public ::testing::TestWithParam<PainterCase> {};
 
 TEST_P(PainterInEmulator, RandomDisplaysAndChangesShowExactly) {
   const PainterCase p = GetParam();
-  const PaintStyle style{p.colour, p.utf8};
+  const PaintStyle style{p.colour, p.utf8, p.capabilities};
   for (unsigned seed = 1; seed <= 6; ++seed) {
     std::mt19937 random(seed);
     Emulator emulator(p.columns, p.rows);
@@ -203,19 +212,27 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(PainterCase{80, 25, ColourMode::kAnsi16, true}, PainterCase{80, 25, ColourMode::kTrueColour, true},
                       PainterCase{80, 25, ColourMode::kNone, true}, PainterCase{80, 25, ColourMode::kAnsi16, false},
                       PainterCase{132, 43, ColourMode::kAnsi16, true}, PainterCase{50, 12, ColourMode::kTrueColour, true},
-                      PainterCase{80, 24, ColourMode::kAnsi16, true}));
+                      PainterCase{80, 24, ColourMode::kAnsi16, true},
+                      PainterCase{80, 25, ColourMode::kAnsi16, true, kNoCapabilities},
+                      PainterCase{80, 25, ColourMode::kNone, true, kNoCapabilities},
+                      PainterCase{80, 25, ColourMode::kAnsi16, true, kLinux},
+                      PainterCase{132, 43, ColourMode::kTrueColour, true, kLinux},
+                      PainterCase{80, 25, ColourMode::kAnsi16, true, kTmux},
+                      PainterCase{80, 25, ColourMode::kNone, true, kTmux},
+                      PainterCase{60, 20, ColourMode::kAnsi16, true, kTmux}));
 
 // A call starts from the display as the last call left it: the terminal showed
 // that. A display that is already shown sends nothing; a change sends little.
 TEST(PainterCost, OnlyWhatChangedIsSent) {
   Emulator emulator(80, 25);
   Display display;
-  Painter painter(PaintStyle{ColourMode::kAnsi16, true});
+  const PaintStyle style{ColourMode::kAnsi16, true, kXterm};
+  Painter painter(style);
   std::string bytes;
   painter.paint(display, 80, 25, bytes);
   emulator.feed(bytes);
 
-  Painter next_call(PaintStyle{ColourMode::kAnsi16, true});
+  Painter next_call(style);
   next_call.assume_shown(display.state());
   bytes.clear();
   next_call.paint(display, 80, 25, bytes);
@@ -232,7 +249,84 @@ TEST(PainterCost, OnlyWhatChangedIsSent) {
   next_call.paint(display, 80, 25, bytes);
   EXPECT_LT(bytes.size(), 40u);
   emulator.feed(bytes);
-  expect_emulator_shows(emulator, display, PaintStyle{ColourMode::kAnsi16, true}, "one cell");
+  expect_emulator_shows(emulator, display, style, "one cell");
+}
+
+// A full clear, a row of one colour and a run of one character, under each
+// capability set: the terminal's own erase and repeat are used only where it has
+// them and the cells come out the same (an erased cell neither blinks nor is
+// reversed, and has the terminal's own background without bce), a clear erased
+// costs a few bytes, and the terminal shows the display exactly.
+TEST(PainterRuns, ClearsRowsAndRepeatsUnderEachCapabilitySet) {
+  struct Change {
+    const char* name;
+    std::uint8_t attribute;
+    bool blanks;
+    bool to_row_end;
+    bool whole_screen;
+    void (*make)(Display&, std::uint8_t attribute);
+  };
+  const auto row_of = [](Display& d, std::uint8_t attribute) {
+    d.go_to(1, 5);
+    for (int n = 0; n < 80; ++n) d.store_char(' ', attribute);
+  };
+  const Change changes[] = {
+      {"a clear in blue", 0x47, true, true, true, [](Display& d, std::uint8_t a) { d.clear(a); }},
+      {"a clear in black", 0x07, true, true, true, [](Display& d, std::uint8_t a) { d.clear(a); }},
+      {"a blue row", 0x17, true, true, false, row_of},
+      {"a black row", 0x0E, true, true, false, row_of},
+      {"blinking blanks", 0x97, true, true, false, row_of},
+      {"a field inside a row", 0x30, true, false, false,
+       [](Display& d, std::uint8_t a) {
+         d.go_to(10, 12);
+         for (int n = 0; n < 30; ++n) d.store_char(0, a);
+         d.store_char('|', a);
+       }},
+      {"a run of one character", 0x1E, false, false, false,
+       [](Display& d, std::uint8_t a) {
+         d.go_to(11, 7);
+         for (int n = 0; n < 60; ++n) d.store_char(0xC4, a);
+       }},
+  };
+  struct Set {
+    const char* name;
+    TerminalCapabilities capabilities;
+    ColourMode colour;
+  };
+  const Set sets[] = {
+      {"xterm", kXterm, ColourMode::kAnsi16},        {"xterm in 24-bit colour", kXterm, ColourMode::kTrueColour},
+      {"linux", kLinux, ColourMode::kAnsi16},        {"tmux", kTmux, ColourMode::kAnsi16},
+      {"tmux without colour", kTmux, ColourMode::kNone}, {"none", kNoCapabilities, ColourMode::kAnsi16},
+  };
+  for (const Set& set : sets) {
+    const PaintStyle style{set.colour, true, set.capabilities};
+    for (const Change& change : changes) {
+      const std::string context = std::string(set.name) + ", " + change.name;
+      Emulator emulator(80, 25);
+      Display display;
+      Painter painter(style);
+      std::string bytes;
+      painter.paint(display, 80, 25, bytes);
+      emulator.feed(bytes);
+      change.make(display, change.attribute);
+      bytes.clear();
+      painter.paint(display, 80, 25, bytes);
+      emulator.feed(bytes);
+      expect_emulator_shows(emulator, display, style, context);
+
+      const bool plain = (change.attribute & 0x80) == 0;
+      const bool erased = change.blanks && plain &&
+                          (set.colour == ColourMode::kNone ? (change.attribute & 0x70) == 0 : set.capabilities.bce);
+      const bool erases = erased && (change.to_row_end ? set.capabilities.el : set.capabilities.ech);
+      const bool uses_erase = bytes.find("\x1b[J") != std::string::npos || bytes.find("\x1b[K") != std::string::npos ||
+                              bytes.find('X') != std::string::npos;
+      EXPECT_EQ(uses_erase, erases) << context << ": " << bytes;
+      EXPECT_EQ(bytes.find('b') != std::string::npos, set.capabilities.rep && !erases) << context << ": " << bytes;
+      if (erased && change.whole_screen) {
+        EXPECT_LE(bytes.size(), 48u) << context << ": " << bytes;
+      }
+    }
+  }
 }
 
 }  // namespace

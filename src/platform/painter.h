@@ -3,15 +3,20 @@
 // only the difference: changed cells and the cells written since the last paint
 // (the terminal may show something else there), neighbours in one run, colours only when
 // they change, a scroll of the top rows when the display scrolled, the bells, and
-// the cursor. It writes nothing itself; the caller sends the bytes in one go.
+// the cursor. A run of cells that look alike goes out as the terminal's own erase
+// (to the end of the row or screen, or of a number of cells) or repeat, where the
+// terminal has it and the cells it then shows are the same. It writes nothing
+// itself; the caller sends the bytes in one go.
 #pragma once
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "platform/display.h"
+#include "platform/terminal_capabilities.h"
 #include "platform/terminal_colours.h"
 
 namespace korvel {
@@ -22,6 +27,9 @@ inline constexpr int kMaxBellsPerPaint = 16;
 struct PaintStyle {
   ColourMode colour = ColourMode::kAnsi16;
   bool utf8 = true;  // else characters go out as their nearest ASCII
+  // The terminal's erase and repeat; when not given, learnt from the terminfo
+  // entry of TERM the first time a run of cells could use them.
+  std::optional<TerminalCapabilities> capabilities;
 };
 
 // The style that the environment asks for: COLORTERM and NO_COLOR, and whether
@@ -69,7 +77,25 @@ class Painter {
  private:
   static constexpr std::uint32_t kUnknown = 0x10000;
 
+  // The part of the terminal that shows the screen, and which erases stay in it.
+  struct Area {
+    int columns, rows;  // of the screen shown
+    int terminal_columns;
+    bool erase_to_row_end;
+    bool erase_to_screen_end;
+  };
+
   void scroll(int count, int rows, std::string& out);
+  const TerminalCapabilities& capabilities();
+  bool needs_sending(const Display& display, std::size_t cell) const;
+  // The cells from `first` on, at most `room`, that need sending and look like it.
+  int run_length(const Display& display, std::size_t first, int room) const;
+  // An erase in `attribute`'s colours leaves cells that look as its blanks do.
+  bool erases_exactly(std::uint8_t attribute);
+  // Sends the cell at the cursor and as many of the like cells after it as one
+  // erase or repeat covers; gives their number. `rest_erased` once the rest of the
+  // screen was erased.
+  int send_run(const Display& display, int row, int column, const Area& area, std::string& out, bool& rest_erased);
   void move_to(int column, int row, std::string& out);  // 0-based
   // The characters as the terminal is sent them, made at the first paint: a call
   // that paints nothing does not pay for them.
