@@ -1,125 +1,118 @@
-// Prints the bytes the painter sends for typical calls beside the number of cells
-// they change, in ANSI and 24-bit colour: one WRC, a box, a full-screen clear, a
-// scroll, and whole repaints. Targets: a single cell under 40 bytes, a full
-// repaint of a typical screen under 12 kB in ANSI colour.
-#include <cstdio>
-#include <functional>
-#include <string>
+// Prints the bytes that reach a terminal for typical changes: korvel's calls on
+// xterm-256color and on tmux-256color (no background colour erase there, so
+// blanks go out as blanks), beside what tput and dialog send for the like change.
+// Every program runs for real on a pseudo-terminal; korvel's calls start from the
+// screen the demo leaves behind. Targets: CL(4) on xterm-256color at most 48
+// bytes, the demo's last screen repainted whole (korvel-screen show) at most 2,000.
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
-#include "console/drawing.h"
-#include "console/pc_console.h"
-#include "platform/display.h"
-#include "platform/painter.h"
-#include "platform/video_registers.h"
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "pty_run.h"
 
 namespace {
 
-using korvel::Display;
+namespace fs = std::filesystem;
 
-// A screen such as a script leaves: a blue background, a shadowed window with a
-// double box, a title bar and some text.
-void typical_screen(Display& display) {
-  korvel::PcConsole console(display, nullptr, nullptr);
-  korvel::VideoRegisters registers;
-  console.console_set_background(1);
-  console.console_set_foreground(15);
-  console.console_clear();
-  korvel::draw_shadowed_window(console, registers, 10, 5, 70, 20, 0, 7, 0, 8, 2);
-  korvel::draw_box(console, registers, 10, 5, 70, 20, 7, 0, 2);
-  console.console_goto(1, 1);
-  console.console_set_background(3);
-  console.console_set_foreground(0);
-  console.console_write(korvel::TextString("  Setup  -  choose the parts to install                                         "));
-  for (int row = 7; row <= 17; row += 2) {
-    console.console_goto(14, static_cast<std::uint8_t>(row));
-    console.console_set_background(7);
-    console.console_set_foreground(static_cast<std::uint8_t>(row == 9 ? 15 : 0));
-    console.console_write(korvel::TextString("[x] A part of the program, with its files"));
+const char* const kTerms[] = {"xterm-256color", "tmux-256color"};
+
+// Runs the demo without a terminal (its key waits end with the empty input), into
+// the display file `display`.
+bool run_demo(const std::string& display) {
+  const pid_t pid = fork();
+  if (pid == 0) {
+    setsid();
+    const int null = open("/dev/null", O_RDWR);
+    dup2(null, 0);
+    dup2(null, 1);
+    dup2(null, 2);
+    setenv("KORVEL_SCREEN", display.c_str(), 1);
+    setenv("COMSPEC", "/bin/sh", 1);
+    const std::string script = std::string(KORVEL_SOURCE_DIR) + "/examples/demo.krv";
+    execl(KORVEL_BINARY, KORVEL_BINARY, "I", script.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
   }
+  int status = 0;
+  return pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-int changed_cells(const Display& before, const Display& after) {
-  int count = 0;
-  for (std::size_t cell = 0; cell < korvel::kCellBytes; cell += 2) {
-    if (before.state().video_cells[cell] != after.state().video_cells[cell] ||
-        before.state().video_cells[cell + 1] != after.state().video_cells[cell + 1]) {
-      ++count;
-    }
-  }
-  return count;
+// Bytes a korvel call (or korvel-screen) sends on `term`, starting from the demo's
+// screen as the terminal shows it.
+long korvel_bytes(const std::vector<std::string>& argv, const std::string& term, const std::string& demo,
+                  const std::string& work) {
+  fs::copy_file(demo, work, fs::copy_options::overwrite_existing);
+  return static_cast<long>(
+      bench::run_on_pty(argv, {{{"TERM", term}, {"KORVEL_SCREEN", work}}, 0, 0}).output.size());
 }
 
-// The bytes of a call that starts from `start` (shown) and makes `change`.
-std::size_t bytes_for(const Display& start, const std::function<void(Display&)>& change, korvel::ColourMode mode,
-                      bool repaint, int& cells) {
-  Display display(start.state());
-  korvel::Painter painter(korvel::PaintStyle{mode, true});
-  // A call on a terminal that answered where its cursor is.
-  if (!repaint) {
-    painter.assume_shown(display.state());
-    painter.assume_cursor(display.state().cursor_column, display.state().cursor_row);
+long shell_bytes(const std::string& command, const std::string& term, int idle_ms = 0) {
+  return static_cast<long>(bench::run_on_pty({"/bin/sh", "-c", command}, {{{"TERM", term}}, 0, idle_ms}).output.size());
+}
+
+void print_cell(long bytes) {
+  if (bytes < 0) {
+    std::printf(" %9s", "-");
+  } else {
+    std::printf(" %9ld", bytes);
   }
-  change(display);
-  cells = changed_cells(start, display);
-  std::string bytes;
-  painter.paint(display, 80, 25, bytes);
-  return bytes.size();
 }
 
 }  // namespace
 
 int main() {
-  Display typical;
-  typical_screen(typical);
-  Display every_code;
-  for (std::size_t i = 0; i < 2000; ++i) {
-    every_code.state().video_cells[i * 2] = static_cast<std::uint8_t>(i % 256);
-    every_code.state().video_cells[i * 2 + 1] = static_cast<std::uint8_t>((i * 11) % 256);
+  char pattern[] = "/tmp/korvel-bytes-XXXXXX";
+  const std::string dir = mkdtemp(pattern);
+  const std::string demo = dir + "/demo", work = dir + "/work";
+  if (!run_demo(demo)) {
+    std::puts("the demo did not run");
+    return 1;
   }
+  const bool have_dialog = std::system("command -v dialog >/dev/null 2>&1") == 0;
+  const std::string k = KORVEL_BINARY;
 
   struct Case {
     const char* name;
-    const Display& start;
-    std::function<void(Display&)> change;
-    bool repaint;
+    std::vector<std::string> korvel;
+    const char* tput;    // the same change with tput, or null
+    const char* dialog;  // the like screen of dialog, or null
   };
   const Case cases[] = {
-      {"one cell", typical, [](Display& d) { d.go_to(41, 19); d.store_char('x', 0x1E); }, false},
-      {"WRC(41,19,01,11) Text Line", typical,
-       [](Display& d) {
-         d.go_to(41, 19);
-         for (char c : std::string(" Text Line")) d.store_char(static_cast<std::uint8_t>(c), 0x1B);
-       },
-       false},
-      {"BX(05,16,15,19,00,15,1)", typical,
-       [](Display& d) {
-         korvel::PcConsole console(d, nullptr, nullptr);
-         korvel::VideoRegisters registers;
-         korvel::draw_box(console, registers, 5, 16, 15, 19, 0, 15, 1);
-       },
-       false},
-      {"full-screen clear CL(4)", typical, [](Display& d) { d.clear(0x4F); }, false},
-      {"a scroll (a line at row 25)", typical,
-       [](Display& d) {
-         d.go_to(1, 25);
-         for (char c : std::string("the last line\r\n")) d.console_write_char(static_cast<std::uint8_t>(c), 0x1F);
-       },
-       false},
-      {"full repaint, typical screen", typical, [](Display&) {}, true},
-      {"full repaint, every code and colour", every_code, [](Display&) {}, true},
+      {"full clear CL(4)", {k, "CL(4)"}, "tput setab 4; tput clear", nullptr},
+      {"one cell WRC(41,19,1,14)x", {k, "WRC(41,19,1,14)x"},
+       "tput cup 18 40; tput setab 1; tput setaf 14; printf x; tput sgr0", nullptr},
+      {"shadowed window WS(20,8,60,16,..)", {k, "WS(20,8,60,16,0,7,0,8,2)"}, nullptr,
+       "dialog --msgbox 'A window with a shadow, as dialog draws it.' 9 41"},
+      {"demo's screen repainted whole", {KORVEL_SCREEN_BINARY, "show"}, nullptr,
+       "dialog --checklist 'Choose the parts to install' 20 70 12 a 'A part of the program' on "
+       "b 'Another part of it' off c 'Its manual pages' on d 'The examples' off e 'The sources' off"},
   };
 
-  std::printf("%-38s %6s %12s %12s\n", "change", "cells", "bytes ansi", "bytes 24-bit");
-  bool within = true;
+  std::printf("%-36s", "bytes sent");
+  for (const char* term : kTerms) std::printf(" %9.9s %9s %9s", term, "tput", "dialog");
+  std::printf("\n");
+  long clear_xterm = 0, repaint_xterm = 0;
   for (const Case& c : cases) {
-    int cells = 0;
-    const std::size_t ansi = bytes_for(c.start, c.change, korvel::ColourMode::kAnsi16, c.repaint, cells);
-    const std::size_t rgb = bytes_for(c.start, c.change, korvel::ColourMode::kTrueColour, c.repaint, cells);
-    std::printf("%-38s %6d %12zu %12zu\n", c.name, c.repaint ? 2000 : cells, ansi, rgb);
-    if (std::string(c.name) == "one cell") within = within && ansi < 40;
-    if (std::string(c.name) == "full repaint, typical screen") within = within && ansi < 12 * 1024;
+    std::printf("%-36s", c.name);
+    for (const char* term : kTerms) {
+      const long korvel = korvel_bytes(c.korvel, term, demo, work);
+      print_cell(korvel);
+      print_cell(c.tput != nullptr ? shell_bytes(c.tput, term) : -1);
+      // dialog draws its screen and waits for a key: what it sent until then.
+      print_cell(c.dialog != nullptr && have_dialog ? shell_bytes(c.dialog, term, 500) : -1);
+      if (std::string(term) == "xterm-256color" && c.korvel[1] == "CL(4)") clear_xterm = korvel;
+      if (std::string(term) == "xterm-256color" && c.korvel[1] == "show") repaint_xterm = korvel;
+    }
+    std::printf("\n");
   }
-  std::printf("targets (one cell < 40 bytes, typical full repaint < 12 kB in ANSI colour): %s\n",
-              within ? "met" : "NOT MET");
-  return within ? 0 : 1;
+  if (!have_dialog) std::puts("(dialog is not installed: its figures are missing)");
+  fs::remove_all(dir);
+  const bool met = clear_xterm <= 48 && repaint_xterm <= 2000;
+  std::printf("targets (CL(4) on xterm-256color <= 48 bytes: %ld; the demo repainted <= 2000 bytes: %ld): %s\n",
+              clear_xterm, repaint_xterm, met ? "met" : "NOT MET");
+  return met ? 0 : 1;
 }

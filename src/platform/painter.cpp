@@ -12,11 +12,6 @@ namespace {
 
 void append_number(std::string& out, int value) { out += std::to_string(value); }
 
-int digit_count(int value) { return value >= 100 ? 3 : value >= 10 ? 2 : 1; }
-
-// What a movement of the cursor along a row costs at most.
-constexpr int kMovementBytes = 5;
-
 // The character set is read from the locale's name (LC_ALL, else LC_CTYPE, else
 // LANG, as the C library chooses it) rather than by loading the locale: a call
 // must start fast, and every UTF-8 locale says so in its name.
@@ -136,106 +131,6 @@ void Painter::scroll(int count, int rows, std::string& out) {
   cursor_row_ = 0;
 }
 
-const TerminalCapabilities& Painter::capabilities() {
-  if (!style_.capabilities) style_.capabilities = terminal_capabilities(std::getenv("TERM"));
-  return *style_.capabilities;
-}
-
-bool Painter::needs_sending(const Display& display, std::size_t cell) const {
-  const auto& cells = display.state().video_cells;
-  const auto wanted = static_cast<std::uint32_t>(cells[cell * 2] | (cells[cell * 2 + 1] << 8));
-  return shown_[cell] != wanted || display.written_since_paint(cell);
-}
-
-int Painter::run_length(const Display& display, std::size_t first, int room) const {
-  const auto& cells = display.state().video_cells;
-  const std::string_view look = glyphs_[cells[first * 2]].view();
-  int length = 1;
-  for (std::size_t cell = first + 1; length < room; ++cell, ++length) {
-    if (!needs_sending(display, cell) || cells[cell * 2 + 1] != cells[first * 2 + 1] ||
-        glyphs_[cells[cell * 2]].view() != look) {
-      break;
-    }
-  }
-  return length;
-}
-
-bool Painter::erases_exactly(std::uint8_t attribute) {
-  // An erased cell is blank in the current background colour (the terminal's own
-  // without bce), and neither blinks nor is reversed.
-  if ((attribute & 0x80) != 0) return false;
-  if (style_.colour == ColourMode::kNone) return (attribute & 0x70) == 0;
-  return capabilities().bce;
-}
-
-int Painter::send_run(const Display& display, int row, int column, const Area& area, std::string& out,
-                      bool& rest_erased) {
-  const auto& cells = display.state().video_cells;
-  const std::size_t first = static_cast<std::size_t>(row * kScreenColumns + column);
-  const std::uint8_t code = cells[first * 2];
-  const Glyph& glyph = glyphs_[code];
-  const int length = run_length(display, first, area.columns - column);
-  const auto mark_shown = [&](std::size_t from, int count) {
-    for (std::size_t cell = from; cell < from + static_cast<std::size_t>(count); ++cell) {
-      shown_[cell] = static_cast<std::uint32_t>(cells[cell * 2] | (cells[cell * 2 + 1] << 8));
-    }
-  };
-  if (length > 1 && glyph.view() == " " && erases_exactly(cells[first * 2 + 1])) {
-    const TerminalCapabilities& can = capabilities();
-    if (column + length == area.columns && can.el && area.erase_to_row_end) {
-      // The rest of the screen alike as well: one erase for all of it.
-      bool below = can.ed && area.erase_to_screen_end;
-      for (int next = row + 1; next < area.rows && below; ++next) {
-        const std::size_t start = static_cast<std::size_t>(next * kScreenColumns);
-        below = cells[start * 2 + 1] == cells[first * 2 + 1] && glyphs_[cells[start * 2]].view() == " " &&
-                run_length(display, start, area.columns) == area.columns;
-      }
-      if (below) {
-        out += "\x1b[J";
-        for (int next = row; next < area.rows; ++next) {
-          const std::size_t start = static_cast<std::size_t>(next * kScreenColumns);
-          mark_shown(next == row ? first : start, next == row ? length : area.columns);
-        }
-        rest_erased = true;
-        return length;
-      }
-      out += "\x1b[K";
-      mark_shown(first, length);
-      return length;
-    }
-    // The erase leaves the cursor where it is: worth it when it and the movement
-    // past the cells cost less than the blanks.
-    if (can.ech && 3 + digit_count(length) + kMovementBytes < length) {
-      out += "\x1b[";
-      append_number(out, length);
-      out += 'X';
-      mark_shown(first, length);
-      return length;
-    }
-  }
-  int sent = 1;
-  out += glyph.view();
-  // A repeat that ends one column before the terminal's right margin is taken by
-  // some terminals (libvterm) as reaching the margin: the next character would
-  // wrap. Such a run leaves its last cell to be sent as a character.
-  const int repeats = column + length == area.terminal_columns - 1 ? length - 2 : length - 1;
-  if (repeats > 0 && 3 + digit_count(repeats) < repeats * glyph.size && capabilities().rep) {
-    out += "\x1b[";
-    append_number(out, repeats);
-    out += 'b';
-    sent = repeats + 1;
-  }
-  mark_shown(first, sent);
-  // At the last column of the part shown the terminal may wait to wrap: the next
-  // cell is always reached by moving the cursor.
-  if (column + sent < area.columns) {
-    cursor_column_ = column + sent;
-  } else {
-    cursor_column_ = cursor_row_ = -1;
-  }
-  return sent;
-}
-
 void Painter::paint(Display& display, int columns, int rows, std::string& out, bool place_cursor) {
   if (!glyphs_made_) make_glyphs();
   const DisplayState& state = display.state();
@@ -260,37 +155,11 @@ void Painter::paint(Display& display, int columns, int rows, std::string& out, b
   const Area area{visible_columns, visible_rows, columns, columns <= kScreenColumns,
                   columns <= kScreenColumns && rows <= kScreenRows};
   int rendition = -1;
-  bool rest_erased = false;
-  for (int row = 0; row < visible_rows && !rest_erased; ++row) {
-    for (int column = 0; column < visible_columns && !rest_erased;) {
-      const std::size_t cell = static_cast<std::size_t>(row * kScreenColumns + column);
-      if (!needs_sending(display, cell)) {
-        ++column;
-        continue;
-      }
-      const std::uint8_t attribute = state.video_cells[cell * 2 + 1];
-      if (row == cursor_row_ && column > cursor_column_ && cursor_column_ >= 0) {
-        // Bridge a short gap of unchanged cells in the current colours by sending
-        // them again when that is no longer than a cursor movement.
-        std::size_t bridge = 0;
-        bool same_colours = rendition >= 0;
-        for (int k = cursor_column_; k < column && same_colours; ++k) {
-          const std::size_t gap = static_cast<std::size_t>(row * kScreenColumns + k);
-          same_colours = state.video_cells[gap * 2 + 1] == rendition;
-          bridge += glyphs_[state.video_cells[gap * 2]].size;
-        }
-        if (same_colours && bridge <= 4) {
-          for (int k = cursor_column_; k < column; ++k) {
-            out += glyphs_[state.video_cells[static_cast<std::size_t>(row * kScreenColumns + k) * 2]].view();
-          }
-          cursor_column_ = column;
-        }
-      }
-      move_to(column, row, out);
-      append_rendition(out, rendition, attribute, style_.colour);
-      rendition = attribute;
-      column += send_run(display, row, column, area, out, rest_erased);
-    }
+  settled_.fill(false);
+  if (all_need_sending(display, 0, visible_rows, area)) {
+    send_shorter(display, 0, visible_rows, area, rendition, out);
+  } else {
+    send_rows(display, 0, visible_rows, area, rendition, out);
   }
   if (rendition >= 0) out += "\x1b[m";
   display.forget_paint_events();

@@ -87,15 +87,39 @@ class Painter {
 
   void scroll(int count, int rows, std::string& out);
   const TerminalCapabilities& capabilities();
+  static std::uint32_t wanted(const Display& display, std::size_t cell);
   bool needs_sending(const Display& display, std::size_t cell) const;
+  bool all_need_sending(const Display& display, int first_row, int last_row, const Area& area) const;
+  bool blank(const Display& display, std::size_t cell) const;
+  // The cell is on the terminal as the display has it, and is not sent again.
+  void settle(const Display& display, std::size_t cell);
   // The cells from `first` on, at most `room`, that need sending and look like it.
   int run_length(const Display& display, std::size_t first, int room) const;
   // An erase in `attribute`'s colours leaves cells that look as its blanks do.
   bool erases_exactly(std::uint8_t attribute);
   // Sends the cell at the cursor and as many of the like cells after it as one
-  // erase or repeat covers; gives their number. `rest_erased` once the rest of the
-  // screen was erased.
-  int send_run(const Display& display, int row, int column, const Area& area, std::string& out, bool& rest_erased);
+  // erase or repeat covers; gives their number.
+  int send_run(const Display& display, int row, int column, const Area& area, std::string& out);
+  // `rendition` is the attribute the terminal's colours are in (-1: not known).
+  void send_row(const Display& display, int row, const Area& area, int& rendition, std::string& out);
+  void send_rows(const Display& display, int first_row, int last_row, const Area& area, int& rendition,
+                 std::string& out);
+  // Erases the rows (all of them need sending) in the colours of their commonest
+  // blanks, which are then settled; false where no erase does that exactly.
+  bool erase_blanks(const Display& display, int first_row, int last_row, const Area& area, int& rendition,
+                    std::string& out);
+  // Sends the rows (all of them need sending) with and without `erase_blanks`
+  // first, and keeps the shorter.
+  void send_shorter(const Display& display, int first_row, int last_row, const Area& area, int& rendition,
+                    std::string& out);
+  // What sending rows changes in the painter, to try two ways of sending them.
+  struct Snapshot {
+    std::array<std::uint32_t, kScreenColumns * kScreenRows> shown;
+    std::array<bool, kScreenColumns * kScreenRows> settled;
+    int cursor_column, cursor_row, rendition;
+  };
+  Snapshot snapshot(int first_row, int last_row, int rendition) const;
+  void restore(const Snapshot& taken, int first_row, int last_row, int& rendition);
   void move_to(int column, int row, std::string& out);  // 0-based
   // The characters as the terminal is sent them, made at the first paint: a call
   // that paints nothing does not pay for them.
@@ -114,6 +138,8 @@ class Painter {
   bool glyphs_made_ = false;
   // Character in the low byte, attribute in the next; kUnknown where not known.
   std::array<std::uint32_t, kScreenColumns * kScreenRows> shown_{};
+  // The cells that an erase of this paint brought to what the display holds.
+  std::array<bool, kScreenColumns * kScreenRows> settled_{};
   int shown_columns_ = 0;  // the part of the 80x25 screen the model covers
   int shown_rows_ = 0;
   int cursor_column_ = -1;  // the terminal's cursor, 0-based; -1 when not known
