@@ -84,7 +84,9 @@ int Painter::send_run(const Display& display, int row, int column, const Area& a
   const std::uint8_t attribute = display.state().video_cells[first * 2 + 1];
   const Glyph& glyph = glyphs_[display.state().video_cells[first * 2]];
   const int length = run_length(display, first, area.columns - column);
-  if (length > 1 && blank(display, first) && erases_exactly(attribute)) {
+  // An erase is shorter than blanks from four on: shorter runs do not need to know
+  // what the terminal can do.
+  if (length > 3 && blank(display, first) && erases_exactly(attribute)) {
     const TerminalCapabilities& can = capabilities();
     if (column + length == area.columns && can.el && area.erase_to_row_end) {
       // The rest of the screen alike as well: one erase for all of it.
