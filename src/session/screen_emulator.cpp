@@ -19,6 +19,13 @@ struct ScreenEmulator::Callbacks {
     ScreenEmulator& e = *emulator_of(user);
     const std::uint32_t character = info->chars[0];
     const std::uint8_t code = character == 0 ? ' ' : session_cell_code(static_cast<char32_t>(character));
+    if (info->width == 2 && e.insert_shift_.row == pos.row && e.insert_shift_.column == pos.col) {
+      // In insert mode libvterm shifts the row by one cell for every character,
+      // also for a wide one, which takes two: the other cell is made here.
+      e.move_cells(pos.row, pos.col + 2, pos.row, pos.col + 1, 1, kScreenColumns - pos.col - 2);
+    }
+    e.insert_shift_ = Cell{};
+    e.overwrite_wide_halves(pos.col, pos.row, info->width);
     e.set_cell(pos.col, pos.row, code, e.attribute_);
     if (!e.aligning_) {
       e.last_glyph_ = character;
@@ -29,11 +36,15 @@ struct ScreenEmulator::Callbacks {
                               e.first_.moved_cells};
     // The second half of a wide character stays blank.
     if (info->width == 2) e.set_cell(pos.col + 1, pos.row, ' ', e.attribute_);
+    if (pos.col >= 0 && pos.col < kScreenColumns && pos.row >= 0 && pos.row < kScreenRows) {
+      e.wide_[static_cast<std::size_t>(pos.row * kScreenColumns + pos.col)] = info->width == 2;
+    }
     return 1;
   }
 
   static int movecursor(VTermPos pos, VTermPos, int, void* user) {
     ScreenEmulator& e = *emulator_of(user);
+    e.insert_shift_ = Cell{};
     DisplayState& state = e.display_.state();
     state.cursor_column = static_cast<std::uint8_t>(std::clamp(pos.col + 1, 1, kScreenColumns));
     state.cursor_row = static_cast<std::uint8_t>(std::clamp(pos.row + 1, 1, kScreenRows));
@@ -44,6 +55,9 @@ struct ScreenEmulator::Callbacks {
   static int scrollrect(VTermRect rect, int downward, int rightward, void* user) {
     emulator_of(user)->first_.moved_cells = true;
     emulator_of(user)->cells_changed_ = true;
+    if (downward == 0 && rightward == -1 && rect.end_row == rect.start_row + 1) {
+      emulator_of(user)->insert_shift_ = Cell{rect.start_row, rect.start_col};
+    }
     // A scroll of the whole screen goes through the display, so that the painter
     // scrolls the outer terminal instead of sending every cell again; any other is
     // done as a move and an erase.
@@ -188,6 +202,15 @@ void ScreenEmulator::shift_characters(bool insert, int count) {
   }
 }
 
+// Erasing and inserting or deleting characters end a wrap pending at the right
+// edge in xterm (the next character overwrites the last column); libvterm keeps
+// it. Setting the column again ends it there too.
+void ScreenEmulator::end_pending_wrap() {
+  VTermPos cursor;
+  vterm_state_get_cursorpos(state_, &cursor);
+  if (cursor.col == kScreenColumns - 1 && !left_right_margins_) feed("\x1b[80G");
+}
+
 // A restore without a save (ESC 8, leaving the alternate screen) brings back the
 // cursor at home with the default pen, as in xterm, also after a reset (RIS);
 // libvterm's own saved pen starts zeroed, which would be black on black, and
@@ -206,8 +229,25 @@ void ScreenEmulator::fill(int start_row, int end_row, int start_column, int end_
   for (int row = std::max(start_row, 0); row < std::min(end_row, kScreenRows); ++row) {
     for (int column = std::max(start_column, 0); column < std::min(end_column, kScreenColumns); ++column) {
       set_cell(column, row, ' ', attribute);
+      wide_[static_cast<std::size_t>(row * kScreenColumns + column)] = false;
     }
   }
+}
+
+// A character written over one half of a wide character leaves the other half
+// blank, cleared as an erase under the pen of the writing would, as xterm does.
+void ScreenEmulator::overwrite_wide_halves(int column, int row, int width) {
+  if (column < 0 || column >= kScreenColumns || row < 0 || row >= kScreenRows) return;
+  const std::size_t at = static_cast<std::size_t>(row * kScreenColumns + column);
+  if (column > 0 && wide_[at - 1]) {
+    set_cell(column - 1, row, ' ', erase_attribute_);
+    wide_[at - 1] = false;
+  }
+  const int last = column + width - 1;  // the last cell the character takes
+  if (last + 1 < kScreenColumns && wide_[at + static_cast<std::size_t>(width - 1)]) {
+    set_cell(last + 1, row, ' ', erase_attribute_);
+  }
+  for (int i = 1; i < width && column + i < kScreenColumns; ++i) wide_[at + static_cast<std::size_t>(i)] = false;
 }
 
 void ScreenEmulator::move_cells(int dest_row, int dest_column, int src_row, int src_column, int rows,
@@ -217,18 +257,26 @@ void ScreenEmulator::move_cells(int dest_row, int dest_column, int src_row, int 
   const auto row_at = [&cells](int row, int column) {
     return cells.data() + static_cast<std::size_t>((row * kScreenColumns + column) * 2);
   };
+  const auto wide_at = [this](int row, int column) {
+    return wide_.data() + static_cast<std::size_t>(row * kScreenColumns + column);
+  };
   // Rows are copied in the order that never reads a row already overwritten.
   const bool upward = dest_row <= src_row;
   for (int i = 0; i < rows; ++i) {
     const int k = upward ? i : rows - 1 - i;
     std::memmove(row_at(dest_row + k, dest_column), row_at(src_row + k, src_column),
                  static_cast<std::size_t>(columns) * 2);
+    std::memmove(wide_at(dest_row + k, dest_column), wide_at(src_row + k, src_column),
+                 static_cast<std::size_t>(columns));
   }
   changed_ = true;
 }
 
 void ScreenEmulator::scroll_up_whole_screen(int count) {
-  for (int i = 0; i < std::min(count, kScreenRows); ++i) display_.scroll_up(erase_attribute_);
+  const int scrolled = std::min(count, kScreenRows);
+  for (int i = 0; i < scrolled; ++i) display_.scroll_up(erase_attribute_);
+  std::move(wide_.begin() + scrolled * kScreenColumns, wide_.end(), wide_.begin());
+  std::fill(wide_.end() - scrolled * kScreenColumns, wide_.end(), false);
   changed_ = true;
 }
 
@@ -240,9 +288,11 @@ void ScreenEmulator::set_alternate_screen(bool on) {
   auto& cells = display_.state().video_cells;
   if (on) {
     primary_cells_ = cells;
+    primary_wide_ = wide_;
     fill(0, kScreenRows, 0, kScreenColumns, 0x07);
   } else {
     cells = primary_cells_;
+    wide_ = primary_wide_;
   }
   display_.mark_all_written();
   changed_ = true;

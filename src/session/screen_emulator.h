@@ -105,6 +105,9 @@ class ScreenEmulator : private TokenSink {
   void save_default_cursor();
   // ICH (`insert`) or DCH of `count` characters at the cursor, done here.
   void shift_characters(bool insert, int count);
+  void end_pending_wrap();
+  // Before a character of `width` is written at the cell.
+  void overwrite_wide_halves(int column, int row, int width);
   void set_cell(int column, int row, std::uint8_t code, std::uint8_t attribute);
   void fill(int start_row, int end_row, int start_column, int end_column, std::uint8_t attribute);
   void move_cells(int dest_row, int dest_column, int src_row, int src_column, int rows, int columns);
@@ -128,6 +131,9 @@ class ScreenEmulator : private TokenSink {
   std::uint8_t erase_attribute_ = 0x07;
   bool alternate_ = false;
   std::array<std::uint8_t, kCellBytes> primary_cells_{};  // while the alternate screen is shown
+  // The cells that hold the first half of a wide character.
+  std::array<bool, kScreenColumns * kScreenRows> wide_{};
+  std::array<bool, kScreenColumns * kScreenRows> primary_wide_{};
   std::string answers_;
   bool changed_ = false;
   std::size_t cells_written_directly_ = 0;
@@ -138,6 +144,12 @@ class ScreenEmulator : private TokenSink {
   bool aligning_ = false;
   // libvterm scrolled or erased cells while taking in a watched sequence.
   bool cells_changed_ = false;
+  // Where libvterm has just shifted a row right by one cell, as insert mode does
+  // before it prints a character; row -1 for nowhere.
+  struct Cell {
+    int row = -1, column = -1;
+  };
+  Cell insert_shift_;
   // What libvterm did with the first character of a run, fed alone: the direct
   // way goes on only where it printed just that character, in one plain cell, and
   // moved no cells (insert mode) doing so.

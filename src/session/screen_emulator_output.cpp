@@ -37,6 +37,7 @@ void ScreenEmulator::write(std::string_view bytes) {
 
 void ScreenEmulator::take_display(const DisplayState& state) {
   display_.state() = state;
+  wide_.fill(false);
   changed_ = true;
   // The mark that gave the display back ended whatever sequence was under way.
   tokenizer_.interrupt();
@@ -140,9 +141,12 @@ void ScreenEmulator::control_sequence(const Sequence& sequence) {
   // IL and DL that did their work leave the cursor at the left margin, as on
   // DEC's terminals and xterm.
   if ((sequence.final == 'L' || sequence.final == 'M') && cells_changed_) feed("\r");
-  if ((sequence.final == '@' || sequence.final == 'P') && !cells_changed_ && !left_right_margins_) {
+  const bool characters = sequence.final == '@' || sequence.final == 'P';
+  if (characters) insert_shift_ = Cell{};  // a shift of its own, not for a character
+  if (characters && !cells_changed_ && !left_right_margins_) {
     shift_characters(sequence.final == '@', std::max(sequence.value(0, 1), 1));
   }
+  if (characters || sequence.final == 'J' || sequence.final == 'K' || sequence.final == 'X') end_pending_wrap();
 }
 
 // The modes that decide how text is printed, and the cursor saved and restored
@@ -328,6 +332,7 @@ int ScreenEmulator::write_text_directly(char32_t first, std::string_view run, st
   std::uint8_t* cell = display_.state().video_cells.data() +
                        static_cast<std::size_t>((cursor.row * kScreenColumns + cursor.col) * 2);
   int written = 0;
+  bool* wide = wide_.data() + cursor.row * kScreenColumns + cursor.col;
   std::size_t next = at;
   char32_t character;
   if (next >= run.size()) return 0;
@@ -341,6 +346,7 @@ int ScreenEmulator::write_text_directly(char32_t first, std::string_view run, st
     if (following_code < 0) break;
     *cell++ = static_cast<std::uint8_t>(code);
     *cell++ = attribute_;
+    *wide++ = false;
     ++written;
     at = next;
     next = after;

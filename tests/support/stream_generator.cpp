@@ -31,6 +31,21 @@ class Generator {
     return out;
   }
 
+  // UTF-8 text: accented letters, box drawing, a wide character (not without
+  // autowrap: libvterm wraps one that does not fit at the right edge even then).
+  std::string unicode_text() {
+    static const char* const kCharacters[] = {"\xc3\xa9", "\xc3\x9c", "\xe2\x94\x80", "\xe2\x95\x90",
+                                              "\xe2\x96\x91", "\xc2\xb0", "a", "\xe4\xb8\xad"};
+    std::string out;
+    const int length = between(1, 10);
+    for (int i = 0; i < length; ++i) out += kCharacters[between(0, autowrap_ ? 7 : 6)];
+    return out;
+  }
+
+  // A pen set afresh after a restore: xterm has an SGR 7 after one bring back
+  // the background from before it, an oddity of its own.
+  std::string after_restore() { return "\x1b[m"; }
+
   std::string csi(const std::string& parameters, char final) { return "\x1b[" + parameters + final; }
   std::string count() { return chance(30) ? "" : std::to_string(between(1, 6)); }
 
@@ -62,7 +77,7 @@ class Generator {
   std::string plain_step() {
     switch (between(0, 9)) {
       case 0: return "\r\n";
-      case 1: return "\t";
+      case 1: return between(0, 3) == 0 ? unicode_text() : "\t";
       case 2: return sgr();
       case 3: return csi(std::to_string(between(0, 2)), 'K');
       case 4: return "\n";
@@ -72,7 +87,7 @@ class Generator {
   }
 
   std::string full_screen_step() {
-    switch (between(0, 33)) {
+    switch (between(0, 36)) {
       case 0: return csi(std::to_string(between(1, 25)) + ";" + std::to_string(between(1, 80)), 'H');
       case 1: return csi(count(), "ABCD"[between(0, 3)]);
       case 2: {
@@ -80,17 +95,21 @@ class Generator {
         return csi(std::to_string(top) + ";" + std::to_string(between(top + 1, 25)), 'r');
       }
       case 3: return csi("", 'r');
-      case 4: return csi(count(), 'L');
-      case 5: return csi(count(), 'M');
+      // xterm clears the lines IL and DL bring in without the background colour
+      // unless they come in at the top of the scrolling region, a distinction
+      // libvterm does not make: they run on the default background.
+      case 4: return "\x1b[49m" + csi(count(), 'L');
+      case 5: return "\x1b[49m" + csi(count(), 'M');
       case 6: return csi(count(), '@');
       case 7: return csi(count(), 'P');
       case 8: return csi(count(), 'X');
       case 9: return csi(std::to_string(between(0, 2)), 'J');
       case 10: return csi(std::to_string(between(0, 2)), 'K');
       // libvterm keeps one saved cursor for both screens where xterm keeps one
-      // each: no saves and restores on the alternate screen.
-      case 11: return alternate_ ? "" : "\x1b" "7";
-      case 12: return alternate_ ? "" : "\x1b" "8";
+      // each, and saves no origin mode with it: no saves and restores on the
+      // alternate screen or in origin mode.
+      case 11: return alternate_ || origin_ ? "" : "\x1b" "7";
+      case 12: return alternate_ || origin_ ? "" : "\x1b" "8" + after_restore();
       case 13: {
         static const char kLines[] = "jklmnqtuvwx";
         std::string drawn = "\x1b(0";
@@ -102,11 +121,16 @@ class Generator {
       case 15: return csi(count(), 'Z');
       case 16: return "\x1bH";
       case 17: return csi(between(0, 1) ? "0" : "3", 'g');
-      case 18: return csi("?7", between(0, 1) ? 'h' : 'l');
+      case 18:
+        autowrap_ = between(0, 1) == 1;
+        return csi("?7", autowrap_ ? 'h' : 'l');
       case 19: return csi("4", between(0, 1) ? 'h' : 'l');
-      case 20:
-        alternate_ = between(0, 1) == 1;
-        return csi("?1049", alternate_ ? 'h' : 'l');
+      case 20: {
+        const bool on = between(0, 1) == 1;
+        if (origin_) return "";
+        alternate_ = on;
+        return csi("?1049", on ? 'h' : 'l') + (on ? "" : after_restore());
+      }
       case 21: return between(0, 1) ? "\x1bM" : between(0, 1) ? "\x1b" "D" : "\x1b" "E";
       case 22: return csi(count(), between(0, 1) ? 'S' : 'T');
       case 23: return csi(std::to_string(between(1, 25)), 'd');
@@ -114,6 +138,18 @@ class Generator {
       case 25: return "\r\n";
       case 26: return "\n\n\n";
       case 27: case 28: return sgr();
+      case 29:
+        origin_ = between(0, 1) == 1;
+        return csi("?6", origin_ ? 'h' : 'l');
+      case 30: {
+        // The line-drawing set as G1, shifted in and out.
+        static const char kLines[] = "jklmnqtuvwx";
+        std::string drawn = "\x1b)0\x0e";
+        const int length = between(1, 8);
+        for (int i = 0; i < length; ++i) drawn.push_back(kLines[between(0, 10)]);
+        return drawn + "\x0f";
+      }
+      case 31: return unicode_text();
       default: return text(30);
     }
   }
@@ -121,6 +157,8 @@ class Generator {
  private:
   std::mt19937 random_;
   bool alternate_ = false;  // the alternate screen is shown
+  bool origin_ = false;     // origin mode is on
+  bool autowrap_ = true;
 };
 
 }  // namespace

@@ -1,0 +1,103 @@
+// Sequences whose look is easy to get wrong, as a table played in the real
+// korvel-session: each case names the cells it must leave, in CP437 and PC
+// attributes. The same table is played in xterm (when an X server can start), so
+// that every expectation is xterm's own answer too.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+#include "support/pc_cells.h"
+#include "support/stream_players.h"
+#include "support/xterm_screens.h"
+
+namespace korvel::testing {
+namespace {
+
+struct VisibleCase {
+  const char* what;
+  std::string bytes;
+  int column, row;        // where `text` starts, 1-based
+  std::string text;       // CP437
+  std::uint8_t attribute;  // of each cell of `text`; of a blank only its background counts
+};
+
+std::string tput(const char* capability) {
+  std::string out;
+  FILE* pipe = popen((std::string("tput -T xterm-256color ") + capability).c_str(), "r");
+  if (pipe == nullptr) return out;
+  char buffer[256];
+  std::size_t n;
+  while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
+  pclose(pipe);
+  return out;
+}
+
+std::vector<VisibleCase> visible_cases() {
+  const std::string coloured_away = "\x1b[31;44m\x1b[5;5H";
+  return {
+      {"tput rmcup without smcup", coloured_away + tput("rmcup") + "X", 1, 1, "X", 0x07},
+      {"leaving an alternate screen never entered", coloured_away + "\x1b[?1049lX", 1, 1, "X", 0x07},
+      {"DECRC without a save", coloured_away + "\x1b" "8X", 1, 1, "X", 0x07},
+      {"SCORC without a save", coloured_away + "\x1b[uX", 1, 1, "X", 0x07},
+      {"SCOSC and SCORC", "\x1b[3;3H\x1b[31m\x1b[s\x1b[0m\x1b[Hz\x1b[uX", 3, 3, "X", 0x04},
+      {"erased under reverse video", "\x1b[7;31;44m\x1b[2K\x1b[0m\x1b[1;80Hx", 1, 1, "  ", 0x14},
+      {"scrolled in under reverse video", "\x1b[7;31;44m\x1b[25;1H\n\x1b[0m\x1b[25;80Hx", 1, 25, "  ", 0x14},
+      {"inserted under reverse video", "abc\x1b[7;31;44m\x1b[1;1H\x1b[2@", 1, 1, "  ", 0x10},
+      {"24-bit pure green", "\x1b[38;2;0;255;0mX", 1, 1, "X", 0x0a},
+      {"256-colour 46", "\x1b[38;5;46mX", 1, 1, "X", 0x0a},
+      {"background 46", "\x1b[48;5;46mX", 1, 1, "X", 0x27},
+      {"256-colour grey 240", "\x1b[38;5;240mX", 1, 1, "X", 0x08},
+      {"IL leaves the cursor at the left margin", "abc\x1b[LX", 1, 1, "X", 0x07},
+      {"ICH outside the scrolling region", "abc\x1b[10;20r\x1b[1;1H\x1b[2@", 1, 1, "  abc", 0x07},
+      {"EL ends a wrap pending at the right edge", std::string(80, '-') + "\x1b[Ks", 79, 1, "-s", 0x07},
+      {"a character over a wide one's right half", "\x1b[31;44m\xe4\xb8\xad\x1b[0m\bd", 1, 1, " d", 0x07},
+      {"a wide character inserted", "abc\x1b[1G\x1b[4h\xe4\xb8\xad\x1b[4l", 1, 1, "? abc", 0x07},
+      {"a reset leaves the alternate screen", "abc\x1b[?1049h\x1b" "c\x1b[?1049lX", 1, 1, "X  ", 0x07},
+      {"a second switch to the alternate screen clears it", "\x1b[?1049hab\x1b[?1049hc", 1, 1, "  c", 0x07},
+  };
+}
+
+// The cells of `screen` (a display or xterm's printed screen) against the case;
+// `attribute_known` says for each cell whether its attribute can be read.
+template <typename CellAt>
+void expect_case(const VisibleCase& c, const char* terminal, CellAt cell_at) {
+  for (std::size_t i = 0; i < c.text.size(); ++i) {
+    const int column = c.column + static_cast<int>(i);
+    const auto [code, attribute, known] = cell_at(column, c.row);
+    const std::uint8_t shown = c.text[i] == ' ' ? 0x70 : 0xff;
+    EXPECT_EQ(code, static_cast<std::uint8_t>(c.text[i])) << terminal << ", " << c.what << ", column " << column;
+    if (known) {
+      EXPECT_EQ(attribute & shown, c.attribute & shown) << terminal << ", " << c.what << ", column " << column;
+    }
+  }
+}
+
+TEST(VisibleCases, TheSessionShowsThemAsXtermDoes) {
+  const std::vector<VisibleCase> cases = visible_cases();
+  std::vector<std::string> streams;
+  for (const VisibleCase& c : cases) streams.push_back(c.bytes);
+  const auto session = play_in_session(streams);
+  ASSERT_TRUE(session) << "the session did not play the cases";
+  for (std::size_t k = 0; k < cases.size(); ++k) {
+    const DisplayCells& cells = (*session)[k];
+    expect_case(cases[k], "the session", [&cells](int column, int row) {
+      const std::size_t at = static_cast<std::size_t>(((row - 1) * 80 + column - 1) * 2);
+      return std::make_tuple(cells[at], cells[at + 1], true);
+    });
+  }
+  XtermScreens xterm;
+  if (!xterm.available()) return;
+  const auto reference = xterm.play(streams);
+  ASSERT_TRUE(reference) << "xterm did not print its screens";
+  for (std::size_t k = 0; k < cases.size(); ++k) {
+    const CapturedPane& screen = (*reference)[k];
+    expect_case(cases[k], "xterm", [&screen](int column, int row) {
+      const CapturedCell& cell = screen.at(column, row);
+      const PcCell pc = pc_cell(cell);
+      return std::make_tuple(pc.code, pc.attribute, cell.drawn);
+    });
+  }
+}
+
+}  // namespace
+}  // namespace korvel::testing
