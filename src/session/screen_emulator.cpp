@@ -237,7 +237,7 @@ void ScreenEmulator::fill(int start_row, int end_row, int start_column, int end_
 // A character written over one half of a wide character leaves the other half
 // blank, cleared as an erase under the pen of the writing would, as xterm does.
 void ScreenEmulator::overwrite_wide_halves(int column, int row, int width) {
-  if (column < 0 || column >= kScreenColumns || row < 0 || row >= kScreenRows) return;
+  if (width < 1 || column < 0 || column >= kScreenColumns || row < 0 || row >= kScreenRows) return;
   const std::size_t at = static_cast<std::size_t>(row * kScreenColumns + column);
   if (column > 0 && wide_[at - 1]) {
     set_cell(column - 1, row, ' ', erase_attribute_);
