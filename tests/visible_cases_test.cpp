@@ -54,6 +54,13 @@ std::vector<VisibleCase> visible_cases() {
       {"a wide character inserted", "abc\x1b[1G\x1b[4h\xe4\xb8\xad\x1b[4l", 1, 1, "? abc", 0x07},
       {"a reset leaves the alternate screen", "abc\x1b[?1049h\x1b" "c\x1b[?1049lX", 1, 1, "X  ", 0x07},
       {"a second switch to the alternate screen clears it", "\x1b[?1049hab\x1b[?1049hc", 1, 1, "  c", 0x07},
+      {"the line-drawing set saved with the cursor", "\x1b(0\x1b" "7\x1b(Bqqq\x1b" "8qqq\x1b(B", 1, 1,
+       "\xc4\xc4\xc4", 0x07},
+      {"the set in use after a restore", "\x1b(0\x1b" "7\x1b(Bqqq\x1b" "8\x1b[4Gqqq\x1b(B", 1, 1,
+       "qqq\xc4\xc4\xc4", 0x07},
+      {"the DEC set's less-equal and greater-equal", "\x1b(0y z\x1b(B", 1, 1, "\xf3 \xf2", 0x07},
+      {"a black diamond as CP437's diamond", "\xe2\x97\x86", 1, 1, "\x04", 0x07},
+      {"a man page's hyphen", "hy\xe2\x80\x90phen", 1, 1, "hy-phen", 0x07},
   };
 }
 
