@@ -4,10 +4,9 @@
 // that every expectation is xterm's own answer too.
 #include <gtest/gtest.h>
 
-#include <cstdio>
-
 #include "support/pc_cells.h"
 #include "support/stream_players.h"
+#include "support/tmux.h"
 #include "support/xterm_screens.h"
 
 namespace korvel::testing {
@@ -22,14 +21,7 @@ struct VisibleCase {
 };
 
 std::string tput(const char* capability) {
-  std::string out;
-  FILE* pipe = popen((std::string("tput -T xterm-256color ") + capability).c_str(), "r");
-  if (pipe == nullptr) return out;
-  char buffer[256];
-  std::size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
-  pclose(pipe);
-  return out;
+  return run_capturing(std::string("tput -T xterm-256color ") + capability);
 }
 
 std::vector<VisibleCase> visible_cases() {

@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <chrono>
 #include <fstream>
-#include <iterator>
 #include <thread>
 
 #include "support/program.h"
@@ -12,11 +11,6 @@
 
 namespace korvel::testing {
 namespace {
-
-std::string read_whole_file(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
 
 // Writes the streams as files of `directory` and gives a shell loop over them:
 // each after a reset, followed by `after` (with "$f" the stream's file).
@@ -60,7 +54,7 @@ std::optional<std::vector<DisplayCells>> play_in_session(const std::vector<std::
   if (!run_in_pane(tmux, directory, command)) return std::nullopt;
   std::vector<DisplayCells> screens;
   for (std::size_t i = 0; i < streams.size(); ++i) {
-    const std::string cells = read_whole_file(directory + "/stream" + std::to_string(i) + ".cells");
+    const std::string cells = files.read_file("stream" + std::to_string(i) + ".cells");
     if (cells.size() != kCellBytes) return std::nullopt;
     DisplayCells screen{};
     std::copy(cells.begin(), cells.end(), screen.begin());
@@ -82,7 +76,7 @@ std::optional<std::vector<CapturedPane>> play_in_tmux(const std::vector<std::str
   if (!run_in_pane(tmux, directory, "LC_ALL=C.UTF-8 sh " + shell_quote(directory + "/play.sh"))) return std::nullopt;
   std::vector<CapturedPane> screens;
   for (std::size_t i = 0; i < streams.size(); ++i) {
-    screens.push_back(parse_capture(read_whole_file(directory + "/stream" + std::to_string(i) + ".pane"), 80, 25));
+    screens.push_back(parse_capture(files.read_file("stream" + std::to_string(i) + ".pane"), 80, 25));
   }
   return screens;
 }

@@ -8,7 +8,6 @@
 #include <unistd.h>
 
 namespace korvel::testing {
-namespace {
 
 std::string run_capturing(const std::string& command) {
   std::string out;
@@ -20,8 +19,6 @@ std::string run_capturing(const std::string& command) {
   pclose(pipe);
   return out;
 }
-
-}  // namespace
 
 std::string shell_quote(const std::string& word) {
   std::string out = "'";

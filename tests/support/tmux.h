@@ -52,5 +52,7 @@ class TmuxServer {
 
 // Quotes a word for /bin/sh.
 std::string shell_quote(const std::string& word);
+// Runs a /bin/sh command and returns its standard output.
+std::string run_capturing(const std::string& command);
 
 }  // namespace korvel::testing
