@@ -4,8 +4,11 @@
 //   calls       slices of 50 calls of `korvel 'XY(1,1)'` inside, each beside a
 //               slice of 50 starts of /bin/true inside, interleaved; the median
 //               of the slices' ratios (target: at most 1.2 times)
-//   throughput  `cat` of 20 MB of text inside, beside the same `cat` in a tmux
-//               pane, run one after the other (target: no slower than tmux)
+//   throughput  `cat` of 20 million characters of text inside, ASCII and box
+//               drawing (three bytes each), beside the same `cat` on a plain
+//               terminal (our pseudo-terminal alone) and in a tmux pane, run
+//               one after the other (targets: no slower than tmux; box drawing
+//               at most 1.5 times the time of ASCII in the session)
 //   latency     a key written to the outer terminal until a program inside has
 //               read it, the inside idle, beside the same through tmux attached
 //               to the same kind of terminal (target: below tmux's)
@@ -131,31 +134,61 @@ void calls(const std::string& dir) {
               median(korvel) / 1e6, median(truth) / 1e6, ratios.size(), median(ratios));
 }
 
-void throughput(const std::string& dir) {
-  const std::string big = dir + "/big.txt";
-  {
-    std::ofstream out(big);
-    std::string line;
-    for (int i = 0; i < 72; ++i) line.push_back(static_cast<char>('!' + (i * 7) % 90));
-    for (long written = 0; written < 20L * 1024 * 1024; written += 73) out << line << '\n';
-  }
+// Seconds for `cat` of `file` in the session, on a plain terminal and in tmux,
+// one after the other.
+struct CatSeconds {
+  double session, plain, tmux;
+};
+
+CatSeconds cat_seconds(const std::string& dir, const std::string& file) {
   const auto script = [&](const std::string& name) {
+    std::remove((dir + "/" + name).c_str());
     std::ofstream(dir + "/" + name + ".sh")
-        << "a=$(date +%s%N); cat " << big << "; b=$(date +%s%N); echo $((b-a)) > " << dir << "/" << name << "\n";
+        << "a=$(date +%s%N); cat " << file << "; b=$(date +%s%N); echo $((b-a)) > " << dir << "/" << name << "\n";
     return dir + "/" + name + ".sh";
   };
   { OuterTerminal outer({"sh", script("session.ns")}); }
+  { OuterTerminal outer({"/bin/sh", script("plain.ns")}, false); }
   const std::string socket = dir + "/tmux.sock";
   std::system(("tmux -S " + socket + " -f /dev/null new-session -d -x 80 -y 25 'sh " + script("tmux.ns") +
                "; sleep 5'")
                   .c_str());
   wait_for_file(dir + "/tmux.ns", 120);
   std::system(("tmux -S " + socket + " kill-server 2>/dev/null").c_str());
-  const double session = std::atof(read_file(dir + "/session.ns").c_str()) / 1e9;
-  const double tmux = std::atof(read_file(dir + "/tmux.ns").c_str()) / 1e9;
-  std::printf("throughput: cat of 20 MB in the session %.2f s (%.0f MB/s), in tmux %.2f s (%.0f MB/s) (target: session "
-              "no slower)\n",
-              session, 20 / session, tmux, 20 / tmux);
+  const auto seconds = [&](const char* name) { return std::atof(read_file(dir + "/" + name).c_str()) / 1e9; };
+  return {seconds("session.ns"), seconds("plain.ns"), seconds("tmux.ns")};
+}
+
+void throughput(const std::string& dir) {
+  constexpr long kCharacters = 20L * 1000 * 1000;
+  constexpr int kLine = 72;  // characters, and a newline
+  const auto write_text = [&](const std::string& path, const std::vector<std::string>& alphabet) {
+    std::ofstream out(path);
+    std::string line;
+    for (int i = 0; i < kLine; ++i) line += alphabet[static_cast<std::size_t>(i * 7) % alphabet.size()];
+    line += '\n';
+    for (long written = 0; written < kCharacters; written += kLine + 1) out << line;
+  };
+  std::vector<std::string> ascii, box;
+  for (int i = 0; i < 90; ++i) ascii.emplace_back(1, static_cast<char>('!' + i));
+  for (const char* c : {"─", "│", "┌", "┐", "└", "┘", "├", "┤", "┬", "┴", "┼", "═", "║", "╔", "╗", "╚", "╝", "░", "▒",
+                        "█"}) {
+    box.emplace_back(c);
+  }
+  write_text(dir + "/ascii.txt", ascii);
+  write_text(dir + "/box.txt", box);
+  const CatSeconds a = cat_seconds(dir, dir + "/ascii.txt");
+  const CatSeconds b = cat_seconds(dir, dir + "/box.txt");
+  const auto line = [](const char* what, double megabytes, const CatSeconds& t) {
+    std::printf("throughput: cat of 20 M %s characters (%.0f MB): session %.2f s (%.0f MB/s), plain terminal %.2f s "
+                "(%.0f MB/s), tmux %.2f s (%.0f MB/s) (target: session no slower than tmux)\n",
+                what, megabytes, t.session, megabytes / t.session, t.plain, megabytes / t.plain, t.tmux,
+                megabytes / t.tmux);
+  };
+  line("ASCII", 20, a);
+  line("box-drawing", 60, b);
+  std::printf("throughput: box drawing against ASCII in the session: %.2fx the time (target <= 1.5x)\n",
+              b.session / a.session);
 }
 
 // The latency of 50 keys to the reader inside the terminal that `command` makes on

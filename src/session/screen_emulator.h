@@ -99,8 +99,12 @@ class ScreenEmulator : private TokenSink {
   // The cell code of a character printed plainly, one cell wide, as libvterm
   // would print it here; -1 for any other.
   int direct_code(char32_t character) const;
+  // Hands bytes to libvterm: sequences, and text stretch by stretch (see
+  // feed_text); `flush` makes libvterm take in what it has been handed.
   void feed(std::string_view bytes);
+  void feed_stretch(std::string_view text);
   void feed_text(std::string_view run);
+  void flush();
   // Right after a reset: the cursor saved is the reset one.
   void save_default_cursor();
   // ICH (`insert`) or DCH of `count` characters at the cursor, done here.
@@ -135,6 +139,8 @@ class ScreenEmulator : private TokenSink {
   std::array<bool, kScreenColumns * kScreenRows> wide_{};
   std::array<bool, kScreenColumns * kScreenRows> primary_wide_{};
   std::string answers_;
+  std::string pending_;        // for libvterm, not yet written to it
+  bool pending_text_ = false;  // whether it ends in text
   bool changed_ = false;
   std::size_t cells_written_directly_ = 0;
   // The glyph libvterm last printed as text, which REP repeats (none while its

@@ -33,6 +33,7 @@ void append_number(std::string& out, int number) {
 
 void ScreenEmulator::write(std::string_view bytes) {
   for (std::size_t at = 0; at < bytes.size(); at += kPiece) tokenizer_.feed(bytes.substr(at, kPiece), *this);
+  flush();
 }
 
 void ScreenEmulator::take_display(const DisplayState& state) {
@@ -45,10 +46,27 @@ void ScreenEmulator::take_display(const DisplayState& state) {
                              std::to_string(state.cursor_column) + "H" +
                              (state.cursor_visible() ? "\x1b[?25h" : "\x1b[?25l");
   feed(cursor);
+  flush();
 }
 
+// What goes to libvterm is gathered and written at once where the emulator needs
+// libvterm's state, or a text stretch would run on from the one before.
 void ScreenEmulator::feed(std::string_view bytes) {
-  if (!bytes.empty()) vterm_input_write(terminal_, bytes.data(), bytes.size());
+  if (pending_.size() + bytes.size() > kPiece) flush();
+  pending_.append(bytes);
+  pending_text_ = false;
+}
+
+void ScreenEmulator::feed_stretch(std::string_view text) {
+  if (pending_text_ || pending_.size() + text.size() > kPiece) flush();
+  pending_.append(text);
+  pending_text_ = true;
+}
+
+void ScreenEmulator::flush() {
+  if (!pending_.empty()) vterm_input_write(terminal_, pending_.data(), pending_.size());
+  pending_.clear();
+  pending_text_ = false;
 }
 
 void ScreenEmulator::control(unsigned char code) {
@@ -67,8 +85,10 @@ void ScreenEmulator::escape(const Sequence& sequence) {
   sequence.append_escape(bytes);
   character_sets_.follow_escape(sequence);
   if (intermediates == "#" && sequence.final == '8') {  // DECALN
+    flush();
     aligning_ = true;
     feed(bytes);
+    flush();
     aligning_ = false;
     return;
   }
@@ -87,6 +107,7 @@ void ScreenEmulator::escape(const Sequence& sequence) {
       break;
     case 'c':  // RIS
       feed(bytes);
+      flush();
       character_sets_.reset();
       insert_ = left_right_margins_ = false;
       last_glyph_width_ = 0;
@@ -125,8 +146,11 @@ void ScreenEmulator::control_sequence(const Sequence& sequence) {
         break;
     }
   }
-  if (sequence.leader == '?' && sequence.intermediate_count == 0 && sequence.final == 'h' &&
-      sequence.parameter_count == 1 && sequence.value(0, 0) == 1049 && alternate_) {
+  const bool alternate_screen = sequence.leader == '?' && sequence.intermediate_count == 0 &&
+                                sequence.final == 'h' && sequence.parameter_count == 1 &&
+                                sequence.value(0, 0) == 1049;
+  if (alternate_screen) flush();
+  if (alternate_screen && alternate_) {
     // On the alternate screen already, xterm only clears it, without saving the
     // cursor again.
     feed("\x1b[2J");
@@ -134,10 +158,16 @@ void ScreenEmulator::control_sequence(const Sequence& sequence) {
   }
   std::string bytes;
   sequence.append_control_sequence(bytes);
-  cells_changed_ = false;
+  // Whether IL, DL, ICH and DCH did their work is what libvterm reports of them.
+  const bool watched = plain && std::string_view("LM@P").find(sequence.final) != std::string_view::npos;
+  if (watched) {
+    flush();
+    cells_changed_ = false;
+  }
   feed(bytes);
   if (sequence.intermediate_count == 0 && (sequence.final == 'h' || sequence.final == 'l')) follow_modes(sequence);
-  if (!plain) return;
+  if (!watched) return;
+  flush();
   // IL and DL that did their work leave the cursor at the left margin, as on
   // DEC's terminals and xterm.
   if ((sequence.final == 'L' || sequence.final == 'M') && cells_changed_) feed("\r");
@@ -238,6 +268,7 @@ void ScreenEmulator::string(StringKind kind, const Sequence& header, std::string
     return;
   }
   if (cut || !known_status_request(data)) {
+    flush();  // libvterm's answers so far come first
     answers_.append(kInvalidStatusRequest);
     return;
   }
@@ -249,6 +280,7 @@ void ScreenEmulator::string(StringKind kind, const Sequence& header, std::string
 // one of no width (a combining character alone), which libvterm's own REP would
 // repeat for ever. In single bytes only ASCII can be given back as it came.
 void ScreenEmulator::repeat(int count) {
+  flush();
   if (last_glyph_width_ <= 0 || last_glyph_ == 0) return;
   // Once the characters have filled the screen twice over (every line on it
   // then a plain one of them), each further row of them only scrolls one more
@@ -300,8 +332,10 @@ void ScreenEmulator::text(std::string_view run) {
       if (direct_code(character) >= 0) break;
       end = after;
     }
+    flush();
     first_ = FirstCharacter{};
     feed_text(run.substr(at, end - at));
+    flush();
     at = end;
     if (end != next) {
       ++edges;
@@ -331,18 +365,55 @@ int ScreenEmulator::write_text_directly(char32_t first, std::string_view run, st
   const int room = kScreenColumns - 1 - cursor.col;
   std::uint8_t* cell = display_.state().video_cells.data() +
                        static_cast<std::size_t>((cursor.row * kScreenColumns + cursor.col) * 2);
+  // The cell code of the character at `i` (whole and well-formed, as the
+  // tokenizer hands text on), or -1; `end` is where it ends. Printable ASCII, by
+  // far the most, takes no decoding.
+  const bool ascii_plain = character_sets_.ascii_in_gl();
+  const auto* bytes = reinterpret_cast<const unsigned char*>(run.data());
+  const auto code_at = [&](std::size_t i, std::size_t& end) -> int {
+    const unsigned char lead = bytes[i];
+    if (lead < 0x80) {
+      end = i + 1;
+      return ascii_plain ? lead : -1;
+    }
+    const std::size_t length = lead < 0xe0 ? 2 : lead < 0xf0 ? 3 : 4;
+    char32_t c = lead & (0x7f >> length);
+    for (std::size_t k = 1; k < length; ++k) c = (c << 6) | (bytes[i + k] & 0x3f);
+    end = i + length;
+    const std::uint8_t code = unicode_to_cp437(c);
+    return code == '?' ? -1 : code;
+  };
   int written = 0;
   bool* wide = wide_.data() + cursor.row * kScreenColumns + cursor.col;
-  std::size_t next = at;
-  char32_t character;
-  if (next >= run.size()) return 0;
-  decode_utf8(run, next, character);
-  int code = direct_code(character);
+  if (at >= run.size()) return 0;
+  std::size_t next;
+  int code = code_at(at, next);
   while (written < room && code >= 0 && next < run.size()) {
-    std::size_t after = next;
-    char32_t following;
-    decode_utf8(run, after, following);
-    const int following_code = direct_code(following);
+    if (ascii_plain && bytes[next] < 0x80) {
+      // This character and the ASCII ones after it that another ASCII one
+      // follows: no decoding.
+      *cell++ = static_cast<std::uint8_t>(code);
+      *cell++ = attribute_;
+      *wide++ = false;
+      ++written;
+      at = next;
+      const std::size_t stop = std::min(at + static_cast<std::size_t>(room - written), run.size() - 1);
+      std::size_t end = at;
+      while (end < stop && bytes[end + 1] < 0x80) ++end;
+      const std::uint8_t attribute = attribute_;
+      for (std::size_t k = at; k < end; ++k) {
+        *cell++ = bytes[k];
+        *cell++ = attribute;
+        *wide++ = false;
+      }
+      written += static_cast<int>(end - at);
+      at = end;
+      next = at + 1;
+      code = bytes[at];
+      continue;
+    }
+    std::size_t after;
+    const int following_code = code_at(next, after);
     if (following_code < 0) break;
     *cell++ = static_cast<std::uint8_t>(code);
     *cell++ = attribute_;
@@ -378,7 +449,7 @@ void ScreenEmulator::feed_text(std::string_view run) {
   for (std::size_t at = 1; at <= run.size(); ++at) {
     const bool ascii = static_cast<unsigned char>(run[at - 1]) < 0x80;
     if (at < run.size() && (static_cast<unsigned char>(run[at]) < 0x80) == ascii) continue;
-    feed(run.substr(start, at - start));
+    feed_stretch(run.substr(start, at - start));
     start = at;
   }
   character_sets_.printed();

@@ -188,11 +188,10 @@ std::size_t StreamTokenizer::take_text(std::string_view bytes, std::size_t at, T
   const std::size_t size = bytes.size();
   std::size_t end = at;
   while (end < size) {
+    // Printable ASCII, by far the most, in a loop of its own.
+    while (end < size && static_cast<unsigned char>(data[end] - 0x20) < 0x5f) ++end;
+    if (end == size) break;
     const unsigned char byte = data[end];
-    if (byte >= 0x20 && byte < 0x7f) {
-      ++end;
-      continue;
-    }
     if (byte < 0x80) break;
     if (!utf8_) {
       if (byte < 0xa0) break;
@@ -200,7 +199,18 @@ std::size_t StreamTokenizer::take_text(std::string_view bytes, std::size_t at, T
       continue;
     }
     // A whole, well-formed character that is no C1 control joins the run; any
-    // other goes through the decoder byte by byte.
+    // other goes through the decoder byte by byte. Two- and three-byte ones of
+    // the common ranges (Latin, Greek, box drawing) are told at a glance.
+    const auto continuation = [&](std::size_t k) { return k < size && (data[k] & 0xc0) == 0x80; };
+    if (byte >= 0xc2 && byte <= 0xdf && continuation(end + 1) && (byte > 0xc2 || data[end + 1] >= 0xa0)) {
+      end += 2;
+      continue;
+    }
+    if (((byte >= 0xe1 && byte <= 0xec) || byte == 0xee || byte == 0xef) && continuation(end + 1) &&
+        continuation(end + 2)) {
+      end += 3;
+      continue;
+    }
     std::size_t next = end;
     char32_t character;
     if (!decode_utf8(bytes, next, character) || character < 0xa0) break;
