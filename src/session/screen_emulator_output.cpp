@@ -158,8 +158,9 @@ void ScreenEmulator::control_sequence(const Sequence& sequence) {
   }
   std::string bytes;
   sequence.append_control_sequence(bytes);
-  // Whether IL, DL, ICH and DCH did their work is what libvterm reports of them.
-  const bool watched = plain && std::string_view("LM@P").find(sequence.final) != std::string_view::npos;
+  // Whether IL, DL, ICH and DCH did their work is what libvterm reports of them;
+  // after them and the erases the cursor is looked at.
+  const bool watched = plain && std::string_view("LM@PJKX").find(sequence.final) != std::string_view::npos;
   if (watched) {
     flush();
     cells_changed_ = false;
