@@ -153,6 +153,39 @@ TEST_F(TerminalPty, TheAnswerPlacesTheCursorAndTypingAroundItIsKept) {
   EXPECT_EQ(display().video_cells[(6 * 80 + 32) * 2], '!');
 }
 
+// The real program asks exactly when its commands read the cursor before they
+// place it, on the command line and in a script.
+TEST_F(TerminalPty, OnlyCallsThatReadTheCursorAsk) {
+  write_file("echoed", "ECH\rWRC(1,1,1,15) x\r");
+  write_file("placed", "CL(1)\rWR(x)\r");
+  struct Case {
+    std::vector<std::string> args;
+    bool asks;
+  };
+  const Case cases[] = {
+      {{"WR(x)"}, true},
+      {{"XY(1)"}, true},  // its message is written at the cursor
+      {{"WFK(+)"}, true},
+      {{"WRC(1,1,7,15) x"}, false},
+      {{"CL(4)"}, false},
+      {{"SB(1)"}, false},
+      {{"I", directory() + "/echoed"}, true},
+      {{"I", directory() + "/placed"}, false},
+  };
+  for (const Case& c : cases) {
+    ASSERT_EQ(korvel_screen({"reset"}).exit_status, 0);
+    // The answer comes at once, with an Enter after it that ends the key wait.
+    bool answered = false;
+    const PtyRun r = run_on_pty(KORVEL_BINARY, c.args, [&](const std::string& output, double, pid_t) {
+      if (answered || !asked(output)) return std::string();
+      answered = true;
+      return std::string("\x1b[3;1R\r");
+    });
+    EXPECT_EQ(r.exit_status, 0) << c.args[0];
+    EXPECT_EQ(asked(r.output), c.asks) << c.args.back();
+  }
+}
+
 // A terminal that answers only after 150 ms: calls that place their output never
 // ask it and never wait for it; the one call that writes at the cursor does.
 TEST_F(TerminalPty, CallsThatPlaceTheirOutputNeverWaitForASlowTerminal) {
