@@ -211,12 +211,6 @@ void ScreenEmulator::end_pending_wrap() {
   if (cursor.col == kScreenColumns - 1 && !left_right_margins_) feed("\x1b[80G");
 }
 
-// A restore without a save (ESC 8, leaving the alternate screen) brings back the
-// cursor at home with the default pen, as in xterm, also after a reset (RIS);
-// libvterm's own saved pen starts zeroed, which would be black on black, and
-// outlives its reset.
-void ScreenEmulator::save_default_cursor() { feed("\x1b" "7"); }
-
 void ScreenEmulator::set_cell(int column, int row, std::uint8_t code, std::uint8_t attribute) {
   if (column < 0 || column >= kScreenColumns || row < 0 || row >= kScreenRows) return;
   const std::size_t at = static_cast<std::size_t>((row * kScreenColumns + column) * 2);

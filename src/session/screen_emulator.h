@@ -105,8 +105,25 @@ class ScreenEmulator : private TokenSink {
   void feed_stretch(std::string_view text);
   void feed_text(std::string_view run);
   void flush();
-  // Right after a reset: the cursor saved is the reset one.
+  // Right after a reset: the cursor saved is the reset one. A restore without a
+  // save (ESC 8, leaving the alternate screen) brings back the cursor at home
+  // with the default pen, as in xterm, also after a reset (RIS); libvterm's own
+  // saved pen starts zeroed, which would be black on black, and outlives its
+  // reset.
   void save_default_cursor();
+  // A cursor saved, as the emulator noted it.
+  struct SavedCursor {
+    bool valid = false;
+    int row = 0, column = 0;
+    std::string pen;  // SGR
+  };
+  SavedCursor current_cursor() const;
+  // DECSC and DECRC (and their SCO forms) on the screen shown.
+  void save_cursor();
+  void restore_cursor();
+  // Notes the cursor libvterm has just saved as the shown screen's.
+  void note_save();
+  void put_back(const SavedCursor& saved);
   // ICH (`insert`) or DCH of `count` characters at the cursor, done here.
   void shift_characters(bool insert, int count);
   void end_pending_wrap();
@@ -135,6 +152,10 @@ class ScreenEmulator : private TokenSink {
   std::uint8_t erase_attribute_ = 0x07;
   bool alternate_ = false;
   std::array<std::uint8_t, kCellBytes> primary_cells_{};  // while the alternate screen is shown
+  // The cursor saved on the primary screen (0) and on the alternate one (1), and
+  // the screen whose save libvterm's one saved cursor holds.
+  std::array<SavedCursor, 2> saved_{};
+  int slot_screen_ = 0;
   // The cells that hold the first half of a wide character.
   std::array<bool, kScreenColumns * kScreenRows> wide_{};
   std::array<bool, kScreenColumns * kScreenRows> primary_wide_{};

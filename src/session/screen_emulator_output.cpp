@@ -98,12 +98,10 @@ void ScreenEmulator::escape(const Sequence& sequence) {
   }
   switch (sequence.final) {
     case '7':  // DECSC
-      character_sets_.save();
-      feed(bytes);
+      save_cursor();
       break;
     case '8':  // DECRC
-      feed(bytes);
-      feed(character_sets_.restore());
+      restore_cursor();
       break;
     case 'c':  // RIS
       feed(bytes);
@@ -113,7 +111,6 @@ void ScreenEmulator::escape(const Sequence& sequence) {
       last_glyph_width_ = 0;
       // The reset has cleared the screen and left the alternate one, which
       // libvterm does not report.
-      alternate_ = false;
       save_default_cursor();
       break;
     default:
@@ -134,13 +131,11 @@ void ScreenEmulator::control_sequence(const Sequence& sequence) {
         return;
       case 's':  // SCOSC, which libvterm does not know: the DEC save, as in xterm
         if (left_right_margins_ || sequence.parameter_count > 0) break;  // DECSLRM
-        character_sets_.save();
-        feed("\x1b" "7");
+        save_cursor();
         return;
       case 'u':  // SCORC, likewise
         if (sequence.parameter_count > 0) break;
-        feed("\x1b" "8");
-        feed(character_sets_.restore());
+        restore_cursor();
         return;
       default:
         break;
@@ -151,11 +146,21 @@ void ScreenEmulator::control_sequence(const Sequence& sequence) {
                                 sequence.value(0, 0) == 1049;
   if (alternate_screen) flush();
   if (alternate_screen && alternate_) {
-    // On the alternate screen already, xterm only clears it, without saving the
-    // cursor again.
+    // On the alternate screen already, xterm saves the cursor as that screen's
+    // and clears it.
+    save_cursor();
     feed("\x1b[2J");
     return;
   }
+  // Entering the alternate screen saves the primary one's cursor; leaving it
+  // restores that, which libvterm's saved cursor may no longer hold.
+  bool switch_screens = false;
+  if (sequence.leader == '?' && sequence.intermediate_count == 0 && (sequence.final == 'h' || sequence.final == 'l')) {
+    for (int i = 0; i < sequence.parameter_count; ++i) switch_screens = switch_screens || sequence.value(i, 0) == 1049;
+  }
+  if (switch_screens) flush();  // for the screen shown now
+  const bool leaving = switch_screens && sequence.final == 'l' && alternate_;
+  if (switch_screens && sequence.final == 'h' && !alternate_) note_save();
   std::string bytes;
   sequence.append_control_sequence(bytes);
   // Whether IL, DL, ICH and DCH did their work is what libvterm reports of them;
@@ -166,6 +171,7 @@ void ScreenEmulator::control_sequence(const Sequence& sequence) {
     cells_changed_ = false;
   }
   feed(bytes);
+  if (leaving && slot_screen_ != 0) put_back(saved_[0]);
   if (sequence.intermediate_count == 0 && (sequence.final == 'h' || sequence.final == 'l')) follow_modes(sequence);
   if (!watched) return;
   flush();

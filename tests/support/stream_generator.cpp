@@ -105,11 +105,10 @@ class Generator {
       case 8: return csi(count(), 'X');
       case 9: return csi(std::to_string(between(0, 2)), 'J');
       case 10: return csi(std::to_string(between(0, 2)), 'K');
-      // libvterm keeps one saved cursor for both screens where xterm keeps one
-      // each, and saves no origin mode with it: no saves and restores on the
-      // alternate screen or in origin mode.
-      case 11: return alternate_ || origin_ ? "" : "\x1b" "7";
-      case 12: return alternate_ || origin_ ? "" : "\x1b" "8" + after_restore();
+      // libvterm saves no origin mode with the cursor: no saves and restores in
+      // origin mode.
+      case 11: return origin_ ? "" : "\x1b" "7";
+      case 12: return origin_ ? "" : "\x1b" "8" + after_restore();
       case 13: {
         static const char kLines[] = "jklmnqtuvwx";
         std::string drawn = "\x1b(0";
