@@ -350,7 +350,7 @@ void StreamTokenizer::transition(State next) {
       start_string(next, StringKind::kDeviceControl);
       break;
     case State::kIgnoredString:
-      start_string(next, StringKind::kOperatingSystem);
+      string_state_ = next;  // read to its end, handed to no one
       break;
     default:
       break;

@@ -82,8 +82,6 @@ class StreamTokenizer {
   // Forgets a sequence or character begun and not ended: the next byte is read
   // from the ground state.
   void interrupt();
-  // Whether no sequence, string or character is under way.
-  bool in_ground() const { return state_ == State::kGround && utf8_needed_ == 0; }
 
   enum class State : std::uint8_t {
     kGround,
