@@ -44,6 +44,8 @@ std::vector<VisibleCase> visible_cases() {
       {"EL ends a wrap pending at the right edge", std::string(80, '-') + "\x1b[Ks", 79, 1, "-s", 0x07},
       {"a character over a wide one's right half", "\x1b[31;44m\xe4\xb8\xad\x1b[0m\bd", 1, 1, " d", 0x07},
       {"a wide character inserted", "abc\x1b[1G\x1b[4h\xe4\xb8\xad\x1b[4l", 1, 1, "? abc", 0x07},
+      {"a wide character inserted before a wide one", "a\xe4\xb8\xad\x1b[2G\x1b[4h\xe4\xb8\xad\x1b[4l", 1, 1,
+       "a? ? ", 0x07},
       {"a reset leaves the alternate screen", "abc\x1b[?1049h\x1b" "c\x1b[?1049lX", 1, 1, "X  ", 0x07},
       {"a second switch to the alternate screen clears it", "\x1b[?1049hab\x1b[?1049hc", 1, 1, "  c", 0x07},
       {"a save on the alternate screen is its own", "ab\x1b[?1049h\x1b[5;5H\x1b" "7\x1b[?1049lX", 1, 1, "abX", 0x07},

@@ -23,6 +23,8 @@ struct ScreenEmulator::Callbacks {
       // In insert mode libvterm shifts the row by one cell for every character,
       // also for a wide one, which takes two: the other cell is made here.
       e.move_cells(pos.row, pos.col + 2, pos.row, pos.col + 1, 1, kScreenColumns - pos.col - 2);
+      const std::size_t vacated = static_cast<std::size_t>(pos.row * kScreenColumns + pos.col + 1);
+      if (pos.col + 1 < kScreenColumns) e.wide_[vacated] = false;
     }
     e.insert_shift_ = Cell{};
     e.overwrite_wide_halves(pos.col, pos.row, info->width);

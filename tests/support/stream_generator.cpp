@@ -127,7 +127,6 @@ class Generator {
       case 20: {
         const bool on = between(0, 1) == 1;
         if (origin_) return "";
-        alternate_ = on;
         return csi("?1049", on ? 'h' : 'l') + (on ? "" : after_restore());
       }
       case 21: return between(0, 1) ? "\x1bM" : between(0, 1) ? "\x1b" "D" : "\x1b" "E";
@@ -155,8 +154,7 @@ class Generator {
 
  private:
   std::mt19937 random_;
-  bool alternate_ = false;  // the alternate screen is shown
-  bool origin_ = false;     // origin mode is on
+  bool origin_ = false;  // origin mode is on
   bool autowrap_ = true;
 };
 

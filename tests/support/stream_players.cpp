@@ -47,7 +47,8 @@ std::optional<std::vector<DisplayCells>> play_in_session(const std::vector<std::
   ProgramFixture files;
   TmuxServer tmux;
   const std::string& directory = files.directory();
-  std::ofstream(directory + "/play.sh") << stream_loop(directory, streams, "korvel-screen dump --format raw > \"$f.cells\"");
+  std::ofstream(directory + "/play.sh")
+      << stream_loop(directory, streams, "korvel-screen dump --format raw > \"$f.cells\"");
   const std::string command = "export KORVEL_SCREEN=" + shell_quote(files.display_path()) +
                               " LC_ALL=C.UTF-8 PATH=" + shell_quote(binary_directory()) + ":$PATH; korvel-session sh " +
                               shell_quote(directory + "/play.sh");
