@@ -78,7 +78,7 @@ class OuterTerminal {
       if (in_session) argv.push_back(const_cast<char*>(KORVEL_SESSION_BINARY));
       for (const std::string& word : command) argv.push_back(const_cast<char*>(word.c_str()));
       argv.push_back(nullptr);
-      execv(argv[0], argv.data());
+      execvp(argv[0], argv.data());
       _exit(127);
     }
     reader_ = std::thread([this] {

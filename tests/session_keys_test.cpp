@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <csignal>
 #include <string>
 #include <thread>
 
@@ -99,9 +100,15 @@ TEST_F(SessionKeys, AClickReachesTheProgramAtItsCellInItsProtocol) {
   EXPECT_EQ(wait_for_file("clicked"), "1b5b4d202a25");
   run_inside("true");
   EXPECT_TRUE(pane_format_becomes("#{mouse_any_flag}", "0"));
-  // A session that ends while the inside has the mouse asks the pane for it no more.
-  run_inside("printf '\\033[?1002h'");
+  // A session stopped or ended while the inside has the mouse asks the pane for it
+  // no more; continued, it asks again.
+  run_inside("printf '\\033[?1002h'; echo ${KORVEL_SESSION%%:*} > session.pid");
   EXPECT_TRUE(pane_format_becomes("#{mouse_any_flag}", "1"));
+  const pid_t session = std::stoi(wait_for_file("session.pid"));
+  kill(session, SIGTSTP);
+  EXPECT_TRUE(pane_format_becomes("#{mouse_any_flag} #{keypad_flag}", "0 0"));
+  kill(session, SIGCONT);
+  EXPECT_TRUE(pane_format_becomes("#{mouse_any_flag} #{keypad_flag}", "1 1"));
   type("exit");
   ASSERT_EQ(wait_for_file("status"), "0\n");
   EXPECT_TRUE(pane_format_becomes("#{mouse_any_flag} #{mouse_sgr_flag} #{keypad_flag}", "0 0 0"));
