@@ -2,6 +2,7 @@
 #include "platform/session_answers.h"
 
 #include <atomic>
+#include <chrono>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -30,6 +31,8 @@ std::atomic_ref<std::uint32_t> word_at(unsigned char* memory, std::size_t offset
 }
 std::size_t owner_at(std::uint32_t slot) { return kSlotsAt + std::size_t{slot} * 8; }
 std::size_t answer_at(std::uint32_t slot) { return owner_at(slot) + 4; }
+
+constexpr auto kSpin = std::chrono::microseconds(150);
 
 bool process_gone(std::uint32_t pid) { return kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH; }
 
@@ -112,6 +115,12 @@ bool SessionAnswers::claim(long pid, std::uint32_t& slot, std::uint32_t& ticket)
 bool SessionAnswers::await(std::uint32_t slot, std::uint32_t ticket, int timeout_ms) const {
   if (memory_ == nullptr || slot >= kSlots) return false;
   auto* word = reinterpret_cast<std::uint32_t*>(memory_ + answer_at(slot));
+  // The session answers within tens of microseconds when it is idle: a short spin
+  // first spares the call the wake-up of a sleep.
+  const auto spin_until = std::chrono::steady_clock::now() + kSpin;
+  while (std::chrono::steady_clock::now() < spin_until) {
+    if (std::atomic_ref<std::uint32_t>(*word).load() == ticket) return true;
+  }
   const long long deadline = now_ms() + timeout_ms;
   for (;;) {
     const std::uint32_t seen = std::atomic_ref<std::uint32_t>(*word).load();

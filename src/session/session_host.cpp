@@ -368,9 +368,9 @@ void SessionHost::mark(std::string_view whole, std::string_view body) {
   }
   if (mark.kind == SessionMarkKind::kBarrier) {
     // Everything written before the barrier is in the display: the file gets it
-    // before the call reads it, and the call is answered before the painting. A
-    // call that has ended, or a mark whose slot on the board is not its writer's,
-    // holds nothing.
+    // before the call reads it, and the call is answered at once (painting comes
+    // later). A call that has ended, or a mark whose slot on the board is not its
+    // writer's, holds nothing.
     if (process_gone(mark.pid)) return;
     const bool first = holders_.empty();
     if (first && take_back_pending_) take_display_back();
@@ -379,10 +379,7 @@ void SessionHost::mark(std::string_view whole, std::string_view body) {
     holders_.push_back(mark.pid);
     last_answer_ = Clock::now();
     hold_until_ = last_answer_ + kMaxHold;
-    if (first) {
-      paint();
-      next_holder_check_ = Clock::now() + kHolderCheckInterval;
-    }
+    if (first) next_holder_check_ = Clock::now() + kHolderCheckInterval;
     return;
   }
   // A release whose call no longer counts as holding (its hold was not honoured)
@@ -447,8 +444,8 @@ void SessionHost::take_display_back() {
   emulator_.write(held_output_);
   held_output_.clear();
   answer_emulator();
+  // Painted with the next paint, so that calls in quick succession cost one.
   paint_pending_ = true;
-  paint();
 }
 
 // The cells and the cursor are the session's; everything else in the file
