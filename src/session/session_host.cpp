@@ -132,6 +132,7 @@ int SessionHost::run() {
     holders_.clear();
     take_display_back();
   }
+  if (!held_output_.empty()) let_output_through();
   paint();
   write_display_file();
   // The last screen stays; the cursor is shown again where the display has it.
@@ -347,8 +348,16 @@ void SessionHost::text(std::string_view bytes) {
 // holds its lock (or an answered one is on its way to it), and for a bounded time:
 // a forged or stuck hold lets the output through within a second.
 bool SessionHost::holding_output() {
-  if (holders_.empty() || hold_given_up_) return false;
+  if (hold_given_up_) return false;
   const auto now = Clock::now();
+  // Output after a release comes after the calls' changes, which are still to be
+  // read from the file.
+  if (take_back_pending_) {
+    if (now < hold_until_) return true;
+    let_output_through();
+    return false;
+  }
+  if (holders_.empty()) return false;
   if (now >= hold_until_) {
     let_output_through();
     return false;
@@ -423,19 +432,14 @@ void SessionHost::let_output_through() {
 // The display as the calls left it becomes the emulator's, and the output that
 // came meanwhile follows it.
 // The session never waits on the display's lock: while another process holds it,
-// the output goes on to the screen and the display is taken back a little later
-// (the calls' changes still win).
+// the display is taken back a little later, and the output that comes meanwhile
+// waits for it (within the hold's bounds), so that it follows the calls' changes.
 void SessionHost::take_display_back() {
-  hold_given_up_ = false;
   DisplayState state;
   const DisplayFile::Taken taken = file_.lock_and_read(state);
   take_back_pending_ = taken == DisplayFile::Taken::kBusy;
-  if (take_back_pending_) {
-    let_output_through();
-    hold_given_up_ = false;
-    file_dirty_ = true;
-    return;
-  }
+  if (take_back_pending_) return;
+  hold_given_up_ = false;
   file_.unlock();
   // A file that can no longer be read leaves the session's own display as it was.
   if (taken == DisplayFile::Taken::kRead) emulator_.take_display(state);
