@@ -166,12 +166,6 @@ void Terminal::take_raw_modes() {
   });
 }
 
-void Terminal::use_interrupt_keys(bool on) {
-  if (!held.wanted || ((held.ours.c_lflag & ISIG) != 0) == on) return;
-  set_interrupt_flag(held.ours, on);
-  if (held.in_force && foreground()) set_modes(held.ours);
-}
-
 void Terminal::set_interrupt_keys(bool on) {
   if (!held.wanted) return;
   // Ctrl-Break checking belongs to the system and outlasts the call: the modes put
@@ -203,8 +197,6 @@ bool Terminal::set_mode_sequences(const std::string& enter, const std::string& l
   sigprocmask(SIG_SETMASK, &old, nullptr);
   return true;
 }
-
-bool Terminal::holds_modes() const { return held.in_force != 0; }
 
 void Terminal::size(int& columns, int& rows) const {
   winsize size{};

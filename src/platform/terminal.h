@@ -36,9 +36,6 @@ class Terminal {
   // host's outer terminal): no echo, no line editing, no signal or flow-control
   // keys, no input translation. Put back like the others.
   void take_raw_modes();
-  // The interrupt keys in the program's own modes only; the modes put back on the
-  // way out stay as they are.
-  void use_interrupt_keys(bool on);
   // Also for the modes put back on the way out: the setting outlasts the call.
   void set_interrupt_keys(bool on);
   // Modes of the terminal's own that escape sequences set, while the program's
@@ -48,7 +45,6 @@ class Terminal {
   bool set_mode_sequences(const std::string& enter, const std::string& leave);
   // The modes as they were found, the interrupt keys as last set.
   void put_back_modes();
-  bool holds_modes() const;
 
   // The terminal's size; 80x25 when it does not say.
   void size(int& columns, int& rows) const;
