@@ -16,7 +16,7 @@
 
 #include "console/drawing.h"
 #include "console/pc_console.h"
-#include "platform/display.h"
+#include "display/display.h"
 
 extern char** environ;
 

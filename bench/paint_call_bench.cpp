@@ -22,7 +22,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/terminal_capabilities.h"
+#include "terminal/terminal_capabilities.h"
 
 extern char** environ;
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <unistd.h>
 
-#include "platform/display_file.h"
+#include "machine/display_file.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "console/pc_console.h"
-#include "platform/display.h"
+#include "display/display.h"
 
 namespace korvel::fuzzing {
 

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/key_stream.h"
+#include "terminal/key_stream.h"
 
 namespace {
 

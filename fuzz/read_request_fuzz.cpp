@@ -12,8 +12,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/display.h"
-#include "platform/key_stream.h"
+#include "display/display.h"
+#include "terminal/key_stream.h"
 #include "tools/read/key_choice.h"
 #include "tools/read/line_field.h"
 #include "tools/read/menu_bar.h"

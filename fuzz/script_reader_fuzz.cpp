@@ -12,7 +12,7 @@
 #include "run/run_state.h"
 #include "front/script_interpreter.h"
 #include "fuzz_console.h"
-#include "platform/script_file.h"
+#include "system/script_file.h"
 
 namespace {
 

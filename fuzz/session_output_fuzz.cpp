@@ -12,9 +12,9 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/session_protocol.h"
+#include "machine/session_protocol.h"
 #include "session/mark_scanner.h"
-#include "session/screen_emulator.h"
+#include "emulator/screen_emulator.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "platform/display.h"
+#include "display/display.h"
 #include "support/program.h"
 
 namespace korvel::testing {

@@ -7,8 +7,8 @@
 #include <random>
 #include <string>
 
-#include "platform/display.h"
-#include "platform/painter.h"
+#include "display/display.h"
+#include "terminal/painter.h"
 #include "text/cp437.h"
 
 #include <vterm.h>

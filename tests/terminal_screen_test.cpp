@@ -6,7 +6,7 @@
 #include <string>
 #include <unistd.h>
 
-#include "platform/terminal_colours.h"
+#include "terminal/terminal_colours.h"
 #include "support/program.h"
 #include "support/tmux.h"
 #include "text/cp437.h"

@@ -11,13 +11,13 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include "platform/display.h"
-#include "platform/display_file.h"
-#include "platform/display_location.h"
-#include "platform/painter.h"
-#include "platform/session_client.h"
-#include "platform/terminal.h"
-#include "platform/terminal_colours.h"
+#include "display/display.h"
+#include "machine/display_file.h"
+#include "machine/display_location.h"
+#include "terminal/painter.h"
+#include "machine/session_client.h"
+#include "terminal/terminal.h"
+#include "terminal/terminal_colours.h"
 #include "tools/cp437_font.h"
 #include "tools/dump_options.h"
 #include "tools/png_writer.h"

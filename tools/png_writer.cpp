@@ -6,7 +6,7 @@
 
 #include <png.h>
 
-#include "platform/terminal_colours.h"
+#include "terminal/terminal_colours.h"
 
 namespace korvel {
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/display.h"
-#include "platform/terminal_colours.h"
+#include "display/display.h"
+#include "terminal/terminal_colours.h"
 
 namespace korvel {
 

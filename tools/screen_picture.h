@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/display.h"
+#include "display/display.h"
 #include "tools/cp437_font.h"
 
 namespace korvel {

@@ -8,7 +8,7 @@
 #include <utility>
 
 #include "console/pc_console.h"
-#include "platform/display.h"
+#include "display/display.h"
 #include "run/run_state.h"
 
 namespace korvel {

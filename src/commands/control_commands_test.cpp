@@ -7,7 +7,7 @@
 
 #include "commands/command_test_fixture.h"
 #include "console/pc_console.h"
-#include "platform/sound_synthesis.h"
+#include "sound/sound_synthesis.h"
 
 namespace korvel {
 namespace {

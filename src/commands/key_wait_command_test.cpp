@@ -7,7 +7,7 @@
 
 #include "commands/command_test_fixture.h"
 #include "console/pc_console.h"
-#include "platform/keyboard.h"
+#include "terminal/keyboard.h"
 
 namespace korvel {
 namespace {

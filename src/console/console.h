@@ -6,10 +6,10 @@
 #include <array>
 #include <cstdint>
 
-#include "platform/display.h"
-#include "platform/display_host.h"
-#include "platform/program_runner.h"
-#include "platform/video_registers.h"
+#include "display/display.h"
+#include "display/display_host.h"
+#include "system/program_runner.h"
+#include "display/video_registers.h"
 #include "text/text_string.h"
 
 namespace korvel {

@@ -13,7 +13,7 @@
 #include <array>
 
 #include "console/console_helpers.h"
-#include "platform/display.h"
+#include "display/display.h"
 
 namespace korvel {
 namespace {

@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "console/console.h"
-#include "platform/video_registers.h"
+#include "display/video_registers.h"
 
 namespace korvel {
 

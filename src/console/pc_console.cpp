@@ -12,9 +12,9 @@
 #include <unistd.h>
 #include <utility>
 
-#include "platform/keyboard.h"
-#include "platform/program_runner.h"
-#include "platform/signals.h"
+#include "terminal/keyboard.h"
+#include "system/program_runner.h"
+#include "system/signals.h"
 #include "text/cp437.h"
 #include "text/text_utils.h"
 

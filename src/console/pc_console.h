@@ -7,9 +7,9 @@
 #include <string>
 
 #include "console/console.h"
-#include "platform/display.h"
-#include "platform/display_host.h"
-#include "platform/speaker.h"
+#include "display/display.h"
+#include "display/display_host.h"
+#include "sound/speaker.h"
 
 namespace korvel {
 

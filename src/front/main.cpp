@@ -13,9 +13,9 @@
 #include "front/cursor_trial.h"
 #include "front/front_end.h"
 #include "front/program_information.h"
-#include "platform/machine.h"
-#include "platform/signals.h"
-#include "platform/terminal.h"
+#include "machine/machine.h"
+#include "system/signals.h"
+#include "terminal/terminal.h"
 #include "run/run_state.h"
 
 namespace {

@@ -3,7 +3,7 @@
 
 #include "console/console_helpers.h"
 #include "front/dispatcher.h"
-#include "platform/script_file.h"
+#include "system/script_file.h"
 
 namespace korvel {
 

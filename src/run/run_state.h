@@ -9,7 +9,7 @@
 #include <string>
 
 #include "console/console.h"
-#include "platform/video_registers.h"
+#include "display/video_registers.h"
 #include "text/parameter_block.h"
 #include "text/text_string.h"
 

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/session_protocol.h"
+#include "machine/session_protocol.h"
 
 namespace korvel {
 

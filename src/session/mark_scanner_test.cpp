@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/session_protocol.h"
+#include "machine/session_protocol.h"
 
 namespace korvel {
 namespace {

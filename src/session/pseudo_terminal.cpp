@@ -10,7 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "platform/display.h"
+#include "display/display.h"
 
 namespace korvel {
 

@@ -4,7 +4,7 @@
 // painter a display with that part at its top left.
 #pragma once
 
-#include "platform/display.h"
+#include "display/display.h"
 
 namespace korvel {
 

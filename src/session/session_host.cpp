@@ -8,8 +8,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "platform/session_protocol.h"
-#include "platform/signals.h"
+#include "machine/session_protocol.h"
+#include "system/signals.h"
 
 namespace korvel {
 namespace {

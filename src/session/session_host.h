@@ -14,14 +14,14 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/display_file.h"
-#include "platform/key_stream.h"
-#include "platform/painter.h"
-#include "platform/session_answers.h"
-#include "platform/terminal.h"
+#include "machine/display_file.h"
+#include "terminal/key_stream.h"
+#include "terminal/painter.h"
+#include "machine/session_answers.h"
+#include "terminal/terminal.h"
 #include "session/mark_scanner.h"
 #include "session/pseudo_terminal.h"
-#include "session/screen_emulator.h"
+#include "emulator/screen_emulator.h"
 #include "session/screen_view.h"
 
 namespace korvel {

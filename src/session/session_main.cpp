@@ -14,17 +14,17 @@
 #include <unistd.h>
 #include <vector>
 
-#include "platform/display_file.h"
-#include "platform/display_location.h"
-#include "platform/ended_displays.h"
-#include "platform/painter.h"
-#include "platform/session_answers.h"
-#include "platform/session_client.h"
-#include "platform/session_protocol.h"
-#include "platform/signals.h"
-#include "platform/terminal.h"
+#include "machine/display_file.h"
+#include "machine/display_location.h"
+#include "machine/ended_displays.h"
+#include "terminal/painter.h"
+#include "machine/session_answers.h"
+#include "machine/session_client.h"
+#include "machine/session_protocol.h"
+#include "system/signals.h"
+#include "terminal/terminal.h"
 #include "session/pseudo_terminal.h"
-#include "session/screen_emulator.h"
+#include "emulator/screen_emulator.h"
 #include "session/session_host.h"
 
 namespace {

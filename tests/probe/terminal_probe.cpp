@@ -17,11 +17,11 @@
 #include <unistd.h>
 
 #include "console/pc_console.h"
-#include "platform/display.h"
-#include "platform/display_session.h"
-#include "platform/machine.h"
-#include "platform/signals.h"
-#include "platform/terminal.h"
+#include "display/display.h"
+#include "machine/display_session.h"
+#include "machine/machine.h"
+#include "system/signals.h"
+#include "terminal/terminal.h"
 
 namespace {
 

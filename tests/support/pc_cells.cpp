@@ -1,8 +1,8 @@
 // Terminal cells as PC cells; see pc_cells.h.
 #include "support/pc_cells.h"
 
-#include "session/pc_colours.h"
-#include "session/stand_in_characters.h"
+#include "emulator/pc_colours.h"
+#include "emulator/stand_in_characters.h"
 
 namespace korvel::testing {
 namespace {

@@ -11,7 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "platform/display_file.h"
+#include "machine/display_file.h"
 
 extern char** environ;
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/display.h"
+#include "display/display.h"
 #include "support/screen_text.h"
 
 namespace korvel::testing {

@@ -10,8 +10,8 @@
 #include <utility>
 
 #include "front/keyword_table.h"
-#include "platform/key_names.h"
-#include "platform/pc_keys.h"
+#include "terminal/key_names.h"
+#include "terminal/pc_keys.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <chrono>
 
 #include "console/console_helpers.h"
-#include "platform/terminal_colours.h"
+#include "terminal/terminal_colours.h"
 #include "text/cp437.h"
 #include "tools/read/key_choice.h"
 #include "tools/read/line_field.h"

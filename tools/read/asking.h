@@ -7,7 +7,7 @@
 #include <string>
 
 #include "console/pc_console.h"
-#include "platform/display.h"
+#include "display/display.h"
 #include "tools/read/read_request.h"
 
 namespace korvel {

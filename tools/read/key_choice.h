@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "platform/key_names.h"
+#include "terminal/key_names.h"
 
 namespace korvel {
 

@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "console/pc_console.h"
-#include "platform/machine.h"
-#include "platform/signals.h"
-#include "platform/terminal.h"
+#include "machine/machine.h"
+#include "system/signals.h"
+#include "terminal/terminal.h"
 #include "tools/read/asking.h"
 #include "tools/read/read_request.h"
 

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "platform/pc_keys.h"
+#include "terminal/pc_keys.h"
 
 namespace korvel {
 namespace {

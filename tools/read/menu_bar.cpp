@@ -3,8 +3,8 @@
 
 #include <algorithm>
 
-#include "platform/display.h"
-#include "platform/pc_keys.h"
+#include "display/display.h"
+#include "terminal/pc_keys.h"
 #include "tools/read/key_choice.h"
 
 namespace korvel {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/key_names.h"
+#include "terminal/key_names.h"
 
 namespace korvel {
 

@@ -5,7 +5,7 @@
 #include <charconv>
 #include <utility>
 
-#include "platform/display.h"
+#include "display/display.h"
 #include "text/cp437.h"
 #include "tools/read/key_choice.h"
 

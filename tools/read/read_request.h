@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/key_names.h"
+#include "terminal/key_names.h"
 
 namespace korvel {
 

@@ -1,0 +1,302 @@
+// The emulator's cells as the display's; see screen_emulator.h.
+#include "emulator/screen_emulator.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vterm.h>
+
+#include "emulator/stand_in_characters.h"
+
+namespace korvel {
+namespace {
+
+ScreenEmulator* emulator_of(void* user) { return static_cast<ScreenEmulator*>(user); }
+
+}  // namespace
+
+struct ScreenEmulator::Callbacks {
+  static int putglyph(VTermGlyphInfo* info, VTermPos pos, void* user) {
+    ScreenEmulator& e = *emulator_of(user);
+    const std::uint32_t character = info->chars[0];
+    const std::uint8_t code = character == 0 ? ' ' : session_cell_code(static_cast<char32_t>(character));
+    if (info->width == 2 && e.insert_shift_.row == pos.row && e.insert_shift_.column == pos.col) {
+      // In insert mode libvterm shifts the row by one cell for every character,
+      // also for a wide one, which takes two: the other cell is made here.
+      e.move_cells(pos.row, pos.col + 2, pos.row, pos.col + 1, 1, kScreenColumns - pos.col - 2);
+      const std::size_t vacated = static_cast<std::size_t>(pos.row * kScreenColumns + pos.col + 1);
+      if (pos.col + 1 < kScreenColumns) e.wide_[vacated] = false;
+    }
+    e.insert_shift_ = Cell{};
+    e.overwrite_wide_halves(pos.col, pos.row, info->width);
+    e.set_cell(pos.col, pos.row, code, e.attribute_);
+    if (!e.aligning_) {
+      e.last_glyph_ = character;
+      e.last_glyph_width_ = info->width;
+    }
+    e.first_ = FirstCharacter{e.first_.glyphs + 1, character, pos.col, pos.row,
+                              info->width == 1 && !info->dwl && !info->dhl && info->chars[1] == 0,
+                              e.first_.moved_cells};
+    // The second half of a wide character stays blank.
+    if (info->width == 2) e.set_cell(pos.col + 1, pos.row, ' ', e.attribute_);
+    if (pos.col >= 0 && pos.col < kScreenColumns && pos.row >= 0 && pos.row < kScreenRows) {
+      e.wide_[static_cast<std::size_t>(pos.row * kScreenColumns + pos.col)] = info->width == 2;
+    }
+    return 1;
+  }
+
+  static int movecursor(VTermPos pos, VTermPos, int, void* user) {
+    ScreenEmulator& e = *emulator_of(user);
+    e.insert_shift_ = Cell{};
+    DisplayState& state = e.display_.state();
+    state.cursor_column = static_cast<std::uint8_t>(std::clamp(pos.col + 1, 1, kScreenColumns));
+    state.cursor_row = static_cast<std::uint8_t>(std::clamp(pos.row + 1, 1, kScreenRows));
+    e.changed_ = true;
+    return 1;
+  }
+
+  static int scrollrect(VTermRect rect, int downward, int rightward, void* user) {
+    emulator_of(user)->first_.moved_cells = true;
+    emulator_of(user)->cells_changed_ = true;
+    if (downward == 0 && rightward == -1 && rect.end_row == rect.start_row + 1) {
+      emulator_of(user)->insert_shift_ = Cell{rect.start_row, rect.start_col};
+    }
+    // A scroll of the whole screen goes through the display, so that the painter
+    // scrolls the outer terminal instead of sending every cell again; any other is
+    // done as a move and an erase.
+    if (rect.start_row != 0 || rect.end_row != kScreenRows || rect.start_col != 0 ||
+        rect.end_col != kScreenColumns || downward <= 0 || rightward != 0) {
+      return 0;
+    }
+    emulator_of(user)->scroll_up_whole_screen(downward);
+    return 1;
+  }
+
+  static int moverect(VTermRect dest, VTermRect src, void* user) {
+    emulator_of(user)->first_.moved_cells = true;
+    emulator_of(user)->move_cells(dest.start_row, dest.start_col, src.start_row, src.start_col,
+                                  src.end_row - src.start_row, src.end_col - src.start_col);
+    return 1;
+  }
+
+  static int erase(VTermRect rect, int, void* user) {
+    ScreenEmulator& e = *emulator_of(user);
+    e.cells_changed_ = true;
+    e.fill(rect.start_row, rect.end_row, rect.start_col, rect.end_col, e.erase_attribute_);
+    return 1;
+  }
+
+  static int initpen(void* user) {
+    ScreenEmulator& e = *emulator_of(user);
+    e.pen_ = PenColours{};
+    e.update_pen();
+    return 1;
+  }
+
+  static int setpenattr(VTermAttr attribute, VTermValue* value, void* user) {
+    ScreenEmulator& e = *emulator_of(user);
+    switch (attribute) {
+      case VTERM_ATTR_BOLD:
+        e.pen_.bold = value->boolean != 0;
+        break;
+      case VTERM_ATTR_BLINK:
+        e.pen_.blink = value->boolean != 0;
+        break;
+      case VTERM_ATTR_REVERSE:
+        e.pen_.reverse = value->boolean != 0;
+        break;
+      case VTERM_ATTR_FOREGROUND:
+        e.pen_.foreground = colour(value->color, true);
+        e.pen_.ansi_foreground = VTERM_COLOR_IS_INDEXED(&value->color) && value->color.indexed.idx < 8;
+        break;
+      case VTERM_ATTR_BACKGROUND:
+        e.pen_.background = colour(value->color, false);
+        break;
+      default:
+        return 1;
+    }
+    e.update_pen();
+    return 1;
+  }
+
+  static int settermprop(VTermProp property, VTermValue* value, void* user) {
+    ScreenEmulator& e = *emulator_of(user);
+    if (property == VTERM_PROP_CURSORVISIBLE) {
+      DisplayState& state = e.display_.state();
+      state.cursor_start = static_cast<std::uint8_t>(value->boolean ? state.cursor_start & ~0x20
+                                                                    : state.cursor_start | 0x20);
+      e.changed_ = true;
+    } else if (property == VTERM_PROP_ALTSCREEN) {
+      e.set_alternate_screen(value->boolean != 0);
+    } else if (property == VTERM_PROP_MOUSE) {
+      e.mouse_mode_ = value->number;
+    }
+    return 1;
+  }
+
+  static int bell(void* user) {
+    ScreenEmulator& e = *emulator_of(user);
+    e.display_.ring_bell();
+    e.changed_ = true;
+    return 1;
+  }
+
+  static void output(const char* bytes, std::size_t length, void* user) {
+    emulator_of(user)->answers_.append(bytes, length);
+  }
+
+  // A colour of the pen as a PC colour, by the colours' own rules (pc_colours.h).
+  static std::uint8_t colour(VTermColor value, bool foreground) {
+    SgrColour sgr;
+    if (VTERM_COLOR_IS_DEFAULT_FG(&value) || VTERM_COLOR_IS_DEFAULT_BG(&value)) {
+      sgr.kind = SgrColour::Kind::kDefault;
+    } else if (VTERM_COLOR_IS_INDEXED(&value)) {
+      sgr = SgrColour{SgrColour::Kind::kIndexed, value.indexed.idx, {}};
+    } else {
+      sgr = SgrColour{SgrColour::Kind::kRgb, 0, Rgb{value.rgb.red, value.rgb.green, value.rgb.blue}};
+    }
+    return pc_colour(sgr, foreground);
+  }
+};
+
+namespace {
+
+const VTermStateCallbacks kCallbacks = {
+    ScreenEmulator::Callbacks::putglyph,   ScreenEmulator::Callbacks::movecursor,
+    ScreenEmulator::Callbacks::scrollrect, ScreenEmulator::Callbacks::moverect,
+    ScreenEmulator::Callbacks::erase,      ScreenEmulator::Callbacks::initpen,
+    ScreenEmulator::Callbacks::setpenattr, ScreenEmulator::Callbacks::settermprop,
+    ScreenEmulator::Callbacks::bell,       nullptr,
+    nullptr,
+};
+
+}  // namespace
+
+ScreenEmulator::ScreenEmulator(bool utf8, TextPath text_path)
+    : terminal_(vterm_new(kScreenRows, kScreenColumns)), text_path_(text_path), utf8_(utf8), tokenizer_(utf8) {
+  vterm_set_utf8(terminal_, utf8 ? 1 : 0);
+  vterm_output_set_callback(terminal_, Callbacks::output, this);
+  state_ = vterm_obtain_state(terminal_);
+  vterm_state_set_callbacks(state_, &kCallbacks, this);
+  vterm_state_reset(state_, 1);
+  save_default_cursor();
+  display_ = Display();
+  display_.forget_paint_events();
+  changed_ = true;
+}
+
+ScreenEmulator::~ScreenEmulator() { vterm_free(terminal_); }
+
+// libvterm inserts and deletes characters only where the cursor is inside the
+// scrolling region; xterm does on any row (only left and right margins bound
+// them), which the emulator does itself where libvterm did nothing.
+void ScreenEmulator::shift_characters(bool insert, int count) {
+  VTermPos cursor;
+  vterm_state_get_cursorpos(state_, &cursor);
+  if (cursor.row < 0 || cursor.row >= kScreenRows || cursor.col < 0 || cursor.col >= kScreenColumns) return;
+  const int shifted = std::min(count, kScreenColumns - cursor.col);
+  const int kept = kScreenColumns - cursor.col - shifted;
+  if (insert) {
+    move_cells(cursor.row, cursor.col + shifted, cursor.row, cursor.col, 1, kept);
+    fill(cursor.row, cursor.row + 1, cursor.col, cursor.col + shifted, erase_attribute_);
+  } else {
+    move_cells(cursor.row, cursor.col, cursor.row, cursor.col + shifted, 1, kept);
+    fill(cursor.row, cursor.row + 1, kScreenColumns - shifted, kScreenColumns, erase_attribute_);
+  }
+}
+
+// Erasing and inserting or deleting characters end a wrap pending at the right
+// edge in xterm (the next character overwrites the last column); libvterm keeps
+// it. Setting the column again ends it there too.
+void ScreenEmulator::end_pending_wrap() {
+  VTermPos cursor;
+  vterm_state_get_cursorpos(state_, &cursor);
+  if (cursor.col == kScreenColumns - 1 && !left_right_margins_) feed("\x1b[80G");
+}
+
+void ScreenEmulator::set_cell(int column, int row, std::uint8_t code, std::uint8_t attribute) {
+  if (column < 0 || column >= kScreenColumns || row < 0 || row >= kScreenRows) return;
+  const std::size_t at = static_cast<std::size_t>((row * kScreenColumns + column) * 2);
+  display_.state().video_cells[at] = code;
+  display_.state().video_cells[at + 1] = attribute;
+  changed_ = true;
+}
+
+void ScreenEmulator::fill(int start_row, int end_row, int start_column, int end_column, std::uint8_t attribute) {
+  for (int row = std::max(start_row, 0); row < std::min(end_row, kScreenRows); ++row) {
+    for (int column = std::max(start_column, 0); column < std::min(end_column, kScreenColumns); ++column) {
+      set_cell(column, row, ' ', attribute);
+      wide_[static_cast<std::size_t>(row * kScreenColumns + column)] = false;
+    }
+  }
+}
+
+// A character written over one half of a wide character leaves the other half
+// blank, cleared as an erase under the pen of the writing would, as xterm does.
+void ScreenEmulator::overwrite_wide_halves(int column, int row, int width) {
+  if (width < 1 || column < 0 || column >= kScreenColumns || row < 0 || row >= kScreenRows) return;
+  const std::size_t at = static_cast<std::size_t>(row * kScreenColumns + column);
+  if (column > 0 && wide_[at - 1]) {
+    set_cell(column - 1, row, ' ', erase_attribute_);
+    wide_[at - 1] = false;
+  }
+  const int last = column + width - 1;  // the last cell the character takes
+  if (last + 1 < kScreenColumns && wide_[at + static_cast<std::size_t>(width - 1)]) {
+    set_cell(last + 1, row, ' ', erase_attribute_);
+  }
+  for (int i = 1; i < width && column + i < kScreenColumns; ++i) wide_[at + static_cast<std::size_t>(i)] = false;
+}
+
+void ScreenEmulator::move_cells(int dest_row, int dest_column, int src_row, int src_column, int rows,
+                                int columns) {
+  if (rows <= 0 || columns <= 0) return;
+  auto& cells = display_.state().video_cells;
+  const auto row_at = [&cells](int row, int column) {
+    return cells.data() + static_cast<std::size_t>((row * kScreenColumns + column) * 2);
+  };
+  const auto wide_at = [this](int row, int column) {
+    return wide_.data() + static_cast<std::size_t>(row * kScreenColumns + column);
+  };
+  // Rows are copied in the order that never reads a row already overwritten.
+  const bool upward = dest_row <= src_row;
+  for (int i = 0; i < rows; ++i) {
+    const int k = upward ? i : rows - 1 - i;
+    std::memmove(row_at(dest_row + k, dest_column), row_at(src_row + k, src_column),
+                 static_cast<std::size_t>(columns) * 2);
+    std::memmove(wide_at(dest_row + k, dest_column), wide_at(src_row + k, src_column),
+                 static_cast<std::size_t>(columns));
+  }
+  changed_ = true;
+}
+
+void ScreenEmulator::scroll_up_whole_screen(int count) {
+  const int scrolled = std::min(count, kScreenRows);
+  for (int i = 0; i < scrolled; ++i) display_.scroll_up(erase_attribute_);
+  std::move(wide_.begin() + scrolled * kScreenColumns, wide_.end(), wide_.begin());
+  std::fill(wide_.end() - scrolled * kScreenColumns, wide_.end(), false);
+  changed_ = true;
+}
+
+// The alternate screen (full-screen programs) starts blank; leaving it brings the
+// screen from before back.
+void ScreenEmulator::set_alternate_screen(bool on) {
+  if (on == alternate_) return;
+  alternate_ = on;
+  auto& cells = display_.state().video_cells;
+  if (on) {
+    primary_cells_ = cells;
+    primary_wide_ = wide_;
+    fill(0, kScreenRows, 0, kScreenColumns, 0x07);
+  } else {
+    cells = primary_cells_;
+    wide_ = primary_wide_;
+  }
+  display_.mark_all_written();
+  changed_ = true;
+}
+
+void ScreenEmulator::update_pen() {
+  attribute_ = pen_attribute(pen_);
+  erase_attribute_ = erase_attribute(pen_);
+}
+
+}  // namespace korvel

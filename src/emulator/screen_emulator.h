@@ -1,0 +1,193 @@
+// The session's terminal emulator: the session's tokenizer reads what the
+// programs inside write, libvterm's state layer takes the tokens in their plain,
+// bounded form, and its callbacks keep the display's own cells (CP437 characters
+// and PC attributes), its cursor and the cursor's visibility. What libvterm gets
+// wrong or cannot survive is decided here instead: what a REP repeats, the status
+// requests it does not know, the character sets saved with the cursor. The
+// emulator keeps no cells of its own, so a display taken back from the file
+// (korvel's cells, with their exact codes) needs only its cursor given to the
+// emulator.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "display/display.h"
+#include "terminal/key_decoder.h"
+#include "emulator/character_sets.h"
+#include "emulator/pc_colours.h"
+#include "emulator/stream_tokenizer.h"
+
+struct VTerm;
+struct VTermState;
+
+namespace korvel {
+
+class ScreenEmulator : private TokenSink {
+ public:
+  // How plain text reaches the display: runs of characters that libvterm would
+  // simply print, one cell each, are written straight into the cells (kDirect),
+  // or every token goes to libvterm (kThroughLibvterm, what the direct way is
+  // measured against).
+  enum class TextPath { kDirect, kThroughLibvterm };
+
+  // `utf8`: the programs inside write UTF-8, else single bytes.
+  explicit ScreenEmulator(bool utf8, TextPath text_path = TextPath::kDirect);
+  ~ScreenEmulator() override;
+  ScreenEmulator(const ScreenEmulator&) = delete;
+  ScreenEmulator& operator=(const ScreenEmulator&) = delete;
+
+  // Takes in what the programs inside wrote.
+  void write(std::string_view bytes);
+  // The display becomes `state`; its cursor and visibility go to the emulator.
+  void take_display(const DisplayState& state);
+
+  Display& display() { return display_; }
+  // What the emulator answers the programs inside (cursor reports, its identity),
+  // for the caller to send them and clear.
+  std::string& answers() { return answers_; }
+  // Whether the display changed since the last `clear_changed`.
+  bool changed() const { return changed_; }
+  void clear_changed() { changed_ = false; }
+  // How many cells runs of text have had written directly, libvterm passed by.
+  std::size_t cells_written_directly() const { return cells_written_directly_; }
+
+  // What the programs inside asked of the terminal's input: mouse reporting (0
+  // none, 1 clicks, 2 drags, 3 all motion), bracketed paste and focus events.
+  struct InputModes {
+    int mouse = 0;
+    bool paste = false;
+    bool focus = false;
+    bool operator==(const InputModes&) const = default;
+  };
+  InputModes input_modes();
+  // Input from the outer terminal, encoded by libvterm for the inside's modes (the
+  // cursor-key and keypad modes, the mouse protocol) into `answers()`: a key, a
+  // paste's brackets and its text as it came, focus, and a mouse event at a cell
+  // of the screen (0-based).
+  void send_key(const DecodedKey& key);
+  void start_paste();
+  void end_paste();
+  void send_raw(std::string_view bytes);
+  void send_focus(bool in);
+  void send_mouse(const MouseReport& report, int column, int row);
+
+  // libvterm's callbacks, through the emulator given as `user`.
+  struct Callbacks;
+
+ private:
+  // The tokens, on their way to libvterm.
+  void text(std::string_view characters) override;
+  void control(unsigned char code) override;
+  void escape(const Sequence& sequence) override;
+  void control_sequence(const Sequence& sequence) override;
+  void string(StringKind kind, const Sequence& header, std::string_view data, bool cut) override;
+  // SGR in libvterm's form: colours with colons in the semicolon form, and no
+  // more than libvterm's 16 arguments in one sequence.
+  void set_graphic_rendition(const Sequence& sequence);
+  void follow_modes(const Sequence& sequence);
+  // REP: the last character libvterm printed, `count` times more.
+  void repeat(int count);
+  // Writes what fits on the cursor's row of `run` from `at` on (it follows
+  // `first`, which libvterm has just printed, and comes before a character it
+  // will print) into the cells and moves libvterm's cursor past it. Gives the
+  // number of cells written and moves `at` past them, or -1 where libvterm must
+  // print the text itself.
+  int write_text_directly(char32_t first, std::string_view run, std::size_t& at);
+  // The cell code of a character printed plainly, one cell wide, as libvterm
+  // would print it here; -1 for any other.
+  int direct_code(char32_t character) const;
+  // Hands bytes to libvterm: sequences, and text stretch by stretch (see
+  // feed_text); `flush` makes libvterm take in what it has been handed.
+  void feed(std::string_view bytes);
+  void feed_stretch(std::string_view text);
+  void feed_text(std::string_view run);
+  void flush();
+  // Right after a reset: the cursor saved is the reset one. A restore without a
+  // save (ESC 8, leaving the alternate screen) brings back the cursor at home
+  // with the default pen, as in xterm, also after a reset (RIS); libvterm's own
+  // saved pen starts zeroed, which would be black on black, and outlives its
+  // reset.
+  void save_default_cursor();
+  // A cursor saved, as the emulator noted it.
+  struct SavedCursor {
+    bool valid = false;
+    int row = 0, column = 0;
+    std::string pen;  // SGR
+  };
+  SavedCursor current_cursor() const;
+  // DECSC and DECRC (and their SCO forms) on the screen shown.
+  void save_cursor();
+  void restore_cursor();
+  // Notes the cursor libvterm has just saved as the shown screen's.
+  void note_save();
+  void put_back(const SavedCursor& saved);
+  // ICH (`insert`) or DCH of `count` characters at the cursor, done here.
+  void shift_characters(bool insert, int count);
+  void end_pending_wrap();
+  // Before a character of `width` is written at the cell.
+  void overwrite_wide_halves(int column, int row, int width);
+  void set_cell(int column, int row, std::uint8_t code, std::uint8_t attribute);
+  void fill(int start_row, int end_row, int start_column, int end_column, std::uint8_t attribute);
+  void move_cells(int dest_row, int dest_column, int src_row, int src_column, int rows, int columns);
+  void scroll_up_whole_screen(int count);
+  void set_alternate_screen(bool on);
+  // The attribute of text written now, and of cells erased now (no blink).
+  void update_pen();
+
+  VTerm* terminal_;
+  VTermState* state_;
+  int mouse_mode_ = 0;  // as libvterm last set it
+  TextPath text_path_;
+  bool utf8_;
+  StreamTokenizer tokenizer_;
+  CharacterSets character_sets_;
+  bool insert_ = false;              // IRM
+  bool left_right_margins_ = false;  // DECLRMM
+  Display display_;
+  PenColours pen_;
+  std::uint8_t attribute_ = 0x07;
+  std::uint8_t erase_attribute_ = 0x07;
+  bool alternate_ = false;
+  std::array<std::uint8_t, kCellBytes> primary_cells_{};  // while the alternate screen is shown
+  // The cursor saved on the primary screen (0) and on the alternate one (1), and
+  // the screen whose save libvterm's one saved cursor holds.
+  std::array<SavedCursor, 2> saved_{};
+  int slot_screen_ = 0;
+  // The cells that hold the first half of a wide character.
+  std::array<bool, kScreenColumns * kScreenRows> wide_{};
+  std::array<bool, kScreenColumns * kScreenRows> primary_wide_{};
+  std::string answers_;
+  std::string pending_;        // for libvterm, not yet written to it
+  bool pending_text_ = false;  // whether it ends in text
+  bool changed_ = false;
+  std::size_t cells_written_directly_ = 0;
+  // The glyph libvterm last printed as text, which REP repeats (none while its
+  // width is 0); DECALN fills the screen without changing it.
+  std::uint32_t last_glyph_ = 0;
+  int last_glyph_width_ = 0;
+  bool aligning_ = false;
+  // libvterm scrolled or erased cells while taking in a watched sequence.
+  bool cells_changed_ = false;
+  // Where libvterm has just shifted a row right by one cell, as insert mode does
+  // before it prints a character; row -1 for nowhere.
+  struct Cell {
+    int row = -1, column = -1;
+  };
+  Cell insert_shift_;
+  // What libvterm did with the first character of a run, fed alone: the direct
+  // way goes on only where it printed just that character, in one plain cell, and
+  // moved no cells (insert mode) doing so.
+  struct FirstCharacter {
+    int glyphs = 0;
+    std::uint32_t character = 0;
+    int column = 0, row = 0;
+    bool plain = false;
+    bool moved_cells = false;
+  };
+  FirstCharacter first_;
+};
+
+}  // namespace korvel

@@ -1,0 +1,465 @@
+// The emulator's output side: how the tokens of what the programs inside write
+// reach libvterm, and how runs of plain text bypass it, straight into the cells;
+// see screen_emulator.h.
+#include <vterm.h>
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+
+#include "emulator/screen_emulator.h"
+#include "text/cp437.h"
+
+namespace korvel {
+namespace {
+
+// libvterm keeps a buffer the size of each input on the stack: large inputs go
+// in pieces of at most this.
+constexpr std::size_t kPiece = 16 * 1024;
+
+constexpr std::string_view kInvalidStatusRequest = "\x1bP0$r\x1b\\";
+
+// The status requests (DECRQSS) libvterm answers soundly.
+bool known_status_request(std::string_view request) {
+  return request == "m" || request == "r" || request == "s" || request == " q" || request == "\"q";
+}
+
+void append_number(std::string& out, int number) {
+  char digits[8];
+  out.append(digits, std::to_chars(digits, digits + sizeof digits, number).ptr);
+}
+
+}  // namespace
+
+void ScreenEmulator::write(std::string_view bytes) {
+  for (std::size_t at = 0; at < bytes.size(); at += kPiece) tokenizer_.feed(bytes.substr(at, kPiece), *this);
+  flush();
+}
+
+void ScreenEmulator::take_display(const DisplayState& state) {
+  display_.state() = state;
+  wide_.fill(false);
+  changed_ = true;
+  // The mark that gave the display back ended whatever sequence was under way.
+  tokenizer_.interrupt();
+  const std::string cursor = "\x1b[" + std::to_string(state.cursor_row) + ";" +
+                             std::to_string(state.cursor_column) + "H" +
+                             (state.cursor_visible() ? "\x1b[?25h" : "\x1b[?25l");
+  feed(cursor);
+  flush();
+}
+
+// What goes to libvterm is gathered and written at once where the emulator needs
+// libvterm's state, or a text stretch would run on from the one before.
+void ScreenEmulator::feed(std::string_view bytes) {
+  if (pending_.size() + bytes.size() > kPiece) flush();
+  pending_.append(bytes);
+  pending_text_ = false;
+}
+
+void ScreenEmulator::feed_stretch(std::string_view text) {
+  if (pending_text_ || pending_.size() + text.size() > kPiece) flush();
+  pending_.append(text);
+  pending_text_ = true;
+}
+
+void ScreenEmulator::flush() {
+  if (!pending_.empty()) vterm_input_write(terminal_, pending_.data(), pending_.size());
+  pending_.clear();
+  pending_text_ = false;
+}
+
+void ScreenEmulator::control(unsigned char code) {
+  character_sets_.follow_control(code);
+  const char byte = static_cast<char>(code);
+  feed(std::string_view(&byte, 1));
+}
+
+void ScreenEmulator::escape(const Sequence& sequence) {
+  const std::string_view intermediates = sequence.intermediate_text();
+  if (intermediates.empty() && sequence.final == '\\') return;  // an ST that ended nothing
+  // libvterm would start a string or a control sequence at such a final byte
+  // even after intermediates; no terminal knows these sequences.
+  if (!intermediates.empty() && std::string_view("PX[]^_").find(sequence.final) != std::string_view::npos) return;
+  std::string bytes;
+  sequence.append_escape(bytes);
+  character_sets_.follow_escape(sequence);
+  if (intermediates == "#" && sequence.final == '8') {  // DECALN
+    flush();
+    aligning_ = true;
+    feed(bytes);
+    flush();
+    aligning_ = false;
+    return;
+  }
+  if (!intermediates.empty()) {
+    feed(bytes);
+    return;
+  }
+  switch (sequence.final) {
+    case '7':  // DECSC
+      save_cursor();
+      break;
+    case '8':  // DECRC
+      restore_cursor();
+      break;
+    case 'c':  // RIS
+      feed(bytes);
+      flush();
+      character_sets_.reset();
+      insert_ = left_right_margins_ = false;
+      last_glyph_width_ = 0;
+      // The reset has cleared the screen and left the alternate one, which
+      // libvterm does not report.
+      save_default_cursor();
+      break;
+    default:
+      feed(bytes);
+      break;
+  }
+}
+
+void ScreenEmulator::control_sequence(const Sequence& sequence) {
+  const bool plain = sequence.leader == 0 && sequence.intermediate_count == 0;
+  if (plain) {
+    switch (sequence.final) {
+      case 'b':  // REP
+        repeat(std::max(sequence.value(0, 1), 1));
+        return;
+      case 'm':  // SGR
+        set_graphic_rendition(sequence);
+        return;
+      case 's':  // SCOSC, which libvterm does not know: the DEC save, as in xterm
+        if (left_right_margins_ || sequence.parameter_count > 0) break;  // DECSLRM
+        save_cursor();
+        return;
+      case 'u':  // SCORC, likewise
+        if (sequence.parameter_count > 0) break;
+        restore_cursor();
+        return;
+      default:
+        break;
+    }
+  }
+  const bool alternate_screen = sequence.leader == '?' && sequence.intermediate_count == 0 &&
+                                sequence.final == 'h' && sequence.parameter_count == 1 &&
+                                sequence.value(0, 0) == 1049;
+  if (alternate_screen) flush();
+  if (alternate_screen && alternate_) {
+    // On the alternate screen already, xterm saves the cursor as that screen's
+    // and clears it.
+    save_cursor();
+    feed("\x1b[2J");
+    return;
+  }
+  // Entering the alternate screen saves the primary one's cursor; leaving it
+  // restores that, which libvterm's saved cursor may no longer hold.
+  bool switch_screens = false;
+  if (sequence.leader == '?' && sequence.intermediate_count == 0 && (sequence.final == 'h' || sequence.final == 'l')) {
+    for (int i = 0; i < sequence.parameter_count; ++i) switch_screens = switch_screens || sequence.value(i, 0) == 1049;
+  }
+  if (switch_screens) flush();  // for the screen shown now
+  const bool leaving = switch_screens && sequence.final == 'l' && alternate_;
+  if (switch_screens && sequence.final == 'h' && !alternate_) note_save();
+  std::string bytes;
+  sequence.append_control_sequence(bytes);
+  // Whether IL, DL, ICH and DCH did their work is what libvterm reports of them;
+  // after them and the erases the cursor is looked at.
+  const bool watched = plain && std::string_view("LM@PJKX").find(sequence.final) != std::string_view::npos;
+  if (watched) {
+    flush();
+    cells_changed_ = false;
+  }
+  feed(bytes);
+  if (leaving && slot_screen_ != 0) put_back(saved_[0]);
+  if (sequence.intermediate_count == 0 && (sequence.final == 'h' || sequence.final == 'l')) follow_modes(sequence);
+  if (!watched) return;
+  flush();
+  // IL and DL that did their work leave the cursor at the left margin, as on
+  // DEC's terminals and xterm.
+  if ((sequence.final == 'L' || sequence.final == 'M') && cells_changed_) feed("\r");
+  const bool characters = sequence.final == '@' || sequence.final == 'P';
+  if (characters) insert_shift_ = Cell{};  // a shift of its own, not for a character
+  if (characters && !cells_changed_ && !left_right_margins_) {
+    shift_characters(sequence.final == '@', std::max(sequence.value(0, 1), 1));
+  }
+  if (characters || sequence.final == 'J' || sequence.final == 'K' || sequence.final == 'X') end_pending_wrap();
+}
+
+// The modes that decide how text is printed, and the cursor saved and restored
+// with the alternate screen, which libvterm has just taken in.
+void ScreenEmulator::follow_modes(const Sequence& sequence) {
+  const bool on = sequence.final == 'h';
+  for (int i = 0; i < sequence.parameter_count; ++i) {
+    const int mode = sequence.value(i, 0);
+    if (sequence.leader == 0 && mode == 4) insert_ = on;
+    if (sequence.leader != '?') continue;
+    if (mode == 69) left_right_margins_ = on;
+    if (mode == 1048 || mode == 1049) {
+      if (on) {
+        character_sets_.save();
+      } else {
+        feed(character_sets_.restore());
+      }
+    }
+  }
+}
+
+void ScreenEmulator::set_graphic_rendition(const Sequence& sequence) {
+  if (sequence.parameter_count == 0) {
+    feed("\x1b[m");
+    return;
+  }
+  std::string bytes;
+  int arguments = 0;  // in the sequence being built
+  std::array<int, 5> unit{};
+  const auto add_unit = [&](int size) {
+    if (arguments + size > Sequence::kMostParameters) {
+      bytes.push_back('m');
+      feed(bytes);
+      arguments = 0;
+    }
+    if (arguments == 0) bytes.assign("\x1b[");
+    for (int k = 0; k < size; ++k) {
+      if (arguments++ > 0) bytes.push_back(';');
+      const int value = unit[static_cast<std::size_t>(k)];
+      if (value != Sequence::kMissing) append_number(bytes, value);
+    }
+  };
+  for (int i = 0; i < sequence.parameter_count; ++i) {
+    const Sequence::Parameter& parameter = sequence.parameters[static_cast<std::size_t>(i)];
+    const int code = parameter.parts[0];
+    const auto part = [&parameter](int k) { return std::max(parameter.parts[static_cast<std::size_t>(k)], 0); };
+    const bool colour = code == 38 || code == 48;
+    int size = 1;
+    unit[0] = code;
+    if (parameter.part_count > 1) {
+      // Colons: 38:5:N, 38:2:R:G:B, or 38:2:Pi:R:G:B with a colour space first.
+      if (colour && part(1) == 5 && parameter.part_count >= 3) {
+        unit = {code, 5, part(2)};
+        size = 3;
+      } else if (colour && part(1) == 2 && parameter.part_count >= 5) {
+        const int first = parameter.part_count >= 6 ? 3 : 2;
+        unit = {code, 2, part(first), part(first + 1), part(first + 2)};
+        size = 5;
+      } else if (colour || code == 58) {
+        continue;
+      } else if (code == 4) {
+        unit[0] = part(1) == 0 ? 24 : 4;  // an underline style, or none
+      }
+    } else if (colour || code == 58) {
+      // Semicolons: the colour's parameters follow it.
+      const int kind = sequence.value(i + 1, 0);
+      const int wanted = kind == 5 ? 3 : kind == 2 ? 5 : 1;
+      size = std::min(wanted, sequence.parameter_count - i);
+      for (int k = 0; k < size; ++k) unit[static_cast<std::size_t>(k)] = std::max(sequence.value(i + k, 0), 0);
+      i += size - 1;
+      // Underline colours are dropped whole: libvterm would read their parts as
+      // attributes of their own.
+      if (code == 58) continue;
+    }
+    add_unit(size);
+  }
+  if (arguments > 0) {
+    bytes.push_back('m');
+    feed(bytes);
+  }
+}
+
+void ScreenEmulator::string(StringKind kind, const Sequence& header, std::string_view data, bool cut) {
+  // Of the strings, libvterm acts only on status requests (DCS $ q), and those it
+  // does not know it answers with undefined behaviour: the session answers them
+  // as xterm answers an invalid request. Every other string is dropped here.
+  if (kind != StringKind::kDeviceControl || header.intermediate_text() != "$" || header.final != 'q' ||
+      header.leader != 0 || header.parameter_count != 0) {
+    return;
+  }
+  if (cut || !known_status_request(data)) {
+    flush();  // libvterm's answers so far come first
+    answers_.append(kInvalidStatusRequest);
+    return;
+  }
+  // In one write: libvterm loses a request handed over in pieces.
+  feed("\x1bP$q" + std::string(data) + "\x1b\\");
+}
+
+// Repeats the glyph libvterm reported last, as text: nothing without one, or for
+// one of no width (a combining character alone), which libvterm's own REP would
+// repeat for ever. In single bytes only ASCII can be given back as it came.
+void ScreenEmulator::repeat(int count) {
+  flush();
+  if (last_glyph_width_ <= 0 || last_glyph_ == 0) return;
+  // Once the characters have filled the screen twice over (every line on it
+  // then a plain one of them), each further row of them only scrolls one more
+  // alike: the rows past that are left out. Not so for insertion or margins.
+  constexpr int kFilling = 2 * kScreenRows * kScreenColumns + 2 * kScreenColumns;
+  if (count > kFilling && !insert_ && !left_right_margins_) count = kFilling + (count - kFilling) % kScreenColumns;
+  std::string one;
+  if (utf8_) {
+    append_utf8(one, static_cast<char32_t>(last_glyph_));
+  } else if (last_glyph_ < 0x80) {
+    one.push_back(static_cast<char>(last_glyph_));
+  } else {
+    return;
+  }
+  std::string run;
+  for (int i = 0; i < count; ++i) {
+    run += one;
+    if (run.size() >= kPiece || i == count - 1) {
+      text(run);
+      run.clear();
+    }
+  }
+}
+
+// A run of characters: libvterm prints its first character (which settles a
+// pending wrap and a single shift), as much of the rest as fits on the row goes
+// straight into the cells, and libvterm prints the next character, so that it
+// wraps and scrolls itself and what it remembers of the last character printed
+// (for combining characters) stays its own. At the right edge this goes on on
+// the next row.
+void ScreenEmulator::text(std::string_view run) {
+  if (text_path_ != TextPath::kDirect || !utf8_ || insert_ || left_right_margins_) {
+    feed_text(run);
+    return;
+  }
+  std::size_t at = 0;
+  int edges = 0;
+  while (at < run.size() && edges < 3) {
+    std::size_t next = at;
+    char32_t first;
+    decode_utf8(run, next, first);
+    // The characters after it that are not printed plainly go with it: libvterm
+    // joins a combining character to the one before it only within one write.
+    std::size_t end = next;
+    while (end < run.size()) {
+      std::size_t after = end;
+      char32_t character;
+      decode_utf8(run, after, character);
+      if (direct_code(character) >= 0) break;
+      end = after;
+    }
+    flush();
+    first_ = FirstCharacter{};
+    feed_text(run.substr(at, end - at));
+    flush();
+    at = end;
+    if (end != next) {
+      ++edges;
+      continue;
+    }
+    const int written = write_text_directly(first, run, at);
+    if (written < 0) break;
+    edges = written == 0 ? edges + 1 : 0;
+  }
+  feed_text(run.substr(at));
+}
+
+int ScreenEmulator::write_text_directly(char32_t first, std::string_view run, std::size_t& at) {
+  VTermPos cursor;
+  vterm_state_get_cursorpos(state_, &cursor);
+  if (cursor.row < 0 || cursor.row >= kScreenRows || cursor.col < 0 || cursor.col >= kScreenColumns) return -1;
+  if (first_.glyphs != 1 || !first_.plain || first_.moved_cells || first_.character != first ||
+      first_.row != cursor.row || (first_.column != cursor.col - 1 && first_.column != cursor.col)) {
+    return -1;
+  }
+  const VTermLineInfo* line = vterm_state_get_lineinfo(state_, cursor.row);
+  if (line->doublewidth || line->doubleheight) return -1;
+  // A character is written directly only where the one after it is printed
+  // plainly too: libvterm prints that one, and must find nothing of its own to
+  // join it to. The next character libvterm prints must land on the row too, so
+  // that only libvterm wraps.
+  const int room = kScreenColumns - 1 - cursor.col;
+  std::uint8_t* cell = display_.state().video_cells.data() +
+                       static_cast<std::size_t>((cursor.row * kScreenColumns + cursor.col) * 2);
+  // The cell code of the character at `i` (whole and well-formed, as the
+  // tokenizer hands text on), or -1; `end` is where it ends. Printable ASCII, by
+  // far the most, takes no decoding.
+  const bool ascii_plain = character_sets_.ascii_in_gl();
+  const auto* bytes = reinterpret_cast<const unsigned char*>(run.data());
+  const auto code_at = [&](std::size_t i, std::size_t& end) -> int {
+    const unsigned char lead = bytes[i];
+    if (lead < 0x80) {
+      end = i + 1;
+      return ascii_plain ? lead : -1;
+    }
+    const std::size_t length = lead < 0xe0 ? 2 : lead < 0xf0 ? 3 : 4;
+    char32_t c = lead & (0x7f >> length);
+    for (std::size_t k = 1; k < length; ++k) c = (c << 6) | (bytes[i + k] & 0x3f);
+    end = i + length;
+    const std::uint8_t code = unicode_to_cp437(c);
+    return code == '?' ? -1 : code;
+  };
+  int written = 0;
+  bool* wide = wide_.data() + cursor.row * kScreenColumns + cursor.col;
+  if (at >= run.size()) return 0;
+  std::size_t next;
+  int code = code_at(at, next);
+  while (written < room && code >= 0 && next < run.size()) {
+    if (ascii_plain && bytes[next] < 0x80) {
+      // This character and the ASCII ones after it that another ASCII one
+      // follows: no decoding.
+      *cell++ = static_cast<std::uint8_t>(code);
+      *cell++ = attribute_;
+      *wide++ = false;
+      ++written;
+      at = next;
+      const std::size_t stop = std::min(at + static_cast<std::size_t>(room - written), run.size() - 1);
+      std::size_t end = at;
+      while (end < stop && bytes[end + 1] < 0x80) ++end;
+      const std::uint8_t attribute = attribute_;
+      for (std::size_t k = at; k < end; ++k) {
+        *cell++ = bytes[k];
+        *cell++ = attribute;
+        *wide++ = false;
+      }
+      written += static_cast<int>(end - at);
+      at = end;
+      next = at + 1;
+      code = bytes[at];
+      continue;
+    }
+    std::size_t after;
+    const int following_code = code_at(next, after);
+    if (following_code < 0) break;
+    *cell++ = static_cast<std::uint8_t>(code);
+    *cell++ = attribute_;
+    *wide++ = false;
+    ++written;
+    at = next;
+    next = after;
+    code = following_code;
+  }
+  if (written == 0) return 0;
+  changed_ = true;
+  cells_written_directly_ += static_cast<std::size_t>(written);
+  std::string forward = "\x1b[";
+  append_number(forward, written);
+  forward.push_back('C');
+  feed(forward);
+  return written;
+}
+
+int ScreenEmulator::direct_code(char32_t character) const {
+  if (character < 0x80) return character_sets_.ascii_in_gl() ? static_cast<int>(character) : -1;
+  const std::uint8_t code = unicode_to_cp437(character);
+  return code == '?' ? -1 : code;
+}
+
+// libvterm reads a run of text that starts beyond ASCII wholly as UTF-8, the
+// ASCII in it too, past the set in GL, and one that starts in ASCII up to its
+// first other character: each stretch of ASCII and of other characters goes in
+// on its own, so that ASCII is always read through the set in GL, as xterm reads
+// it, and libvterm reads the same text alike however it came.
+void ScreenEmulator::feed_text(std::string_view run) {
+  std::size_t start = 0;
+  for (std::size_t at = 1; at <= run.size(); ++at) {
+    const bool ascii = static_cast<unsigned char>(run[at - 1]) < 0x80;
+    if (at < run.size() && (static_cast<unsigned char>(run[at]) < 0x80) == ascii) continue;
+    feed_stretch(run.substr(start, at - start));
+    start = at;
+  }
+  character_sets_.printed();
+}
+
+}  // namespace korvel

@@ -1,0 +1,180 @@
+// What the programs inside write lands in the display as a PC would hold it, and
+// a display taken back keeps korvel's exact cells until output overwrites them.
+#include "emulator/screen_emulator.h"
+
+#include <gtest/gtest.h>
+
+#include "emulator/pc_colours.h"
+
+namespace korvel {
+namespace {
+
+TEST(ScreenEmulator, OutputBecomesCp437CellsInPcColours) {
+  const struct {
+    const char* bytes;
+    int column, row;
+    std::uint8_t character, attribute;
+  } cases[] = {
+      {"A", 1, 1, 'A', 0x07},
+      {"\x1b[3;5H\xe2\x94\x80", 5, 3, 196, 0x07},          // box drawing from UTF-8
+      {"\xc3\xa9", 1, 1, 130, 0x07},                       // é
+      {"\xe4\xb8\xad", 1, 1, '?', 0x07},                   // no CP437 form
+      {"\x1b[34;43mx", 1, 1, 'x', 0x61},                   // blue on brown
+      {"\x1b[1;30mx", 1, 1, 'x', 0x08},                    // bold black: dark grey
+      {"\x1b[91;104mx", 1, 1, 'x', 0x1c},                  // bright background: its dark form
+      {"\x1b[38;2;170;0;170mx", 1, 1, 'x', 0x05},          // 24-bit magenta
+      {"\x1b[38;5;231mx", 1, 1, 'x', 0x0f},                // 256-colour white
+      {"\x1b[33;7mx", 1, 1, 'x', 0x60},                    // reverse
+      {"\x1b[5mx", 1, 1, 'x', 0x87},                       // blink
+      {"\x1b[44m\x1b[2J", 40, 12, ' ', 0x17},              // erase in the background colour
+      {"\x1b(0q", 1, 1, 196, 0x07},                        // DEC line drawing
+      {"\x1b[38;2;0;255;0mx", 1, 1, 'x', 0x0a},            // pure green: light green in CIELAB
+      {"\x1b[38;5;46;48;5;46mx", 1, 1, 'x', 0x2a},         // background: the nearest dark colour
+      {"\x1b[38;5;240mx", 1, 1, 'x', 0x08},                // xterm's grey ramp, not libvterm's
+      {"\x1b[7;31;44m\x1b[2K", 1, 1, ' ', 0x14},           // erased under reverse: not reversed
+      {"\x1b[1;5;31m\x1b[2K", 1, 1, ' ', 0x0c},            // bold brightens an ANSI colour
+      {"\x1b[1;38;2;0;170;0m\x1b[2K", 1, 1, ' ', 0x02},    // but no other
+      {"\x1b[1m\x1b[2K", 1, 1, ' ', 0x07},                 // nor the default one
+      {"\x1b[31;44m\x1b[5;5H\x1b" "8x", 1, 1, 'x', 0x07},     // a restore without a save
+      {"\x1b[31;44m\x1b[5;5H\x1b[?1049lx", 1, 1, 'x', 0x07},  // leaving an alternate screen never entered
+      {"\x1b[31m\x1b[3;3H\x1b" "7\x1b" "c\x1b[5;5H\x1b" "8x", 1, 1, 'x', 0x07},  // a reset forgets the save
+      {"\x1b[31;44m\x1b[5;5H\x1b[ux", 1, 1, 'x', 0x07},      // SCORC without a save
+      {"\x1b[3;3H\x1b[31m\x1b[s\x1b[0m\x1b[H\x1b[ux", 3, 3, 'x', 0x04},  // SCOSC and SCORC
+      {"\x1b[3;3H\x1b[31m\x1b" "7\x1b[0m\x1b[H\x1b[ux", 3, 3, 'x', 0x04},  // one save for both forms
+  };
+  for (const auto& c : cases) {
+    ScreenEmulator emulator(true);
+    emulator.write(c.bytes);
+    const Display& display = emulator.display();
+    EXPECT_EQ(display.char_at(c.column, c.row), c.character) << c.bytes + 1;
+    EXPECT_EQ(display.attribute_at(c.column, c.row), c.attribute) << c.bytes + 1;
+  }
+}
+
+TEST(ScreenEmulator, CursorScrollsBellAndAlternateScreen) {
+  ScreenEmulator emulator(true);
+  emulator.write("top\r\n");
+  for (int i = 0; i < 24; ++i) emulator.write("x\r\n");
+  Display& display = emulator.display();
+  EXPECT_EQ(display.char_at(1, 1), 'x');  // "top" scrolled off
+  EXPECT_GE(display.scrolls_since_paint(), 1);
+  EXPECT_EQ(display.state().cursor_row, 25);
+  emulator.write("\x1b[?25l\a");
+  EXPECT_FALSE(display.state().cursor_visible());
+  EXPECT_EQ(display.bells_since_paint(), 1);
+  emulator.write("\x1b[?1049h\x1b[Hfull");
+  EXPECT_EQ(display.char_at(1, 1), 'f');
+  emulator.write("\x1b[?1049l");
+  EXPECT_EQ(display.char_at(1, 1), 'x');
+}
+
+TEST(ScreenEmulator, TakesInAnyAmountAtOnce) {
+  ScreenEmulator emulator(true);
+  std::string flood;
+  for (int i = 0; i < 400000; ++i) flood += "line of text number " + std::to_string(i) + "\r\n";
+  emulator.write(flood);
+  EXPECT_EQ(emulator.display().char_at(1, 24), 'l');
+  EXPECT_EQ(emulator.display().state().cursor_row, 25);
+}
+
+TEST(ScreenEmulator, ADisplayTakenBackKeepsItsCellsAndCursor) {
+  ScreenEmulator emulator(true);
+  DisplayState state = DisplayState::fresh();
+  state.video_cells[0] = 0;
+  state.video_cells[2] = 32;
+  state.video_cells[4] = 255;
+  state.video_cells[1] = 0x4e;
+  state.cursor_column = 2;
+  state.cursor_row = 1;
+  state.cursor_start = 0x26;  // hidden
+  emulator.take_display(state);
+  const Display& display = emulator.display();
+  EXPECT_EQ(display.char_at(1, 1), 0);
+  EXPECT_EQ(display.char_at(2, 1), 32);
+  EXPECT_EQ(display.char_at(3, 1), 255);
+  EXPECT_EQ(display.attribute_at(1, 1), 0x4e);
+  EXPECT_FALSE(display.state().cursor_visible());
+  // Output continues at the cursor taken back, overwriting only what it writes.
+  emulator.write("Z");
+  EXPECT_EQ(display.char_at(2, 1), 'Z');
+  EXPECT_EQ(display.char_at(1, 1), 0);
+  EXPECT_EQ(display.char_at(3, 1), 255);
+  EXPECT_EQ(display.state().cursor_column, 3);
+}
+
+// What libvterm would get wrong or not survive, decided by the session: what a
+// REP repeats, status requests it does not know, too many parameters, the
+// character sets saved with the cursor. Each case gives row 1 (its first cells,
+// CP437), the cursor's column and what the emulator answers.
+TEST(ScreenEmulator, TheSessionDecidesWhatLibvtermCannot) {
+  const std::string x80(80, 'x');
+  const struct {
+    const char* name;
+    std::string bytes;
+    std::string cells;  // from column 1 of `row`
+    int row;
+    int column;  // of the cursor
+    std::string answers;
+  } cases[] = {
+      {"REP of a letter", "ab\x1b[3b", "abbbb", 1, 6, ""},
+      {"REP with nothing printed yet", "\x1b[b", " ", 1, 1, ""},
+      {"REP after the alignment pattern", "\x1b#8\x1b[1;1H\x1b[3b", "EEEE", 1, 1, ""},
+      {"REP of a lone combining character", "\x1b[1;4H\xcc\x81\x1b[3b", "   ", 1, 4, ""},
+      {"REP of a zero-width space", "\r\xe2\x80\x8b\x1b([5b", "5b ", 1, 3, ""},
+      {"REP after a single shift", "x\xc2\x8f\x1b[\x1b[b", "xx ", 1, 3, ""},
+      {"REP after a device control string's start", "x\xc2\x90\x1b[b", "xx ", 1, 3, ""},
+      {"REP again after text", "ab\x1b[1;4H\xcc\x81\x1b[2bc\x1b[2b", "ab ccc ", 1, 7, ""},
+      {"REP wraps as text does", "\x1b[1;79Hx\x1b[3b", "xx  ", 2, 3, ""},
+      {"REP of the most", "\x1b[24;1Hx\x1b[65535b", "xxxx", 25, 17, ""},
+      {"REP of a line-drawing character", "\x1b(0q\x1b[2b\x1b(B", "\xc4\xc4\xc4", 1, 4, ""},
+      {"17 parameters", "\x1b[1;2;3;4;5;6;7;8;9;10;11;12;13;14;15;16;17mX", "X", 1, 2, ""},
+      {"colon SGR beyond 16 numbers", "\x1b[38:2:170:0:0;48:5:4;58:2:224:175:104;4:3;38:2::0:0:170mX", "X", 1, 2, ""},
+      {"numbers past any screen", "\x1b[99999999999999999999999999C*\x1b[99999999999;0H*", "*", 25, 2, ""},
+      {"an unknown status request", "\x1bP$q(\x1b\\", "", 1, 1, "\x1bP0$r\x1b\\"},
+      {"a status request cut short", "\x1bP$q" + std::string(600, 'm') + "\x1b\\", "", 1, 1, "\x1bP0$r\x1b\\"},
+      {"a status request libvterm answers", "\x1bP$qr\x1b\\", "", 1, 1, "\x1bP1$r1;25r\x1b\\"},
+      {"sets saved by DECSC", "\x1b(0\x1b" "7\x1b(Bqqq\x1b" "8qqq\x1b(B", "\xc4\xc4\xc4 ", 1, 4, ""},
+      {"sets saved by SCOSC", "\x1b(0\x1b[s\x1b(Bqqq\x1b[uqqq", "\xc4\xc4\xc4 ", 1, 4, ""},
+      {"sets saved with the alternate screen", "\x1b)0\x0e\x1b[?1049h\x0f\x1b[?1049lqq", "\xc4\xc4", 1, 3, ""},
+      {"shifts saved", "\x1b*0\x1bn\x1b" "7\x0fq\x1b" "8q", "\xc4", 1, 2, ""},
+      {"a reset forgets the saved sets", "\x1b(0\x1b" "7\x1b" "c\x1b" "8q", "q", 1, 2, ""},
+      {"stand-ins", "\xe2\x97\x86\xe2\x96\xbd\xe2\x96\xb3\xe2\x80\x90\xe2\x80\x94\xe2\x80\x98\xe2\x80\x9d\xe2\x95\xad",
+       "\x04\x1f\x1e--'\"\xda", 1, 9, ""},
+      {"no stand-in", "\xe4\xb8\xad\xf0\x9f\x98\x80", "? ?", 1, 5, ""},
+      {"DEC graphics CP437 has", "\x1b(0`yz{}~\x1b(B", "\x04\xf3\xf2\xe3\x9c\xfa", 1, 7, ""},
+  };
+  for (const auto& c : cases) {
+    for (const auto path : {ScreenEmulator::TextPath::kDirect, ScreenEmulator::TextPath::kThroughLibvterm}) {
+      ScreenEmulator emulator(true, path);
+      emulator.write(c.bytes);
+      const Display& display = emulator.display();
+      std::string cells;
+      for (int column = 1; column <= static_cast<int>(c.cells.size()); ++column) {
+        cells.push_back(static_cast<char>(display.char_at(column, c.row)));
+      }
+      EXPECT_EQ(cells, c.cells) << c.name;
+      EXPECT_EQ(display.state().cursor_column, c.column) << c.name;
+      EXPECT_EQ(emulator.answers(), c.answers) << c.name;
+    }
+  }
+}
+
+TEST(PcColours, NearestAndPenAttributes) {
+  EXPECT_EQ(pc_colour_of_ansi(1), 4);
+  EXPECT_EQ(pc_colour_of_ansi(11), 14);
+  EXPECT_EQ(nearest_pc_colour({100, 100, 100}, false), 8);
+  EXPECT_EQ(nearest_pc_colour({255, 255, 255}, true), 7);
+  EXPECT_EQ(nearest_pc_colour({0, 255, 0}, false), 10);
+  EXPECT_EQ(nearest_pc_colour({0, 0, 0x80}, false), 1);
+  EXPECT_EQ(nearest_pc_colour({0xff, 0x80, 0}, false), 6);
+  EXPECT_EQ(xterm_palette_colour(16).red, 0);
+  EXPECT_EQ(xterm_palette_colour(67).blue, 175);  // the cube's steps: 0, 95, 135, 175, 215, 255
+  EXPECT_EQ(xterm_palette_colour(255).green, 238);
+  EXPECT_EQ(pc_colour({SgrColour::Kind::kIndexed, 9, {}}, false), 4);
+  EXPECT_EQ(pc_colour({}, true), 7);
+  EXPECT_EQ(pen_attribute({2, 1, true, false, false}), 0x1a);
+  EXPECT_EQ(pen_attribute({12, 1, false, true, true}), 0xc1);
+}
+
+}  // namespace
+}  // namespace korvel

@@ -1,0 +1,79 @@
+// The display file: keeps the display between calls, as video memory outlasts a
+// program on the PC. The file holds two copies of the display, each with a sequence
+// number and a checksum; a write-back overwrites the older copy in place, so a crash
+// or kill at any moment leaves the old state or the new one, never a mixture, and no
+// file is created per call. An exclusive lock makes calls on one display take turns.
+// A file that holds something else is never written: it was named by mistake.
+#pragma once
+
+#include <chrono>
+#include <optional>
+#include <string>
+
+#include "display/display.h"
+
+namespace korvel {
+
+class DisplayFile {
+ public:
+  explicit DisplayFile(std::string path) : path_(std::move(path)) {}
+  ~DisplayFile();
+  DisplayFile(const DisplayFile&) = delete;
+  DisplayFile& operator=(const DisplayFile&) = delete;
+
+  const std::string& path() const { return path_; }
+
+  enum class Taken {
+    kRead,         // the lock is held and the display read
+    kInterrupted,  // an end signal came while the lock was awaited: nothing was read
+    kRefused,      // the file holds something else or cannot be read: it is left
+                   // alone, and `error()` says why
+    kBusy,         // another process held the lock for longer than the bound
+  };
+  // Lock waits end after `bound` (none by default), for a program that must not
+  // wait on another's lock: it tries again later.
+  void set_lock_bound(std::chrono::milliseconds bound) { lock_bound_ = bound; }
+  // Opens (creating it when it is missing), waits for the lock and reads the
+  // display. A missing, empty, short or corrupt display file reads as a fresh
+  // display; a file without the display's mark is refused. A file that cannot
+  // even be opened reads as fresh; `write_back` then fails. The wait for the lock
+  // ends at once on an end signal.
+  Taken lock_and_read(DisplayState& state);
+  // Writes the state back (the older copy overwritten in place) and keeps the lock.
+  // False, with `error()` set, when the file cannot be written or was not read
+  // under the lock as a display file.
+  bool write_back(const DisplayState& state);
+  // Lets go of the lock.
+  void unlock();
+
+  const std::string& error() const { return error_; }
+  // The process that holds the file's lock now, or 0 (none, or not known).
+  long lock_holder();
+
+ private:
+  void open_file();
+  // Waits for the lock: kRead once it is held, or why not.
+  Taken wait_for_lock();
+  // Lets go of the lock of a file that is not used; `reason` becomes the error.
+  Taken refuse(std::string reason);
+  bool failed_to_write(int error_number);
+
+  std::string path_;
+  std::optional<std::chrono::milliseconds> lock_bound_;
+  int fd_ = -1;
+  bool writable_ = false;
+  bool read_as_display_ = false;  // locked, and the file is a display file or empty
+  int open_errno_ = 0;
+  bool file_has_layout_ = false;  // both copies' places exist in the file
+  unsigned long long sequence_ = 0;
+  int newest_copy_ = -1;
+  std::string error_;
+};
+
+// Encodes and decodes one copy; exposed for the tests and the companion.
+inline constexpr std::size_t kDisplayCopyBytes = 4096;
+inline constexpr std::size_t kDisplayFileBytes = 2 * kDisplayCopyBytes;
+void encode_display_copy(const DisplayState& state, unsigned long long sequence, unsigned char* out);
+bool decode_display_copy(const unsigned char* in, DisplayState& state, unsigned long long& sequence);
+
+}  // namespace korvel

@@ -1,0 +1,168 @@
+#include "machine/display_file.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace korvel {
+namespace {
+
+class DisplayFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/korvel-display-XXXXXX";
+    dir_ = mkdtemp(pattern);
+    path_ = dir_ + "/display";
+  }
+  void TearDown() override {
+    chmod(dir_.c_str(), 0700);
+    std::system(("rm -rf '" + dir_ + "'").c_str());
+  }
+  DisplayState read() const {
+    DisplayFile file(path_);
+    DisplayState state;
+    file.lock_and_read(state);
+    return state;
+  }
+  void save(const DisplayState& state) const {
+    DisplayFile file(path_);
+    DisplayState old;
+    file.lock_and_read(old);
+    ASSERT_TRUE(file.write_back(state)) << file.error();
+  }
+  std::string bytes() const {
+    std::ifstream in(path_, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+  void put_bytes(const std::string& b) const { std::ofstream(path_, std::ios::binary) << b; }
+
+  static DisplayState sample(std::uint8_t mark) {
+    DisplayState state = DisplayState::fresh();
+    state.video_cells[0] = mark;
+    state.cursor_column = 17;
+    state.cursor_row = 9;
+    state.cursor_start = 0x20;
+    state.break_check = false;
+    state.pending_key_count = 2;
+    state.pending_keys[0] = 'a';
+    state.pending_keys[1] = 0;
+    return state;
+  }
+
+  std::string dir_;
+  std::string path_;
+};
+
+TEST_F(DisplayFileTest, RoundTripsEveryField) {
+  save(sample('X'));
+  EXPECT_EQ(read(), sample('X'));
+  EXPECT_EQ(bytes().size(), kDisplayFileBytes);
+}
+
+TEST_F(DisplayFileTest, BadFilesReadAsAFreshDisplay) {
+  save(sample('X'));
+  const std::string good = bytes();
+  std::string corrupt = good;
+  corrupt[100] ^= 1;
+  corrupt[kDisplayCopyBytes + 100] ^= 1;
+  const std::string cases[] = {
+      "",                                  // empty
+      good.substr(0, 3000),                // truncated
+      good.substr(0, 8),                   // only the mark
+      good + "extra",                      // oversized
+      corrupt,                             // both copies damaged
+  };
+  for (const std::string& content : cases) {
+    put_bytes(content);
+    EXPECT_EQ(read(), DisplayState::fresh()) << content.size();
+    save(sample('Y'));
+    EXPECT_EQ(read(), sample('Y')) << content.size() << ": written as a display again";
+  }
+  unlink(path_.c_str());
+  EXPECT_EQ(read(), DisplayState::fresh());
+}
+
+TEST_F(DisplayFileTest, AFileThatIsNotADisplayIsRefusedAndLeftAlone) {
+  std::string numbers;
+  for (int i = 1; i <= 2000; ++i) numbers += std::to_string(i) + "\n";
+  std::string marked_late = std::string(kDisplayFileBytes, '\0');
+  marked_late.replace(100, 8, "KRVLDSP1");
+  const std::string cases[] = {numbers, std::string(kDisplayFileBytes, 'x'), "x", marked_late};
+  for (const std::string& content : cases) {
+    put_bytes(content);
+    DisplayFile file(path_);
+    DisplayState state = sample('Z');
+    EXPECT_EQ(file.lock_and_read(state), DisplayFile::Taken::kRefused) << content.size();
+    EXPECT_EQ(state, sample('Z')) << "nothing read";
+    EXPECT_NE(file.error().find(path_ + " is not a display file"), std::string::npos) << file.error();
+    EXPECT_FALSE(file.write_back(sample('A')));
+    EXPECT_EQ(bytes(), content) << "left as it was";
+  }
+  mkfifo((path_ + ".fifo").c_str(), 0600);
+  DisplayFile fifo(path_ + ".fifo");
+  DisplayState state;
+  EXPECT_EQ(fifo.lock_and_read(state), DisplayFile::Taken::kRefused) << "not a regular file";
+}
+
+TEST_F(DisplayFileTest, AWriteInterruptedHalfwayLeavesTheOldState) {
+  save(sample('A'));
+  save(sample('B'));
+  // The next write-back goes over the older copy (A's); a write cut off halfway
+  // through it leaves B, the last complete state.
+  std::string damaged = bytes();
+  DisplayState a;
+  unsigned long long seq_first = 0, seq_second = 0;
+  DisplayState scratch;
+  ASSERT_TRUE(decode_display_copy(reinterpret_cast<const unsigned char*>(damaged.data()), a, seq_first));
+  ASSERT_TRUE(decode_display_copy(reinterpret_cast<const unsigned char*>(damaged.data()) + kDisplayCopyBytes, scratch,
+                                  seq_second));
+  const std::size_t older = seq_first < seq_second ? 0 : kDisplayCopyBytes;
+  for (std::size_t i = older + 2000; i < older + kDisplayCopyBytes; ++i) damaged[i] = 0;
+  put_bytes(damaged);
+  EXPECT_EQ(read(), sample('B'));
+  // And the next complete write wins again.
+  save(sample('C'));
+  EXPECT_EQ(read(), sample('C'));
+}
+
+TEST_F(DisplayFileTest, ImplausibleFieldsAreRefused) {
+  DisplayState bad = sample('X');
+  bad.cursor_column = 81;
+  unsigned char copy[kDisplayCopyBytes];
+  encode_display_copy(bad, 1, copy);
+  DisplayState out;
+  unsigned long long seq;
+  EXPECT_FALSE(decode_display_copy(copy, out, seq));
+}
+
+TEST_F(DisplayFileTest, UnwritableFileFailsAndKeepsThePreviousDisplay) {
+  if (geteuid() == 0) {
+    // Root writes through permissions; use a directory where the file cannot be
+    // created at all.
+    DisplayFile file("/proc/korvel-cannot-exist/display");
+    DisplayState state;
+    file.lock_and_read(state);
+    EXPECT_FALSE(file.write_back(state));
+    EXPECT_NE(file.error().find("/proc/korvel-cannot-exist/display"), std::string::npos);
+    return;
+  }
+  save(sample('A'));
+  chmod(path_.c_str(), 0400);
+  DisplayFile file(path_);
+  DisplayState state;
+  file.lock_and_read(state);
+  EXPECT_EQ(state, sample('A'));
+  EXPECT_FALSE(file.write_back(sample('B')));
+  EXPECT_NE(file.error().find(path_), std::string::npos);
+  EXPECT_EQ(read(), sample('A'));
+}
+
+}  // namespace
+}  // namespace korvel

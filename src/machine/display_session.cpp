@@ -1,0 +1,172 @@
+// Holding the display during a call; see display_session.h.
+#include "machine/display_session.h"
+
+#include <algorithm>
+
+#include "terminal/keyboard.h"
+#include "machine/session_client.h"
+#include "terminal/terminal.h"
+
+namespace korvel {
+
+void DisplaySession::attach(Terminal* terminal, Keyboard* keyboard, PaintStyle style) {
+  terminal_ = terminal;
+  keyboard_ = keyboard;
+  painter_.set_style(style);
+}
+
+bool DisplaySession::paints() const { return !in_session_ && terminal_ != nullptr && terminal_->paints(); }
+
+bool DisplaySession::begin() {
+  if (session_ && terminal_ != nullptr) pass_barrier();
+  const DisplayFile::Taken taken = file_.lock_and_read(display_.state());
+  if (taken == DisplayFile::Taken::kRefused) error_ = file_.error();
+  if (taken != DisplayFile::Taken::kRead) {
+    // Nothing was read or will be written: the session goes on with its display,
+    // and the terminal is left as it was found.
+    mark_release();
+    if (terminal_ != nullptr) terminal_->put_back_modes();
+    return false;
+  }
+  held_ = true;
+  if (terminal_ != nullptr) terminal_->take_modes(display_.state().break_check);
+  if (in_session_) return true;
+  // The terminal shows the display as the last call left it.
+  painter_.assume_shown(display_.state());
+  return true;
+}
+
+bool DisplaySession::would_ask_for_cursor() const { return paints() && !display_.state().terminal_silent; }
+
+void DisplaySession::cursor_read() {
+  if (cursor_ours_) return;
+  cursor_ours_ = true;
+  take_cursor_from_terminal();
+}
+
+// Text written between two calls (a shell's echo) moved the terminal's cursor: the
+// display's cursor goes where the terminal's is, when that is on the 80x25 screen.
+// A terminal that does not answer is remembered, and not asked again.
+void DisplaySession::take_cursor_from_terminal() {
+  DisplayState& state = display_.state();
+  if (!paints() || state.terminal_silent) return;
+  int column = 0, row = 0;
+  std::string typed;
+  const Terminal::CursorReport report = terminal_->report_cursor(column, row, typed, kCursorReportBoundMs);
+  if (keyboard_ != nullptr) keyboard_->add_typed(typed);
+  if (report == Terminal::CursorReport::kNoAnswer) {
+    state.terminal_silent = true;
+    if (keyboard_ != nullptr) keyboard_->expect_late_cursor_report();
+  }
+  if (report != Terminal::CursorReport::kAnswered) return;
+  painter_.assume_cursor(column, row);
+  // Still where the painter put it for a cursor beyond a small terminal's edge:
+  // the display's cursor stays where it is.
+  int columns, rows;
+  terminal_->size(columns, rows);
+  if (terminal_cursor_cell(state, columns, rows) == CursorCell{column, row}) return;
+  display_.go_to(column, row);
+}
+
+void DisplaySession::pass_barrier() {
+  in_session_ = pass_session_barrier(*terminal_, *session_);
+  if (!in_session_) session_.reset();
+}
+
+// Written once the display file has been written back and let go: the session
+// then takes the display back into its emulator.
+void DisplaySession::mark_release() {
+  if (in_session_) mark_session_release(*terminal_, *session_);
+}
+
+void DisplaySession::show() {
+  if (!paints()) {
+    // A terminal that is not painted on still rings its bell; inside a session the
+    // bell reaches the session's emulator like any program's.
+    if (terminal_ != nullptr && display_.bells_since_paint() > 0 && terminal_->may_write()) {
+      const int bells = std::min(display_.bells_since_paint(), kMaxBellsPerPaint);
+      terminal_->write_all(std::string(static_cast<std::size_t>(bells), '\a'));
+    }
+    display_.forget_paint_events();
+    return;
+  }
+  // After a stop the shell has written on the terminal: everything is sent again.
+  if (terminal_take_continued()) painter_.forget_shown();
+  int columns, rows;
+  terminal_->size(columns, rows);
+  std::string bytes;
+  painter_.paint(display_, columns, rows, bytes, cursor_ours_);
+  if (!bytes.empty()) terminal_->write_all(bytes);
+}
+
+void DisplaySession::write_back_and_unlock() {
+  if (!file_.write_back(display_.state()) && error_.empty()) error_ = file_.error();
+  file_.unlock();
+  held_ = false;
+  mark_release();
+}
+
+void DisplaySession::release() {
+  if (!held_) return;
+  show();
+  write_back_and_unlock();
+}
+
+void DisplaySession::reacquire() {
+  if (held_) return;
+  // Inside a session, what was written meanwhile (a child's output) is taken into
+  // the display first. A session that no longer answers makes the rest of the
+  // call an ordinary one.
+  if (in_session_) pass_barrier();
+  // What another call did to the display meanwhile is read afresh; so are the keys
+  // it left, which this call then reads first. That call painted its changes, so
+  // the terminal shows the display as read.
+  // After a failed write-back the file is stale: the display in memory is kept.
+  // When an end signal cuts the wait for the lock short, the display is not held
+  // again: the call ends without writing anything back.
+  DisplayState stale;
+  const DisplayFile::Taken taken = file_.lock_and_read(error_.empty() ? display_.state() : stale);
+  if (taken == DisplayFile::Taken::kRefused && error_.empty()) error_ = file_.error();
+  if (taken != DisplayFile::Taken::kRead) {
+    mark_release();
+    return;
+  }
+  if (error_.empty()) painter_.assume_shown(display_.state());
+  held_ = true;
+}
+
+void DisplaySession::set_interrupt_keys(bool on) {
+  if (terminal_ != nullptr) terminal_->set_interrupt_keys(on);
+}
+
+void DisplaySession::before_child() {
+  // Keys read but not taken are the child's to read, as they were in the PC's buffer.
+  if (keyboard_ != nullptr) keyboard_->save_unread(display_);
+  release();
+  if (terminal_ != nullptr) terminal_->put_back_modes();
+}
+
+void DisplaySession::after_child() {
+  reacquire();
+  if (terminal_ == nullptr) return;
+  terminal_->take_modes(display_.state().break_check);
+  // Inside a session the child's output went into the display, its cursor included.
+  if (in_session_) return;
+  // The child moved the terminal's cursor and may have shown or hidden it; what it
+  // wrote stays where the program does not write over it. The next command that
+  // reads the cursor asks the terminal where it is now.
+  painter_.forget_cursor_visibility();
+  cursor_ours_ = false;
+}
+
+bool DisplaySession::finish() {
+  if (held_) {
+    if (keyboard_ != nullptr) keyboard_->save_unread(display_);
+    show();
+    write_back_and_unlock();
+  }
+  if (terminal_ != nullptr) terminal_->put_back_modes();
+  return error_.empty();
+}
+
+}  // namespace korvel

@@ -1,0 +1,88 @@
+// The display as the program holds it during one call: read from the display file
+// under its lock at the start, let go around waits and child programs, and written
+// back on every way the call ends. With a terminal it also owns what the terminal
+// does in the call: the program's modes, the cursor taken from the terminal when a
+// command needs to know where it is, and the painter that shows the display after
+// every change that must be seen. Inside
+// a session of korvel-session the session shows the display instead: the call
+// marks where it takes the display and where it lets go, and paints nothing.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "display/display.h"
+#include "machine/display_file.h"
+#include "display/display_host.h"
+#include "terminal/painter.h"
+#include "machine/session_protocol.h"
+
+namespace korvel {
+
+class Keyboard;
+class Terminal;
+
+// How long a terminal has to answer where its cursor is.
+inline constexpr int kCursorReportBoundMs = 200;
+
+class DisplaySession : public DisplayHost {
+ public:
+  DisplaySession(DisplayFile& file, Display& display) : file_(file), display_(display), painter_(PaintStyle{}) {}
+
+  // The terminal and the keyboard of the call; either may be null. Before `begin`.
+  void attach(Terminal* terminal, Keyboard* keyboard, PaintStyle style);
+  // The session the call seems to run in (see session_client.h). Before `begin`.
+  void attach_session(const SessionIdentity& session) { session_ = session; }
+  // The session answered: the call works inside it.
+  bool in_session() const { return in_session_; }
+
+  // Takes the lock and reads the display; on a terminal in the foreground, takes
+  // the program's modes. False when
+  // the display was not taken: the file holds something else or cannot be read
+  // (`error()` says so), or an end signal came while the lock was awaited.
+  bool begin();
+  void show() override;
+  void release() override;
+  void reacquire() override;
+  void set_interrupt_keys(bool on) override;
+  void before_child() override;
+  void after_child() override;
+  // The first use of the cursor's position while the display's cursor is not known
+  // to be the terminal's asks the terminal where its cursor is; once a command has
+  // placed the cursor, the terminal is asked nothing.
+  void cursor_read() override;
+  void cursor_placed() override { cursor_ours_ = true; }
+  // A cursor report would be asked for: the display is painted on a terminal that
+  // has not been found silent. The call then decides whether to ask at all.
+  bool would_ask_for_cursor() const;
+  // Keeps the keys not taken, shows the display, writes it back, lets go and puts
+  // the terminal's modes back. False, with `error()` set, when the display could
+  // not be written back.
+  bool finish();
+
+  const std::string& error() const { return error_; }
+
+ private:
+  bool paints() const;
+  void write_back_and_unlock();
+  void take_cursor_from_terminal();
+  // Marks the barrier and waits for the session's answer; without one in time the
+  // call goes on as an ordinary call.
+  void pass_barrier();
+  void mark_release();
+
+  DisplayFile& file_;
+  Display& display_;
+  Terminal* terminal_ = nullptr;
+  Keyboard* keyboard_ = nullptr;
+  Painter painter_;
+  bool held_ = false;
+  std::optional<SessionIdentity> session_;
+  bool in_session_ = false;
+  // The display's cursor is where the terminal's cursor is to be: asked for, or
+  // placed by a command. Until then painting leaves the terminal's cursor where it is.
+  bool cursor_ours_ = false;
+  std::string error_;
+};
+
+}  // namespace korvel

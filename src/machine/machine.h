@@ -1,0 +1,41 @@
+// The POSIX machine that stands in for the PC during one call: the controlling
+// terminal, the display read from its file, the keyboard, and the session that
+// holds the display and shows it on the terminal.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "display/display.h"
+#include "machine/display_file.h"
+#include "machine/display_session.h"
+#include "terminal/keyboard.h"
+#include "terminal/terminal.h"
+
+namespace korvel {
+
+class Machine {
+ public:
+  Machine();
+  Machine(const Machine&) = delete;
+  Machine& operator=(const Machine&) = delete;
+
+  // Finds the display file and takes the display from it (waiting for its lock).
+  // False, with `error` set, when the display's directory or file cannot be used;
+  // false with `error` empty when an end signal came while the lock was awaited.
+  bool start(std::string& error);
+
+  Display& display() { return display_; }
+  Keyboard& keyboard() { return keyboard_; }
+  DisplaySession& session() { return *session_; }
+
+ private:
+  int tty_fd_;
+  Display display_;
+  Terminal terminal_;
+  Keyboard keyboard_;
+  std::unique_ptr<DisplayFile> file_;
+  std::unique_ptr<DisplaySession> session_;
+};
+
+}  // namespace korvel

@@ -1,0 +1,82 @@
+// A program's side of the session protocol; see session_client.h.
+#include "machine/session_client.h"
+
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include "machine/session_answers.h"
+#include "system/signals.h"
+#include "terminal/terminal.h"
+
+namespace korvel {
+namespace {
+
+bool process_exists(long pid) { return kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM; }
+
+// The session is still running the command it started: the leader of the
+// terminal's session is its child. Read from /proc; where there is none, a
+// session that is slow to answer is not waited for.
+bool session_running(const SessionIdentity& session) {
+  if (!process_exists(session.pid)) return false;
+  const std::string path = "/proc/" + std::to_string(session.terminal_session) + "/stat";
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  char text[512];
+  const ssize_t n = read(fd, text, sizeof text - 1);
+  close(fd);
+  if (n <= 0) return false;
+  text[n] = '\0';
+  // "PID (NAME) STATE PARENT ...": the name may hold anything, so the fields are
+  // read from after its last ')'.
+  const char* name_end = std::strrchr(text, ')');
+  if (name_end == nullptr || name_end[1] != ' ' || name_end[2] == '\0' || name_end[3] != ' ') return false;
+  char* parsed_end = nullptr;
+  const long parent = std::strtol(name_end + 4, &parsed_end, 10);
+  return parsed_end != name_end + 4 && parent == session.pid;
+}
+
+}  // namespace
+
+bool find_session(int tty_fd, const std::string& display_path, SessionIdentity& identity) {
+  const char* value = std::getenv(kSessionVariable);
+  if (value == nullptr || tty_fd < 0) return false;
+  SessionIdentity named;
+  if (!parse_session_identity(value, named)) return false;
+  if (tcgetsid(tty_fd) != static_cast<pid_t>(named.terminal_session)) return false;
+  struct stat display {};
+  if (stat(display_path.c_str(), &display) != 0 ||
+      static_cast<unsigned long long>(display.st_ino) != named.display_inode) {
+    return false;
+  }
+  if (!process_exists(named.pid)) return false;
+  identity = named;
+  return true;
+}
+
+bool pass_session_barrier(const Terminal& terminal, const SessionIdentity& session) {
+  if (!terminal.may_write()) return false;
+  SessionAnswers board;
+  SessionMark mark{SessionMarkKind::kBarrier, getpid(), 0, 0, session.token};
+  if (!board.open(session.answer_board) || !board.claim(mark.pid, mark.slot, mark.ticket)) return false;
+  bool answered = terminal.write_all(format_session_mark(mark)) &&
+                  board.await(mark.slot, mark.ticket, kSessionReplyBoundMs);
+  for (int waited = kSessionReplyBoundMs;
+       !answered && waited < kBusySessionBoundMs && pending_signal() == 0 && session_running(session);
+       waited += kSessionReplyBoundMs) {
+    answered = board.await(mark.slot, mark.ticket, kSessionReplyBoundMs);
+  }
+  board.free(mark.slot);
+  return answered;
+}
+
+void mark_session_release(const Terminal& terminal, const SessionIdentity& session) {
+  terminal.write_all(format_session_mark(SessionMark{SessionMarkKind::kRelease, getpid(), 0, 0, session.token}));
+}
+
+}  // namespace korvel

@@ -1,0 +1,116 @@
+// Reading and decoding keys; see keyboard.h.
+#include "terminal/keyboard.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <unistd.h>
+
+#include "terminal/key_decoder.h"
+#include "system/signals.h"
+
+namespace korvel {
+
+Keyboard::Keyboard(int fd) : fd_(fd), terminal_(fd >= 0 && isatty(fd) == 1) {}
+
+bool Keyboard::take_pending(Display& display, int& code) {
+  DisplayState& state = display.state();
+  if (state.pending_key_count == 0) return false;
+  code = state.pending_keys[0];
+  for (std::size_t i = 1; i < state.pending_key_count; ++i) state.pending_keys[i - 1] = state.pending_keys[i];
+  --state.pending_key_count;
+  return true;
+}
+
+bool Keyboard::fill(int timeout_ms) {
+  if (fd_ < 0) ended_ = true;
+  if (ended_) return false;
+  if (poll_until_signalled(fd_, timeout_ms) <= 0) return false;
+  char buffer[256];
+  ssize_t n;
+  do {
+    n = read(fd_, buffer, sizeof buffer);
+  } while (n < 0 && errno == EINTR && pending_signal() == 0);
+  if (n <= 0) {
+    if (n == 0 || (errno != EINTR && errno != EAGAIN)) ended_ = true;
+    return false;
+  }
+  stream_.append(std::string_view(buffer, static_cast<std::size_t>(n)));
+  return true;
+}
+
+void Keyboard::decode(bool wait) {
+  while (!stream_.empty()) {
+    if (late_report_ && stream_.take_cursor_report()) {
+      late_report_ = false;
+      continue;
+    }
+    DecodedKey k;
+    if (!stream_.next(ended_, k)) {
+      // The rest of the key comes within the bound on a terminal, at once on a pipe.
+      if (wait && fill(terminal_ ? kEscapeBoundMs : 0)) continue;
+      if (!wait && !ended_ && pending_signal() == 0) return;
+      stream_.next(true, k);
+    }
+    for (int i = 0; i < k.code_count; ++i) codes_.push_back(k.codes[i]);
+  }
+}
+
+bool Keyboard::key_pressed(Display& display) {
+  if (display.state().pending_key_count > 0 || !codes_.empty()) return true;
+  fill(0);
+  decode(true);
+  return !codes_.empty();
+}
+
+int Keyboard::read_key(Display& display) {
+  if (!wait_for_key(display, -1)) return -1;
+  int code;
+  if (take_pending(display, code)) return code;
+  code = codes_.front();
+  codes_.pop_front();
+  return code;
+}
+
+bool Keyboard::wait_for_key(Display& display, int timeout_ms) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+  bool last_look = false;
+  for (;;) {
+    if (display.state().pending_key_count > 0 || !codes_.empty()) return true;
+    decode(true);
+    if (!codes_.empty()) return true;
+    if (ended_ || pending_signal() != 0 || last_look) return false;
+    int wait = -1;
+    if (timeout_ms >= 0) {
+      // Once the time is up, what has arrived by then is still looked at.
+      const auto left = std::chrono::ceil<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+      wait = static_cast<int>(std::max<long long>(0, left.count()));
+      last_look = wait == 0;
+    }
+    fill(wait);
+  }
+}
+
+void Keyboard::save_unread(Display& display) {
+  decode(false);
+  if (!stream_.empty()) {
+    // What is left is a key cut off at the end of the call: taken as it stands.
+    const bool was_ended = ended_;
+    ended_ = true;
+    decode(false);
+    ended_ = was_ended;
+  }
+  DisplayState& state = display.state();
+  while (!codes_.empty() && state.pending_key_count < kMaxPendingKeys) {
+    // An extended key goes in whole or not at all.
+    if (codes_.front() == 0 && (codes_.size() < 2 || state.pending_key_count + 2u > kMaxPendingKeys)) break;
+    const int take = codes_.front() == 0 ? 2 : 1;
+    for (int i = 0; i < take; ++i) {
+      state.pending_keys[state.pending_key_count++] = codes_.front();
+      codes_.pop_front();
+    }
+  }
+  codes_.clear();
+}
+
+}  // namespace korvel

@@ -1,0 +1,60 @@
+// The keyboard: keys as the PC delivers them, read from the controlling terminal or,
+// without one, from standard input. Keys typed earlier and kept in the display come
+// first. At the end of the input no key will ever come. The bytes are decoded by
+// the key decoder; a lone Escape is told from the start of a sequence by a short
+// bound on a terminal, and by whether more follows at once on a pipe.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <string_view>
+
+#include "display/display.h"
+#include "terminal/key_stream.h"
+
+namespace korvel {
+
+// How long the bytes of one key may take to arrive on a terminal.
+inline constexpr int kEscapeBoundMs = 40;
+
+class Keyboard {
+ public:
+  // `fd` is where keys come from, or -1 when none ever will.
+  explicit Keyboard(int fd);
+
+  // Answers at once (a key begun with Escape may take the escape bound to finish).
+  bool key_pressed(Display& display);
+  // Sleeps until a key comes; -1 when the input has ended or a signal asked the
+  // program to end.
+  int read_key(Display& display);
+  // Sleeps until a key is there to read, for at most `timeout_ms` (-1: no bound);
+  // false when none came in that time, the input ended or a signal came.
+  bool wait_for_key(Display& display, int timeout_ms);
+
+  // Bytes typed before the first read (they arrived around a cursor report).
+  void add_typed(std::string_view bytes) { stream_.append(bytes); }
+  // A cursor report was asked for and not answered in time: if the answer comes
+  // late it is dropped, not read as a key.
+  void expect_late_cursor_report() { late_report_ = true; }
+  // Puts the keys read but not taken back into the display's pending keys, after
+  // those still there, so that the next read (of this or a later call) has them.
+  void save_unread(Display& display);
+
+ private:
+  // Reads what has arrived, waiting up to `timeout_ms` (-1: until something comes).
+  // False when nothing came.
+  bool fill(int timeout_ms);
+  // Decodes every key that the bytes read so far hold; `wait` allows waiting the
+  // escape bound for the rest of a key.
+  void decode(bool wait);
+  bool take_pending(Display& display, int& code);
+
+  int fd_;
+  bool terminal_;
+  bool ended_ = false;
+  bool late_report_ = false;
+  KeyStream stream_;             // read, not yet decoded
+  std::deque<std::uint8_t> codes_;  // decoded, not yet taken
+};
+
+}  // namespace korvel
