@@ -140,6 +140,7 @@ korvel \|\*  \?
 korvel I ex|example.krv
 korvel i ''|example.krv other.krv
 korvel \? HA|HALT
+korvel ? HA|HALT
 korvel '?' sc|sc1 sc2 sc3
 korvel \? I|I
 korvel XY(1,1) W|
