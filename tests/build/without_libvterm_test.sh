@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Configuring without libvterm, as on a machine that has only what scripts/demo
-# installs: korvel and korvel-screen are still built and installed, korvel-session
-# is left out with one notice, and asking for the tests fails with a clear
-# message. pkg-config is given every library of this machine but libvterm.
+# installs: korvel, korvel-screen and korvel-read are still built and installed,
+# korvel-session is left out with one notice, and asking for the tests fails with
+# a clear message. pkg-config is given every library of this machine but libvterm.
 #   without_libvterm_test.sh SOURCE_DIR
 set -euo pipefail
 source_dir=$(cd "$1" && pwd)
@@ -30,7 +30,7 @@ else
   notices=$(grep -c 'libvterm not found: korvel-session is not built' <<<"$output" || true)
   [[ "$notices" == 1 ]] || fail "expected one notice that korvel-session is left out, got $notices: $output"
   targets=$(cd "$work/build" && ninja -t targets all | sed 's/:.*//')
-  for program in korvel korvel-screen; do
+  for program in korvel korvel-screen korvel-read; do
     grep -qx "$program" <<<"$targets" || fail "$program is not built"
     grep -q "/$program\"" "$work/build/cmake_install.cmake" || fail "$program is not installed"
   done
@@ -44,4 +44,4 @@ else
 fi
 
 ((failures == 0)) || { echo "$failures failures" >&2; exit 1; }
-echo "configured without libvterm: korvel and korvel-screen, no korvel-session"
+echo "configured without libvterm: korvel, korvel-screen and korvel-read, no korvel-session"
