@@ -5,7 +5,7 @@ namespace korvel {
 namespace {
 
 constexpr const char* kUsage =
-    "usage: korvel KEYWORD[(NUMBERS)] [TEXT...]  run one command\n"
+    "usage: korvel KEYWORD[(ARGUMENTS)] [TEXT...]  run one command\n"
     "       korvel I [FILE]       a file of commands, one a line (or standard input)\n"
     "       korvel '*'            the list of all functions\n"
     "       korvel '?' [KEYWORD]  the command format, or one command's help screen\n"
@@ -21,7 +21,8 @@ constexpr const char* kUsage =
     "\n"
     "The display is the file named by KORVEL_SCREEN, else the terminal session's\n"
     "own; korvel-screen reset starts it afresh. Outside korvel-session it knows only\n"
-    "what korvel drew. See korvel(1), korvel-screen(1), korvel-session(1).\n";
+    "what korvel drew. korvel-read asks on it for a key, a line or a menu choice.\n"
+    "See korvel(1), korvel-read(1), korvel-screen(1), korvel-session(1).\n";
 
 }  // namespace
 

@@ -72,6 +72,11 @@ echo "== the unpacked programs on a display"
 bin="$root/usr/bin"
 export KORVEL_SCREEN="$work/display" TERM=dumb
 unset KORVEL_SOUND DISPLAY
+# korvel's usage points to every manual page the package holds.
+for page in "$root"/usr/share/man/man1/*.1.gz; do
+  name=${page##*/}
+  [[ "$("$bin/korvel" --help)" == *"${name%.1.gz}(1)"* ]] || fail "korvel --help does not name ${name%.gz}"
+done
 "$bin/korvel" 'CL(1)' </dev/null
 "$bin/korvel" 'WRC(10,5,01,15)' Hello from the package </dev/null
 printf 'BX(1,1,80,3,01,14,2)\nWC(1,2,01,15) Title\n' >"$work/script.krv"
