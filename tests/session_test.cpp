@@ -255,6 +255,28 @@ TEST_F(Session, SurvivesHostileStreams) {
   }
 }
 
+// A program that floods status queries without reading its terminal, and reads
+// it only afterwards: what waits for it there (the session's answers, which it
+// would otherwise keep without end) stays within a bound.
+TEST_F(Session, UnreadAnswersAreBounded) {
+  write_file("flood.sh",
+             "printf 'flooding $ '\n"
+             "stty raw -echo\n"
+             "yes \"$(printf '\\033[5n')\" | head -c 4000000\n"
+             "stty sane -echo -icanon min 0 time 10\n"
+             "cat > answers\n"
+             "wc -c < answers > count\n"
+             "printf 'read $ '\n"
+             "exec sleep 60\n");
+  start("", 80, 25, "korvel-session sh flood.sh");
+  std::string count;
+  for (int waits = 0; waits < 8 && (count = read_file("count")).empty(); ++waits) wait_for_file("count");
+  ASSERT_FALSE(count.empty());
+  // Answers did reach it; all of them would be 3.2 MB.
+  EXPECT_GT(std::stol(count), 0);
+  EXPECT_LT(std::stol(count), 1024 * 1024);
+}
+
 TEST_F(Session, CallsInsideNeverAskTheOuterTerminal) {
   // script(1) records every byte the session writes on the outer terminal; the
   // shell it runs the session with forgets the prompt.

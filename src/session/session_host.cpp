@@ -22,6 +22,11 @@ constexpr auto kHolderCheckInterval = std::chrono::milliseconds(250);
 // How long the inside has after a hangup before it is killed.
 constexpr auto kHangupGrace = std::chrono::seconds(2);
 constexpr std::size_t kOutputChunk = 64 * 1024;
+// Bytes for the inside that it has not read yet. Beyond this the outer terminal is
+// not read (typed keys wait there, none lost), and the emulator's answers to the
+// inside's own queries are dropped: an inside that floods queries and never reads
+// its terminal would otherwise grow them without end.
+constexpr std::size_t kMostUnreadKeys = 256 * 1024;
 // Output kept while a call holds the display. The output is always read on (the
 // call itself may be waiting to write its release behind it); beyond this much the
 // hold is given up and the output shown as it comes.
@@ -101,7 +106,8 @@ int SessionHost::run() {
     int outer_at = -1, inside_at = -1;
     if (outer_open_) {
       outer_at = static_cast<int>(count);
-      fds[count++] = pollfd{outer_.fd(), POLLIN, 0};
+      // A hangup is still seen while nothing is read.
+      fds[count++] = pollfd{outer_.fd(), static_cast<short>(keys_.size() < kMostUnreadKeys ? POLLIN : 0), 0};
     }
     short inside_events = 0;
     if (output_open_) inside_events |= POLLIN;
@@ -229,7 +235,7 @@ void SessionHost::pass_keys_in(bool complete) {
     }
     pass_key_in(key);
   }
-  answer_emulator();
+  answer_emulator(true);
 }
 
 void SessionHost::pass_key_in(const DecodedKey& key) {
@@ -325,10 +331,12 @@ void SessionHost::drain_output() {
   scanner_.flush(*this);
 }
 
-void SessionHost::answer_emulator() {
+// What the emulator has for the inside: the keys typed (`typed`), else its answers
+// to the inside's queries, which an inside that leaves too much unread loses.
+void SessionHost::answer_emulator(bool typed) {
   std::string& answers = emulator_.answers();
   if (answers.empty()) return;
-  keys_ += answers;
+  if (typed || keys_.size() < kMostUnreadKeys) keys_ += answers;
   answers.clear();
   write_keys();
 }

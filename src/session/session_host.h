@@ -60,7 +60,7 @@ class SessionHost : private MarkScanner::Sink {
   void write_keys();
   bool read_output();
   void drain_output();
-  void answer_emulator();
+  void answer_emulator(bool typed = false);
   void check_holders();
   void take_display_back();
   bool holding_output();
