@@ -393,7 +393,9 @@ void SessionHost::mark(std::string_view whole, std::string_view body) {
     if (first && take_back_pending_) take_display_back();
     if (first && file_dirty_) write_display_file();
     if (!answers_.answer(mark.slot, mark.pid, mark.ticket)) return;
-    holders_.push_back(mark.pid);
+    // A process holds the display once however many barriers it marks, so that a
+    // flood of them does not grow the holders to be looked at without end.
+    if (std::find(holders_.begin(), holders_.end(), mark.pid) == holders_.end()) holders_.push_back(mark.pid);
     last_answer_ = Clock::now();
     hold_until_ = last_answer_ + kMaxHold;
     if (first) next_holder_check_ = Clock::now() + kHolderCheckInterval;
