@@ -73,7 +73,9 @@ bool SessionAnswers::create(const std::string& path, std::string& error) {
 }
 
 bool SessionAnswers::open(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
+  // The path comes from the environment: whatever it names is opened without
+  // becoming the terminal or waiting on it, and kept only if it is a board.
+  const int fd = ::open(path.c_str(), O_RDWR | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return false;
   struct stat info {};
   if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != geteuid() ||
