@@ -181,8 +181,13 @@ TextString PcConsole::get_env(const TextString& name) {
   return TextString(system_text_to_cp437(value));
 }
 
+std::optional<ProgramLaunch> PcConsole::program_launch(const TextString& path, const TextString& tail,
+                                                       ProgramPath kind) {
+  return prepare_program(path, tail, kind, path == get_env("COMSPEC"));
+}
+
 void PcConsole::run_program(const TextString& path, const TextString& tail, ProgramPath kind) {
-  const std::optional<ProgramLaunch> launch = prepare_program(path, tail, kind, path == get_env("COMSPEC"));
+  const std::optional<ProgramLaunch> launch = program_launch(path, tail, kind);
   if (!launch) return;
   // The child gets the terminal as the system had it and may call korvel itself:
   // the display is written back and let go until it has ended.

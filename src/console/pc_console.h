@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "console/console.h"
@@ -68,6 +69,10 @@ class PcConsole : public Console {
 
   // The speaker behind sound_start and sound_stop; tests read the tones it sounded.
   Speaker& speaker() { return speaker_; }
+
+ protected:
+  // The program `run_program` would start, nullopt when it would pass it over.
+  std::optional<ProgramLaunch> program_launch(const TextString& path, const TextString& tail, ProgramPath kind);
 
  private:
   // Tells the host that the cursor's position is about to be used.

@@ -38,7 +38,10 @@ class TrialConsole final : public PcConsole {
   void delay_ms(std::uint16_t) override {}
   void sound_start(std::uint16_t) override {}
   void sound_stop() override {}
-  void run_program(const TextString&, const TextString&, ProgramPath) override { host_.before_child(); }
+  // A program that would not be found is passed over and places nothing.
+  void run_program(const TextString& path, const TextString& tail, ProgramPath kind) override {
+    if (program_launch(path, tail, kind)) host_.before_child();
+  }
   int file_create(const TextString&) override { return kNoFile; }
   int file_open_existing(const TextString&) override { return kNoFile; }
   int file_write_record(const std::array<std::uint8_t, kCellBytes>&) override { return kNoFile; }

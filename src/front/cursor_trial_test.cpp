@@ -41,6 +41,9 @@ TEST(CursorTrial, CommandLinesThatAskAndThatDoNot) {
       {"SDA(1,1,1,15)", CursorNeed::kPlaces},
       {"SC1", CursorNeed::kPlaces},
       {"DOS(ls)", CursorNeed::kPlaces},
+      {"CEX(/bin/true)", CursorNeed::kPlaces},
+      // A program that is not found is passed over: the text after it is at the cursor.
+      {"CEX(/nonexistent/program)", CursorNeed::kUntouched},
       // A failed parse writes its message at the cursor.
       {"XY(1)", CursorNeed::kReads},
       {"WRC(41,19,1) text", CursorNeed::kReads},
@@ -80,6 +83,7 @@ TEST(CursorTrial, ScriptsAreFollowedInARegularFile) {
       {"ECH\rWRC(1,1,1,15) x\r", CursorNeed::kReads},
       {"COFF\rWAI(1)\rSO\r", CursorNeed::kUntouched},
       {"HALT\rWR(x)\r", CursorNeed::kUntouched},
+      {"CEX(/nonexistent/program)\rWR(x)\r", CursorNeed::kReads},
   };
   char path[] = "/tmp/korvel-trial-XXXXXX";
   const int fd = mkstemp(path);
