@@ -24,6 +24,9 @@ TEST(TerminalCapabilities, FromTheTerminfoEntryElseBuiltIn) {
       {"tmux-of-the-future", kErasesOnly},
       {"screen.of-the-future", kErasesOnly},
       {"no-such-terminal", {}},
+      // A type is a name, never a file to read.
+      {"/lib/terminfo/x/xterm-256color", {}},
+      {"../../../../../../lib/terminfo/x/xterm-256color", {}},
       {"", {}},
   };
   for (const Case& c : cases) {
