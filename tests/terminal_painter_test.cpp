@@ -177,12 +177,11 @@ struct PainterCase {
   TerminalCapabilities capabilities = kXterm;
 };
 
-class PainterInEmulator : public ::testing::TestWithParam<PainterCase> {};
-
-TEST_P(PainterInEmulator, RandomDisplaysAndChangesShowExactly) {
-  const PainterCase p = GetParam();
+// Random displays painted and then changed at random, `seeds` times, each paint
+// read by libvterm and checked cell by cell.
+void paint_random_changes(const PainterCase& p, unsigned seeds, const std::string& name) {
   const PaintStyle style{p.colour, p.utf8, p.capabilities};
-  for (unsigned seed = 1; seed <= 6; ++seed) {
+  for (unsigned seed = 1; seed <= seeds; ++seed) {
     std::mt19937 random(seed);
     Emulator emulator(p.columns, p.rows);
     Display display;
@@ -191,7 +190,7 @@ TEST_P(PainterInEmulator, RandomDisplaysAndChangesShowExactly) {
     std::string bytes;
     painter.paint(display, p.columns, p.rows, bytes);
     emulator.feed(bytes);
-    expect_emulator_shows(emulator, display, style, "seed " + std::to_string(seed) + " first paint");
+    expect_emulator_shows(emulator, display, style, name + "seed " + std::to_string(seed) + " first paint");
 
     int bells = 0;
     for (int step = 0; step < 40; ++step) {
@@ -200,10 +199,31 @@ TEST_P(PainterInEmulator, RandomDisplaysAndChangesShowExactly) {
       bytes.clear();
       painter.paint(display, p.columns, p.rows, bytes);
       emulator.feed(bytes);
-      expect_emulator_shows(emulator, display, style, "seed " + std::to_string(seed) + " step " + std::to_string(step));
-      if (HasFailure()) return;
+      expect_emulator_shows(emulator, display, style,
+                            name + "seed " + std::to_string(seed) + " step " + std::to_string(step));
+      if (::testing::Test::HasFailure()) return;
     }
-    EXPECT_EQ(emulator.bells(), bells);
+    EXPECT_EQ(emulator.bells(), bells) << name;
+  }
+}
+
+class PainterInEmulator : public ::testing::TestWithParam<PainterCase> {};
+
+TEST_P(PainterInEmulator, RandomDisplaysAndChangesShowExactly) { paint_random_changes(GetParam(), 6, ""); }
+
+// Each erase and the repeat may be there or not whatever the others do: every one
+// of the 32 sets, in colour and without, on a screen-sized terminal and a shorter
+// one, shows the display exactly.
+TEST(PainterInEmulator, EveryCapabilitySetShowsExactly) {
+  for (unsigned bits = 0; bits < 32; ++bits) {
+    const TerminalCapabilities set{(bits & 1) != 0, (bits & 2) != 0, (bits & 4) != 0, (bits & 8) != 0,
+                                   (bits & 16) != 0};
+    const std::string name = "bce " + std::to_string(set.bce) + " ech " + std::to_string(set.ech) + " rep " +
+                             std::to_string(set.rep) + " el " + std::to_string(set.el) + " ed " +
+                             std::to_string(set.ed) + ", ";
+    paint_random_changes({80, 25, ColourMode::kAnsi16, true, set}, 2, name);
+    paint_random_changes({80, 24, ColourMode::kNone, true, set}, 1, name + "no colour, 24 rows, ");
+    if (::testing::Test::HasFailure()) return;
   }
 }
 
