@@ -1,3 +1,5 @@
+// The drawing operations on a display in memory: boxes and their border sets,
+// windows, shadows, and the messages of rejected ones.
 #include "console/drawing.h"
 
 #include <gtest/gtest.h>

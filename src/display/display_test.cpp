@@ -1,3 +1,5 @@
+// The display's own rules: the fresh display, writing, wrapping, scrolling, control
+// codes, and placing the cursor and cells.
 #include "display/display.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// The cursor trial on command lines and on script files: which calls must ask the
+// terminal where its cursor is, and which read nothing twice.
 #include "front/cursor_trial.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// The dispatcher: keywords taken from a command line, the keyword table's order,
+// and the ECHO and HALT commands.
 #include "front/dispatcher.h"
 
 #include <gtest/gtest.h>

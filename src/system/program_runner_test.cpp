@@ -1,3 +1,5 @@
+// Finding and starting child programs: paths as written or ignoring case, the .EXE
+// that CEX appends, the tail split into arguments.
 #include "system/program_runner.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// The capabilities read from this system's terminfo entries, and those built in
+// for a terminal type without one.
 #include "terminal/terminal_capabilities.h"
 
 #include <gtest/gtest.h>
