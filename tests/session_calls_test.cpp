@@ -44,18 +44,22 @@ TEST_F(SessionCalls, KeysTypedDuringCallsReachTheNextRead) {
   EXPECT_EQ(display().pending_key_count, 0);
 }
 
+// Typed inside: a live process that claims a slot on the session's answer board
+// (its first) and holds the display's lock for `seconds` (job %1), and a barrier
+// mark in its name.
+std::string forged_hold(const std::string& seconds) {
+  return "board=${KORVEL_SESSION#*:*:*:*:}; token=${KORVEL_SESSION#*:*:*:}; token=${token%%:*}; "
+         "flock \"$KORVEL_SCREEN\" sleep " + seconds + " & pid=$!; sleep 0.3; "
+         "printf \"$(printf '\\\\%03o' $((pid & 255)) $((pid >> 8 & 255)) $((pid >> 16 & 255)) $((pid >> 24)))\" | "
+         "dd of=\"$board\" bs=1 seek=64 conv=notrunc status=none; "
+         "printf '\\033Pkorvel;barrier;%s;0;7;%s\\033\\\\' $pid $token; ";
+}
+
 TEST_F(SessionCalls, AForgedBarrierLetsOutputThroughWithinASecond) {
   start();
-  // A live process that claims a slot on the session's answer board (its first)
-  // and holds the display's lock, and a barrier mark in its name: the session
-  // holds the output back for at most a second. A mark for a slot its writer does
-  // not hold is no hold at all.
-  const std::string forge =
-      "board=${KORVEL_SESSION#*:*:*:*:}; token=${KORVEL_SESSION#*:*:*:}; token=${token%%:*}; "
-      "flock \"$KORVEL_SCREEN\" sleep 30 & pid=$!; sleep 0.3; "
-      "printf \"$(printf '\\\\%03o' $((pid & 255)) $((pid >> 8 & 255)) $((pid >> 16 & 255)) $((pid >> 24)))\" | "
-      "dd of=\"$board\" bs=1 seek=64 conv=notrunc status=none; "
-      "printf '\\033Pkorvel;barrier;%s;0;7;%s\\033\\\\' $pid $token; ";
+  // The session holds the output back for at most a second. A mark for a slot its
+  // writer does not hold is no hold at all.
+  const std::string forge = forged_hold("30");
   type("clear; " + forge + "echo after-forged-''hold");
   const auto typed = std::chrono::steady_clock::now();
   ASSERT_TRUE(pane_shows("after-forged-hold"));
@@ -68,6 +72,17 @@ TEST_F(SessionCalls, AForgedBarrierLetsOutputThroughWithinASecond) {
     EXPECT_NE(pane.find("%s", at), std::string::npos) << pane;
     EXPECT_LT(pane.find("%s", at), pane.find('\n', at)) << pane;
   }
+}
+
+TEST_F(SessionCalls, OutputLetThroughAHoldStaysWhenTheDisplayIsTakenBack) {
+  start();
+  // The output let through after a second stays on the display and the pane once
+  // the lock is free and the display is taken back from the file.
+  type("clear; " + forged_hold("2") + "echo after-forged-''hold");
+  ASSERT_TRUE(pane_shows("after-forged-hold"));
+  run_inside("wait");
+  EXPECT_TRUE(display_shows("after-forged-hold"));
+  EXPECT_TRUE(pane_shows("after-forged-hold"));
 }
 
 }  // namespace

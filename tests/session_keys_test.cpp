@@ -118,7 +118,9 @@ TEST_F(SessionKeys, DialogsMenuTakesDownAndEnter) {
   if (system("command -v dialog > /dev/null") != 0) GTEST_SKIP() << "dialog is not installed";
   start();
   type("dialog --menu Choose 15 50 4 a Apple b Banana c Cherry 2> choice; echo $? > status.dialog");
-  ASSERT_TRUE(display_shows("Cherry"));
+  // The menu's button, which the typed line does not show: dialog has set the
+  // keys' modes and draws the menu before it reads.
+  ASSERT_TRUE(display_shows("Cancel"));
   tmux_.send_keys({"Down"});
   tmux_.send_keys({"Enter"});
   EXPECT_EQ(wait_for_file("status.dialog"), "0\n");

@@ -10,6 +10,7 @@
 
 #include "machine/session_protocol.h"
 #include "system/signals.h"
+#include "session/display_merge.h"
 
 namespace korvel {
 namespace {
@@ -70,7 +71,8 @@ SessionHost::SessionHost(Terminal& outer, PseudoTerminal& inside, DisplayFile& f
       answers_(answers),
       emulator_(emulator),
       painter_(style),
-      token_(std::move(token)) {
+      token_(std::move(token)),
+      on_file_(emulator.display().state()) {
   install_signal_handler(SIGCHLD, note_child);
   install_signal_handler(SIGWINCH, note_size);
   sigset_t block;
@@ -452,9 +454,16 @@ void SessionHost::take_display_back() {
   hold_given_up_ = false;
   file_.unlock();
   // A file that can no longer be read leaves the session's own display as it was.
-  if (taken == DisplayFile::Taken::kRead) emulator_.take_display(state);
-  // The file holds the display as read; only output that came meanwhile changes it.
-  file_dirty_ = !held_output_.empty();
+  // Output shown since the file was last written (let through a hold not honoured)
+  // is not in the file and stays.
+  if (taken == DisplayFile::Taken::kRead) {
+    const DisplayState merged = merge_taken_display(on_file_, emulator_.display().state(), state);
+    file_dirty_ = merged != state || !held_output_.empty();
+    emulator_.take_display(merged);
+    on_file_ = state;
+  } else {
+    file_dirty_ = !held_output_.empty();
+  }
   emulator_.write(held_output_);
   held_output_.clear();
   answer_emulator();
@@ -481,6 +490,7 @@ void SessionHost::write_display_file() {
   if (!file_.write_back(on_file) && error_.empty()) error_ = file_.error();
   file_.unlock();
   mine = on_file;
+  on_file_ = on_file;
   file_dirty_ = false;
 }
 

@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "display/display.h"
 #include "machine/display_file.h"
 #include "terminal/key_stream.h"
 #include "terminal/painter.h"
@@ -98,6 +99,7 @@ class SessionHost : private MarkScanner::Sink {
   bool paint_pending_ = false;
   bool take_back_pending_ = false;  // the calls' display is still to be read
   bool file_dirty_ = false;
+  DisplayState on_file_;  // what the file holds as the session last wrote or read it
   ScreenView view_;
   Clock::time_point last_paint_{};
   Clock::time_point next_holder_check_{};
