@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -82,6 +83,14 @@ TEST_F(AnswerBoard, OnlyABoardOpens) {
   EXPECT_FALSE(board.open(directory_ + "/short"));
   EXPECT_EQ(symlink(path_.c_str(), (directory_ + "/link").c_str()), 0);
   EXPECT_FALSE(board.open(directory_ + "/link"));
+  ASSERT_EQ(mkfifo((directory_ + "/fifo").c_str(), 0600), 0);
+  EXPECT_FALSE(board.open(directory_ + "/fifo"));
+  // A board of another user's, where this user may hand one over.
+  if (geteuid() == 0) {
+    ASSERT_EQ(std::system(("cp " + path_ + " " + directory_ + "/theirs").c_str()), 0);
+    ASSERT_EQ(chown((directory_ + "/theirs").c_str(), 65534, 65534), 0);
+    EXPECT_FALSE(board.open(directory_ + "/theirs"));
+  }
 }
 
 }  // namespace
