@@ -9,10 +9,13 @@
 #include <chrono>
 #include <iterator>
 #include <random>
+#include <sstream>
 #include <csignal>
+#include <fstream>
 #include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -275,6 +278,42 @@ TEST_F(Session, UnreadAnswersAreBounded) {
   // Answers did reach it; all of them would be 3.2 MB.
   EXPECT_GT(std::stol(count), 0);
   EXPECT_LT(std::stol(count), 1024 * 1024);
+}
+
+// Processor time the process has used, in clock ticks.
+long processor_ticks(const std::string& pid) {
+  std::ifstream stat("/proc/" + pid + "/stat");
+  std::string line;
+  std::getline(stat, line);
+  std::istringstream fields(line.substr(line.rfind(')') + 2));
+  std::string field;
+  long ticks = 0;
+  // After the name: state (3) ... user time (14) and system time (15).
+  for (int number = 3; number <= 15 && fields >> field; ++number) {
+    if (number >= 14) ticks += std::stol(field);
+  }
+  return ticks;
+}
+
+// A release while another process holds the display's lock: the session takes
+// the display back once the lock is free, and waits for that without spinning.
+TEST_F(Session, ADisplayLockedElsewhereIsWaitedForIdly) {
+  start();
+  // The display is read back only once the lock is free again.
+  type("token=${KORVEL_SESSION#*:*:*:}; token=${token%%:*}; flock \"$KORVEL_SCREEN\" sleep 4 & sleep 0.3; "
+       "printf '\\033Pkorvel;release;%s;%s\\033\\\\' $$ $token; echo ${KORVEL_SESSION%%:*} > session.pid");
+  const std::string pid = wait_for_file("session.pid");
+  ASSERT_FALSE(pid.empty());
+  const std::string session = pid.substr(0, pid.size() - 1);
+  const long before = processor_ticks(session);
+  const auto start = std::chrono::steady_clock::now();
+  std::this_thread::sleep_for(std::chrono::seconds(1));
+  const long used = processor_ticks(session) - before;
+  const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+  // A spinning session would use the whole second.
+  EXPECT_LT(used * 1000 / sysconf(_SC_CLK_TCK), elapsed.count() / 4);
+  type("wait; echo after-the-''lock");
+  EXPECT_TRUE(display_shows("after-the-lock"));
 }
 
 TEST_F(Session, CallsInsideNeverAskTheOuterTerminal) {

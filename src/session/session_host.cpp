@@ -97,7 +97,8 @@ int SessionHost::run() {
     }
     if (!holders_.empty() && Clock::now() >= next_holder_check_) check_holders();
     if (!held_output_.empty() && Clock::now() >= hold_until_) let_output_through();
-    if (take_back_pending_ && holders_.empty() && Clock::now() - last_paint_ >= kPaintInterval) {
+    if (take_back_pending_ && holders_.empty() && Clock::now() - last_paint_ >= kPaintInterval &&
+        Clock::now() >= next_take_back_) {
       take_display_back();
     }
     if (paint_pending_ && Clock::now() - last_paint_ >= kPaintInterval) paint();
@@ -126,6 +127,9 @@ int SessionHost::run() {
     if (outer_at >= 0 && (fds[outer_at].revents & (POLLIN | POLLHUP | POLLERR))) read_keys();
     if (inside_at >= 0 && (fds[inside_at].revents & POLLOUT)) write_keys();
     if (inside_at >= 0 && (fds[inside_at].revents & (POLLIN | POLLHUP | POLLERR))) {
+      // The calls' display, its lock come free since the last try, comes in before
+      // the output that follows it.
+      if (take_back_pending_ && holders_.empty()) take_display_back();
       // A flood is read on until the terminal is empty (up to a bound, so that keys
       // and painting get their turn) before waiting again.
       for (int chunk = 0; chunk < 16 && read_output(); ++chunk) {
@@ -151,7 +155,11 @@ int SessionHost::run() {
 
 int SessionHost::wait_timeout_ms() const {
   auto until = Clock::time_point::max();
-  if (paint_pending_ || take_back_pending_) until = std::min(until, last_paint_ + kPaintInterval);
+  if (paint_pending_) until = std::min(until, last_paint_ + kPaintInterval);
+  // While calls hold the display, their release or death brings the take-back.
+  if (take_back_pending_ && holders_.empty()) {
+    until = std::min(until, std::max(last_paint_ + kPaintInterval, next_take_back_));
+  }
   if (!holders_.empty()) until = std::min(until, next_holder_check_);
   if (!held_output_.empty()) until = std::min(until, hold_until_);
   until = std::min(until, kill_at_);
@@ -450,7 +458,10 @@ void SessionHost::take_display_back() {
   DisplayState state;
   const DisplayFile::Taken taken = file_.lock_and_read(state);
   take_back_pending_ = taken == DisplayFile::Taken::kBusy;
-  if (take_back_pending_) return;
+  if (take_back_pending_) {
+    next_take_back_ = Clock::now() + kPaintInterval;
+    return;
+  }
   hold_given_up_ = false;
   file_.unlock();
   // A file that can no longer be read leaves the session's own display as it was.

@@ -98,6 +98,7 @@ class SessionHost : private MarkScanner::Sink {
   int child_status_ = 0;
   bool paint_pending_ = false;
   bool take_back_pending_ = false;  // the calls' display is still to be read
+  Clock::time_point next_take_back_{};  // when its lock, held elsewhere, is tried again
   bool file_dirty_ = false;
   DisplayState on_file_;  // what the file holds as the session last wrote or read it
   ScreenView view_;
