@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <unistd.h>
 
@@ -105,6 +107,34 @@ TEST(CursorTrial, ScriptsAreFollowedInARegularFile) {
   // Standard input and devices are not read twice.
   EXPECT_EQ(cursor_need({"I"}, DisplayState::fresh()), CursorNeed::kUntouched);
   EXPECT_EQ(cursor_need({"i", "/dev/null"}, DisplayState::fresh()), CursorNeed::kUntouched);
+}
+
+// Nothing the trial follows reaches outside the call: saved screens are not
+// erased, a child program is not started, the tones and waits take no time.
+TEST(CursorTrial, LeavesFilesChildrenAndTimeAlone) {
+  char dir_pattern[] = "/tmp/korvel-trial-dir-XXXXXX";
+  ASSERT_NE(mkdtemp(dir_pattern), nullptr);
+  const std::filesystem::path dir = dir_pattern;
+  const std::filesystem::path before = std::filesystem::current_path();
+  std::filesystem::current_path(dir);
+  std::FILE* saved = std::fopen("$KRVEL.$B1", "wb");
+  ASSERT_NE(saved, nullptr);
+  std::fclose(saved);
+  const std::string script = (dir / "script").string();
+  const std::string made = (dir / "made").string();
+  {
+    std::FILE* file = std::fopen(script.c_str(), "wb");
+    ASSERT_NE(file, nullptr);
+    std::fputs(("DONE\rSO\rWAI(30)\rCEX(/usr/bin/touch) " + made + "\rWR(x)\r").c_str(), file);
+    std::fclose(file);
+  }
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(cursor_need({"I", script}, DisplayState::fresh()), CursorNeed::kPlaces);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+  EXPECT_TRUE(std::filesystem::exists(dir / "$KRVEL.$B1"));
+  EXPECT_FALSE(std::filesystem::exists(made));
+  std::filesystem::current_path(before);
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace
