@@ -3,15 +3,6 @@
 #include "session/display_merge.h"
 
 namespace korvel {
-namespace {
-
-bool same_cursor(const DisplayState& a, const DisplayState& b) {
-  return a.cursor_column == b.cursor_column && a.cursor_row == b.cursor_row && a.cursor_start == b.cursor_start &&
-         a.cursor_end == b.cursor_end;
-}
-
-}  // namespace
-
 DisplayState merge_taken_display(const DisplayState& base, const DisplayState& mine, const DisplayState& taken) {
   DisplayState merged = taken;
   // A cell is its character and attribute together.
@@ -21,9 +12,13 @@ DisplayState merge_taken_display(const DisplayState& base, const DisplayState& m
       merged.video_cells[at + 1] = mine.video_cells[at + 1];
     }
   }
-  if (!same_cursor(mine, base)) {
+  // The cursor's place and its shape are changed apart: output that only moved the
+  // cursor keeps the shape (and so the visibility) that a call set meanwhile.
+  if (mine.cursor_column != base.cursor_column || mine.cursor_row != base.cursor_row) {
     merged.cursor_column = mine.cursor_column;
     merged.cursor_row = mine.cursor_row;
+  }
+  if (mine.cursor_start != base.cursor_start || mine.cursor_end != base.cursor_end) {
     merged.cursor_start = mine.cursor_start;
     merged.cursor_end = mine.cursor_end;
   }

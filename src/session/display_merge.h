@@ -10,7 +10,7 @@ namespace korvel {
 
 // `taken` as read from the file, with every cell that `mine` changed since `base`
 // (what the file held as the session last wrote or read it) kept as `mine` has it,
-// and `mine`'s cursor where it moved since `base`; a cell both changed is `mine`'s,
+// and `mine`'s cursor place and shape each where `mine` changed it since `base`; a cell both changed is `mine`'s,
 // whose output the user has already seen on it.
 DisplayState merge_taken_display(const DisplayState& base, const DisplayState& mine, const DisplayState& taken);
 

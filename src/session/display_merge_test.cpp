@@ -42,5 +42,23 @@ TEST(DisplayMerge, KeepsTheCallsCellsAndTheOutputShownMeanwhile) {
   EXPECT_EQ(merge_taken_display(base, base, taken), taken);
 }
 
+TEST(DisplayMerge, OutputThatMovedTheCursorKeepsTheShapeACallSet) {
+  DisplayState base = DisplayState::fresh();
+  base.cursor_start = 0x26;  // hidden, as COFF left it
+  DisplayState mine = base;  // a line of output moved the cursor
+  mine.cursor_column = 1;
+  mine.cursor_row = 5;
+  DisplayState taken = base;  // CON showed it again
+  taken.cursor_start = 0x06;
+  const DisplayState merged = merge_taken_display(base, mine, taken);
+  EXPECT_EQ(merged.cursor_row, 5);
+  EXPECT_EQ(merged.cursor_start, 0x06);
+  // Where the output itself hid the cursor, that is what the user sees.
+  mine.cursor_start = 0x26;
+  base.cursor_start = 0x06;
+  taken.cursor_start = 0x06;
+  EXPECT_EQ(merge_taken_display(base, mine, taken).cursor_start, 0x26);
+}
+
 }  // namespace
 }  // namespace korvel
