@@ -17,7 +17,7 @@ namespace {
 constexpr long kMaxTimeoutSeconds = 2000000;
 constexpr int kMaxLineLength = 32767;
 
-struct OptionSpec {
+struct KnownOption {
   std::string_view name;
   bool takes_value;
 };
@@ -45,7 +45,7 @@ struct Words {
 // "--name=value", anywhere before a word "--"; every other word is an operand
 // (so "-" and "+" are keys, not options).
 bool split_words(const std::vector<std::string_view>& args, std::string_view kind,
-                 const std::vector<OptionSpec>& known, Words& words, std::string& error) {
+                 const std::vector<KnownOption>& known, Words& words, std::string& error) {
   bool options_end = false;
   for (std::size_t i = 1; i < args.size(); ++i) {
     const std::string_view word = args[i];
@@ -59,16 +59,16 @@ bool split_words(const std::vector<std::string_view>& args, std::string_view kin
     }
     const std::size_t equals = word.find('=');
     const std::string_view name = word.substr(0, equals);
-    const OptionSpec* spec = nullptr;
-    for (const OptionSpec& option : known) {
-      if (option.name == name) spec = &option;
+    const KnownOption* match = nullptr;
+    for (const KnownOption& option : known) {
+      if (option.name == name) match = &option;
     }
-    if (spec == nullptr) {
+    if (match == nullptr) {
       error = "unknown option for " + std::string(kind) + ": " + std::string(name);
       return false;
     }
     std::string_view value;
-    if (!spec->takes_value) {
+    if (!match->takes_value) {
       if (equals != std::string_view::npos) {
         error = std::string(name) + " takes no value";
         return false;
