@@ -5,11 +5,12 @@
 #include <charconv>
 #include <dirent.h>
 #include <fcntl.h>
-#include <signal.h>
 #include <string_view>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include "system/process_gone.h"
 
 namespace korvel {
 namespace {
@@ -33,13 +34,11 @@ bool session_ended(pid_t session) {
   return found != session;
 }
 
-bool host_ended(pid_t host) { return kill(host, 0) != 0 && errno == ESRCH; }
-
 bool ended(std::string_view name) {
   std::string_view stem;
   pid_t number = 0;
   if (!split_name(name, stem, number)) return false;
-  return stem == "session" || stem == "answers" ? host_ended(number) : session_ended(number);
+  return stem == "session" || stem == "answers" ? process_gone(number) : session_ended(number);
 }
 
 // Unlinks the entry while holding its lock, so that a call using the file just

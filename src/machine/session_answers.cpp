@@ -14,6 +14,7 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include "system/process_gone.h"
 #include "system/signals.h"
 
 namespace korvel {
@@ -33,8 +34,6 @@ std::size_t owner_at(std::uint32_t slot) { return kSlotsAt + std::size_t{slot} *
 std::size_t answer_at(std::uint32_t slot) { return owner_at(slot) + 4; }
 
 constexpr auto kSpin = std::chrono::microseconds(150);
-
-bool process_gone(std::uint32_t pid) { return kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH; }
 
 long long now_ms() {
   timespec now{};

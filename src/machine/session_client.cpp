@@ -1,8 +1,6 @@
 // A program's side of the session protocol; see session_client.h.
 #include "machine/session_client.h"
 
-#include <cerrno>
-#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -11,19 +9,18 @@
 #include <unistd.h>
 
 #include "machine/session_answers.h"
+#include "system/process_gone.h"
 #include "system/signals.h"
 #include "terminal/terminal.h"
 
 namespace korvel {
 namespace {
 
-bool process_exists(long pid) { return kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM; }
-
 // The session is still running the command it started: the leader of the
 // terminal's session is its child. Read from /proc; where there is none, a
 // session that is slow to answer is not waited for.
 bool session_running(const SessionIdentity& session) {
-  if (!process_exists(session.pid)) return false;
+  if (process_gone(session.pid)) return false;
   const std::string path = "/proc/" + std::to_string(session.terminal_session) + "/stat";
   const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return false;
@@ -54,7 +51,7 @@ bool find_session(int tty_fd, const std::string& display_path, SessionIdentity& 
       static_cast<unsigned long long>(display.st_ino) != named.display_inode) {
     return false;
   }
-  if (!process_exists(named.pid)) return false;
+  if (process_gone(named.pid)) return false;
   identity = named;
   return true;
 }

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "machine/session_protocol.h"
+#include "system/process_gone.h"
 #include "system/signals.h"
 #include "session/display_merge.h"
 
@@ -54,9 +55,6 @@ constexpr std::string_view kPasteEnd = "\x1b[201~";
 
 volatile std::sig_atomic_t child_ended = 0;
 volatile std::sig_atomic_t size_changed = 0;
-
-// A caller that has ended (killed, or given up waiting).
-bool process_gone(long pid) { return kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH; }
 
 void note_child(int) { child_ended = 1; }
 void note_size(int) { size_changed = 1; }
