@@ -8,6 +8,7 @@
 
 #include "support/png_image.h"
 #include "support/program.h"
+#include "support/required_tools.h"
 #include "support/tmux.h"
 #include "tools/cp437_font.h"
 
@@ -137,7 +138,7 @@ TEST_F(PictureDump, OtherFormatsGoToTheOutputFileToo) {
 }
 
 TEST_F(PictureDump, APictureIsNotWrittenOnTheTerminal) {
-  if (!TmuxServer::installed()) GTEST_SKIP() << "tmux is not installed";
+  KORVEL_SKIP_WITHOUT("tmux");
   set_known_display();
   TmuxServer tmux;
   ASSERT_TRUE(tmux.start(80, 25,

@@ -12,6 +12,7 @@
 #include <iterator>
 
 #include "support/pc_cells.h"
+#include "support/required_tools.h"
 #include "support/stream_generator.h"
 #include "support/stream_players.h"
 #include "support/tmux.h"
@@ -76,6 +77,7 @@ struct Played {
 // Plays every stream in xterm, tmux and the session, expects the session to equal
 // xterm, and reports how many did and how many tmux agreed with.
 void compare_with_xterm(const std::vector<Played>& streams) {
+  KORVEL_SKIP_WITHOUT("tmux", "xterm", "Xvfb");
   XtermScreens xterm;
   if (!xterm.available()) GTEST_SKIP() << "no X server for xterm (Xvfb) could start";
   std::vector<std::string> bytes;

@@ -9,6 +9,7 @@
 #include <string>
 #include <thread>
 
+#include "support/required_tools.h"
 #include "support/session_pane.h"
 
 namespace korvel::testing {
@@ -115,7 +116,7 @@ TEST_F(SessionKeys, AClickReachesTheProgramAtItsCellInItsProtocol) {
 }
 
 TEST_F(SessionKeys, DialogsMenuTakesDownAndEnter) {
-  if (system("command -v dialog > /dev/null") != 0) GTEST_SKIP() << "dialog is not installed";
+  KORVEL_SKIP_WITHOUT("dialog");
   start();
   type("dialog --menu Choose 15 50 4 a Apple b Banana c Cherry 2> choice; echo $? > status.dialog");
   // The menu's button, which the typed line does not show: dialog has set the

@@ -21,6 +21,7 @@
 #include <vector>
 #include <thread>
 
+#include "support/required_tools.h"
 #include "support/session_pane.h"
 #include "support/tmux.h"
 
@@ -128,7 +129,7 @@ TEST_F(Session, KeysChildrenAndTheCursorOfCallsInside) {
   EXPECT_NE(korvel_screen({"info"}).out.find("cursor-visible yes"), std::string::npos);
 }
 
-TEST_F(Session, FloodsFullScreenProgramsAndBreakChecking) {
+TEST_F(Session, FloodsAndBreakChecking) {
   start();
   // A flood never keeps the keys from the inside: Ctrl-C stops it.
   type("yes flooding-output");
@@ -143,17 +144,21 @@ TEST_F(Session, FloodsFullScreenProgramsAndBreakChecking) {
   write_file("long.krv", script);
   run_inside("yes background-flood | head -c 10000000 & korvel I long.krv; for i in 1 2 3 4 5 6 7 8; do "
              "korvel 'WAI(0)'; korvel 'XY(1,1)'; done; wait; clear");
-  // A full-screen program has the screen to itself, and what was there comes back.
+  // DC and EC switch the interrupt keys of the inside terminal.
+  run_inside("korvel DC; stty -a > dc.modes; korvel EC; stty -a > ec.modes");
+  EXPECT_NE(read_file("dc.modes").find("-isig"), std::string::npos);
+  EXPECT_EQ(read_file("ec.modes").find("-isig"), std::string::npos);
+}
+
+TEST_F(Session, AFullScreenProgramHasTheScreenAndGivesItBack) {
+  KORVEL_SKIP_WITHOUT("less");
+  start();
   run_inside("clear; echo before-less; seq 1 100 > numbers");
   type("less numbers");
   ASSERT_TRUE(row_becomes(24, "24"));
   EXPECT_EQ(trimmed_row(1), "1");
   tmux_.send_keys({"q"});
   ASSERT_TRUE(display_shows("before-less"));
-  // DC and EC switch the interrupt keys of the inside terminal.
-  run_inside("korvel DC; stty -a > dc.modes; korvel EC; stty -a > ec.modes");
-  EXPECT_NE(read_file("dc.modes").find("-isig"), std::string::npos);
-  EXPECT_EQ(read_file("ec.modes").find("-isig"), std::string::npos);
 }
 
 TEST_F(Session, BellsPassThrough) {

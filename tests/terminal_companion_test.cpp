@@ -6,6 +6,7 @@
 #include <string>
 
 #include "support/program.h"
+#include "support/required_tools.h"
 #include "support/tmux.h"
 #include "text/cp437.h"
 
@@ -90,7 +91,7 @@ TEST_F(CompanionViews, ShowNeedsATerminal) {
 }
 
 TEST_F(CompanionViews, ShowRepaintsTheWholeDisplay) {
-  if (!TmuxServer::installed()) GTEST_SKIP() << "tmux is not installed";
+  KORVEL_SKIP_WITHOUT("tmux");
   const DisplayState state = varied_display();
   TmuxServer tmux;
   // The pane is full of other text first: show paints over all of it.

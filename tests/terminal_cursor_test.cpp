@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "support/program.h"
+#include "support/required_tools.h"
 #include "support/tmux.h"
 
 namespace korvel::testing {
@@ -16,7 +17,7 @@ namespace {
 class TerminalCursor : public ::testing::Test, public ProgramFixture {
  protected:
   void SetUp() override {
-    if (!TmuxServer::installed()) GTEST_SKIP() << "tmux is not installed";
+    KORVEL_SKIP_WITHOUT("tmux");
   }
 
   // Runs `body` in a pane in the test directory with korvel's environment, then

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "support/program.h"
+#include "support/required_tools.h"
 #include "support/tmux.h"
 
 namespace korvel::testing {
@@ -36,7 +37,7 @@ struct TypedKey {
 class TerminalKeys : public ::testing::Test, public ProgramFixture {
  protected:
   void SetUp() override {
-    if (!TmuxServer::installed()) GTEST_SKIP() << "tmux is not installed";
+    KORVEL_SKIP_WITHOUT("tmux");
   }
   TmuxServer tmux_;
 };

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "support/program.h"
+#include "support/required_tools.h"
 #include "support/tmux.h"
 
 namespace korvel::testing {
@@ -19,7 +20,7 @@ namespace {
 class TerminalRead : public ::testing::Test, public ProgramFixture {
  protected:
   void SetUp() override {
-    if (!TmuxServer::installed()) GTEST_SKIP() << "tmux is not installed";
+    KORVEL_SKIP_WITHOUT("tmux");
   }
 
   // Runs `korvel-read ARGS` in a pane with the terminal's echo off (as under a

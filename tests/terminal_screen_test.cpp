@@ -8,6 +8,7 @@
 
 #include "terminal/terminal_colours.h"
 #include "support/program.h"
+#include "support/required_tools.h"
 #include "support/tmux.h"
 #include "text/cp437.h"
 
@@ -41,7 +42,7 @@ char pattern_letter(int row) { return static_cast<char>('a' + (row - 1) % 26); }
 class TerminalScreen : public ::testing::Test, public ProgramFixture {
  protected:
   void SetUp() override {
-    if (!TmuxServer::installed()) GTEST_SKIP() << "tmux is not installed";
+    KORVEL_SKIP_WITHOUT("tmux");
   }
 
   // The shell text that fills the pane with the letter pattern, then runs `body`

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "support/program.h"
+#include "support/required_tools.h"
 #include "support/tmux.h"
 
 namespace korvel::testing {
@@ -17,7 +18,7 @@ namespace {
 class TerminalScript : public ::testing::Test, public ProgramFixture {
  protected:
   void SetUp() override {
-    if (!TmuxServer::installed()) GTEST_SKIP() << "tmux is not installed";
+    KORVEL_SKIP_WITHOUT("tmux");
   }
   // Waits for `text` to stand on the pane.
   bool shows(const std::string& text) {

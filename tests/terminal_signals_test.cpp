@@ -17,6 +17,7 @@
 #include <unistd.h>
 
 #include "support/program.h"
+#include "support/required_tools.h"
 #include "support/tmux.h"
 
 namespace korvel::testing {
@@ -65,7 +66,7 @@ char process_state(pid_t pid) {
 class TerminalSignals : public ::testing::Test, public ProgramFixture {
  protected:
   void SetUp() override {
-    if (!TmuxServer::installed()) GTEST_SKIP() << "tmux is not installed";
+    KORVEL_SKIP_WITHOUT("tmux");
   }
 
   enum class Waiter {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "support/pc_cells.h"
+#include "support/required_tools.h"
 #include "support/stream_players.h"
 #include "support/tmux.h"
 #include "support/xterm_screens.h"
@@ -75,6 +76,7 @@ void expect_case(const VisibleCase& c, const char* terminal, CellAt cell_at) {
 }
 
 TEST(VisibleCases, TheSessionShowsThemAsXtermDoes) {
+  KORVEL_SKIP_WITHOUT("tmux");
   const std::vector<VisibleCase> cases = visible_cases();
   std::vector<std::string> streams;
   for (const VisibleCase& c : cases) streams.push_back(c.bytes);
@@ -87,8 +89,10 @@ TEST(VisibleCases, TheSessionShowsThemAsXtermDoes) {
       return std::make_tuple(cells[at], cells[at + 1], true);
     });
   }
+  // The session's cells are checked; xterm's answer is checked too where it runs.
+  KORVEL_SKIP_WITHOUT("xterm", "Xvfb");
   XtermScreens xterm;
-  if (!xterm.available()) return;
+  if (!xterm.available()) GTEST_SKIP() << "no X server for xterm (Xvfb) could start";
   const auto reference = xterm.play(streams);
   ASSERT_TRUE(reference) << "xterm did not print its screens";
   for (std::size_t k = 0; k < cases.size(); ++k) {

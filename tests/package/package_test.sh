@@ -10,6 +10,7 @@ build=$(cd "$1" && pwd)
 source_dir=$(cd "$2" && pwd)
 shift 2
 programs=("$@")
+source "$source_dir/tests/support/required_tools.sh"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 failures=0
@@ -173,7 +174,9 @@ for format in $(candidates korvel-screen dump --format ''); do
 done
 
 # A real bash on a terminal lists the keywords for a word begun inside its quote.
-if command -v tmux >/dev/null; then
+if ! tool_installed tmux; then
+  echo "tmux is not installed: bash's listing of the keywords on a terminal is not checked"
+else
   socket="$work/tmux.sock"
   tmux -S "$socket" -f /dev/null new-session -d -x 100 -y 10 \
     "env -i PATH=/usr/bin:/bin TERM=xterm HOME='$work' PS1='$ ' bash --norc --noprofile"

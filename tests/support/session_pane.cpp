@@ -4,6 +4,8 @@
 #include <chrono>
 #include <thread>
 
+#include "support/required_tools.h"
+
 namespace korvel::testing {
 namespace {
 
@@ -25,7 +27,7 @@ bool poll_for(int bound_ms, Condition done) {
 }  // namespace
 
 void SessionPane::SetUp() {
-  if (!TmuxServer::installed()) GTEST_SKIP() << "tmux is not installed";
+  KORVEL_SKIP_WITHOUT("tmux");
 }
 
 void SessionPane::start(const std::string& before, int columns, int rows, const std::string& session) {

@@ -7,6 +7,8 @@
 #include <iterator>
 #include <unistd.h>
 
+#include "support/required_tools.h"
+
 namespace korvel::testing {
 
 std::string run_capturing(const std::string& command) {
@@ -32,7 +34,7 @@ std::string shell_quote(const std::string& word) {
   return out + "'";
 }
 
-bool TmuxServer::installed() { return std::system("tmux -V >/dev/null 2>&1") == 0; }
+bool TmuxServer::installed() { return tool_installed("tmux"); }
 
 TmuxServer::TmuxServer() {
   char pattern[] = "/tmp/korvel-tmux-XXXXXX";

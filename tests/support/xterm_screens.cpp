@@ -11,6 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "support/required_tools.h"
 #include "support/tmux.h"
 
 namespace korvel::testing {
@@ -46,7 +47,7 @@ std::string read_whole_file(const std::string& path) {
 XtermScreens::XtermScreens() {
   char pattern[] = "/tmp/korvel-xterm-XXXXXX";
   directory_ = mkdtemp(pattern);
-  if (std::system("command -v xterm >/dev/null 2>&1 && command -v Xvfb >/dev/null 2>&1") != 0) return;
+  if (!tool_installed("xterm") || !tool_installed("Xvfb")) return;
   int ready[2];
   if (pipe(ready) != 0) return;
   server_ = fork();
