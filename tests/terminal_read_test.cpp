@@ -171,6 +171,8 @@ TEST_F(TerminalRead, MenuChoices) {
       {"--index", {"q"}, "3", 12},
       {"--index", {"R"}, "2", 11},
       {"", {"End", "Home"}, "Backup", 10},
+      {"--default Restore", {"Down"}, "Quit", 12},
+      {"--index --default 3", {"Down"}, "1", 10},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.options) + " " + c.keys.front());
@@ -200,6 +202,58 @@ TEST_F(TerminalRead, MenuChoices) {
     EXPECT_EQ(bottom, "Quit    ");
     EXPECT_EQ(row_text(10).substr(29, 8), "Backup  ");
   }
+}
+
+// --timeout, one mechanism for every kind: no key in that time answers what Enter
+// would answer at the start where a start was given (--default), else status
+// 124. Real time: the answer comes after the time, not before.
+TEST_F(TerminalRead, ATimeoutAnswersTheStart) {
+  const struct {
+    const char* args;
+    int status;
+    const char* answer;
+  } cases[] = {
+      {"menu --timeout 1 --default Banana 30 10 01 15 03 00 Apple Banana Cherry", 0, "Banana"},
+      {"--index menu --timeout 1 --default 3 30 10 01 15 03 00 Apple Banana Cherry", 0, "3"},
+      {"menu --timeout 1 30 10 01 15 03 00 Apple Banana Cherry", 124, ""},
+      {"line 5 5 10 1 15 --timeout 1 --default start", 0, "start"},
+      {"line 5 5 10 1 15 --timeout 1 --default ''", 0, ""},
+      {"line 5 5 10 1 15 --timeout 1", 124, ""},
+      {"key yn --timeout 1 --default y", 0, "y"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args);
+    const auto began = std::chrono::steady_clock::now();
+    start(c.args);
+    std::string answer;
+    EXPECT_EQ(finished(answer), c.status);
+    EXPECT_EQ(answer, c.answer);
+    EXPECT_GE(std::chrono::steady_clock::now() - began, std::chrono::milliseconds(1000));
+  }
+}
+
+// The menu's --default is where the bar starts; a first key stops the time, and
+// Enter answers where the bar is then.
+TEST_F(TerminalRead, AMenuStartsOnItsDefault) {
+  start("menu --default Cherry 30 10 01 15 03 00 Apple Banana Cherry");
+  ASSERT_TRUE(pane_row_shows(12, "Cherry"));
+  wait_for_reading();
+  EXPECT_EQ(tmux_.capture().at(30, 12).background, 6) << "the bar starts on Cherry";
+  tmux_.send_keys({"Enter"});
+  std::string answer;
+  EXPECT_EQ(finished(answer), 0);
+  EXPECT_EQ(answer, "Cherry");
+
+  const auto began = std::chrono::steady_clock::now();
+  start("menu --timeout 2 --default Banana 30 10 01 15 03 00 Apple Banana Cherry");
+  wait_for_reading();
+  tmux_.send_keys({"Up"});
+  // Well past the time: the key stopped it.
+  std::this_thread::sleep_until(began + std::chrono::milliseconds(3000));
+  EXPECT_EQ(read_file("status"), "");
+  tmux_.send_keys({"Enter"});
+  EXPECT_EQ(finished(answer), 0);
+  EXPECT_EQ(answer, "Apple");
 }
 
 TEST_F(TerminalRead, TheMenuOnThePaneInItsColours) {
@@ -313,6 +367,12 @@ TEST_F(TerminalRead, BadUsageTouchesNothing) {
       {{"menu", "30", "24", "1", "15", "3", "0", "Backup", "Restore", "Quit"},
        "korvel-read: the menu runs past row 25 (see korvel-read --help)\n"},
       {{"line", "60", "1", "30", "7", "0"}, "korvel-read: the field runs past column 80 (see korvel-read --help)\n"},
+      {{"line", "1", "1", "30", "8", "0"},
+       "korvel-read: BG takes a whole number from 0 to 7, not 8 (see korvel-read --help)\n"},
+      {{"menu", "1", "1", "0", "7", "7", "0", "one\ntwo"},
+       "korvel-read: ITEM 1 holds a line end: an answer is one line (see korvel-read --help)\n"},
+      {{"menu", "--timeout", "1", "--default", "Four", "1", "1", "0", "7", "7", "0", "One", "Two"},
+       "korvel-read: the default item Four is not one of the items (see korvel-read --help)\n"},
   };
   for (const auto& c : cases) {
     const ProgramResult r = run(KORVEL_READ_BINARY, c.args);
@@ -339,6 +399,9 @@ TEST_F(TerminalRead, KeysFromAPipe) {
   } cases[] = {
       {{"key", "abc"}, "xb", 0, "b\n"},
       {{"menu", "1", "1", "0", "7", "7", "0", "one", "two"}, "\x1b[B\r", 0, "two\n"},
+      {{"--index", "menu", "1", "1", "0", "7", "7", "0", "one", "two"}, "\x1b[B\r", 0, "2\n"},
+      {{"menu", "--timeout", "5", "--default", "two", "1", "1", "0", "7", "7", "0", "one", "two"}, "", 0, "two\n"},
+      {{"menu", "--default", "two", "1", "1", "0", "7", "7", "0", "one", "two"}, "", 1, ""},
       {{"line", "1", "1", "10", "7", "0", "--default", "ab"}, "\x1b[Dx\r", 0, "axb\n"},
       {{"line", "1", "1", "10", "7", "0"}, "\x1b", 1, ""},
       {{"key", "--timeout", "5", "--default", "y"}, "", 0, "y\n"},

@@ -1,8 +1,6 @@
 // The asking loops; see asking.h.
 #include "tools/read/asking.h"
 
-#include <algorithm>
-#include <chrono>
 
 #include "console/console_helpers.h"
 #include "terminal/terminal_colours.h"
@@ -10,37 +8,43 @@
 #include "tools/read/key_choice.h"
 #include "tools/read/line_field.h"
 #include "tools/read/menu_bar.h"
+#include "tools/read/question_input.h"
 
 namespace korvel {
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
 constexpr std::uint8_t kEscape = 27;
+constexpr PcKey kEnterKey{13, 0};
 
-// Reads one whole key, both codes of an extended one, within `timeout_ms` of
-// `start` (-1: no bound). False when none came.
-bool read_pc_key(PcConsole& console, Clock::time_point start, int timeout_ms, PcKey& key) {
-  int wait = -1;
-  if (timeout_ms >= 0) {
-    const auto left = start + std::chrono::milliseconds(timeout_ms) - Clock::now();
-    wait = static_cast<int>(std::max<long long>(0, std::chrono::ceil<std::chrono::milliseconds>(left).count()));
+// Why the question ends without a key.
+AskOutcome without_key(QuestionInput::Kind kind) {
+  switch (kind) {
+    case QuestionInput::Kind::kTimedOut: return AskOutcome::kTimedOut;
+    case QuestionInput::Kind::kSignalled: return AskOutcome::kSignalled;
+    case QuestionInput::Kind::kKey:
+    case QuestionInput::Kind::kInputEnded: break;
   }
-  if (!console.wait_for_key(wait)) return false;
-  const int first = console.read_key();
-  if (first < 0) return false;
-  key = {static_cast<std::uint8_t>(first), 0};
-  if (first == 0) {
-    const int second = console.read_key();
-    if (second < 0) return false;
-    key.second = static_cast<std::uint8_t>(second);
-  }
-  return true;
+  return AskOutcome::kInputEnded;
 }
 
-// Why no key came.
-AskOutcome without_key(const PcConsole& console) {
-  return console.interrupted() ? AskOutcome::kSignalled : AskOutcome::kInputEnded;
+// The next key for a question that answers what Enter would answer at the start
+// when no key comes in time and it was given a start (`has_start`); the time
+// stops at the first key. False, with `outcome`, when the question ends without
+// one.
+bool next_key(PcConsole& console, FirstKeyTimeout& timeout, bool has_start, PcKey& key, AskOutcome& outcome) {
+  const QuestionInput input = next_input(console, timeout);
+  if (input.kind == QuestionInput::Kind::kKey) {
+    timeout.stop();
+    key = input.key;
+    return true;
+  }
+  if (input.kind == QuestionInput::Kind::kTimedOut && has_start) {
+    timeout.stop();
+    key = kEnterKey;
+    return true;
+  }
+  outcome = without_key(input.kind);
+  return false;
 }
 
 // `cells` at the placement in its colours (the console's colour model, as WRC
@@ -51,15 +55,18 @@ void draw(PcConsole& console, Display& display, const Placement& at, int row_off
   display.put_cells(at.column, at.row + row_offset, cells, console.text_attribute());
 }
 
-AskOutcome ask_key(const KeyRequest& request, PcConsole& console, std::string& answer) {
-  const Clock::time_point start = Clock::now();
+AskOutcome ask_key(const ReadRequest& whole, PcConsole& console, std::string& answer) {
+  const KeyRequest& request = whole.key;
+  // Keys that are not among KEYS are passed over: the time runs on until one
+  // answers.
+  const FirstKeyTimeout timeout(whole.timeout_ms);
   for (;;) {
-    PcKey key;
-    if (!read_pc_key(console, start, request.timeout_ms, key)) {
-      if (console.interrupted()) return AskOutcome::kSignalled;
-      if (request.timeout_ms < 0) return AskOutcome::kInputEnded;
-      if (!request.default_key) return AskOutcome::kTimedOut;
+    const QuestionInput input = next_input(console, timeout);
+    PcKey key = input.key;
+    if (input.kind == QuestionInput::Kind::kTimedOut && request.default_key) {
       key = *request.default_key;
+    } else if (input.kind != QuestionInput::Kind::kKey) {
+      return without_key(input.kind);
     }
     const int position = key_position(request.keys, key);
     if (position > 0) {
@@ -70,7 +77,8 @@ AskOutcome ask_key(const KeyRequest& request, PcConsole& console, std::string& a
   }
 }
 
-AskOutcome ask_line(const LineRequest& request, PcConsole& console, Display& display, std::string& answer) {
+AskOutcome ask_line(const ReadRequest& whole, PcConsole& console, Display& display, std::string& answer) {
+  const LineRequest& request = whole.line;
   LineField field(request.width, request.max, request.default_text, request.hidden);
   DisplayState& state = display.state();
   // The cursor shows where typing goes, even where the script had hidden it.
@@ -78,12 +86,14 @@ AskOutcome ask_line(const LineRequest& request, PcConsole& console, Display& dis
     VideoRegisters registers;
     cursor_show(console, registers);
   }
+  FirstKeyTimeout timeout(whole.timeout_ms);
   for (;;) {
     draw(console, display, request.field, 0, field.shown());
     console.console_goto(static_cast<std::uint8_t>(request.field.column + field.cursor_cell()),
                          static_cast<std::uint8_t>(request.field.row));
     PcKey key;
-    if (!read_pc_key(console, Clock::now(), -1, key)) return without_key(console);
+    AskOutcome outcome;
+    if (!next_key(console, timeout, request.has_default, key, outcome)) return outcome;
     switch (field.press(key)) {
       case LineField::Outcome::kEditing: break;
       case LineField::Outcome::kCancelled: return AskOutcome::kCancelled;
@@ -95,8 +105,9 @@ AskOutcome ask_line(const LineRequest& request, PcConsole& console, Display& dis
   }
 }
 
-AskOutcome ask_menu(const MenuRequest& request, PcConsole& console, Display& display, std::string& answer) {
-  MenuBar bar(request.shown);
+AskOutcome ask_menu(const ReadRequest& whole, PcConsole& console, Display& display, std::string& answer) {
+  const MenuRequest& request = whole.menu;
+  MenuBar bar(request.shown, static_cast<int>(request.start));
   Placement bar_colours = request.items;
   bar_colours.background = request.bar_background;
   bar_colours.foreground = request.bar_foreground;
@@ -116,17 +127,19 @@ AskOutcome ask_menu(const MenuRequest& request, PcConsole& console, Display& dis
     cursor_show(console, registers);
   }
   for (int number = 0; number < static_cast<int>(request.shown.size()); ++number) draw_item(number);
+  FirstKeyTimeout timeout(whole.timeout_ms);
   for (;;) {
     if (cursor_marks_bar) {
       console.console_goto(static_cast<std::uint8_t>(request.items.column),
                            static_cast<std::uint8_t>(request.items.row + bar.current()));
     }
     PcKey key;
-    if (!read_pc_key(console, Clock::now(), -1, key)) return without_key(console);
+    AskOutcome outcome;
+    if (!next_key(console, timeout, request.has_default, key, outcome)) return outcome;
     const int was = bar.current();
-    const MenuBar::Outcome outcome = bar.press(key);
-    if (outcome == MenuBar::Outcome::kCancelled) return AskOutcome::kCancelled;
-    if (outcome == MenuBar::Outcome::kChosen) {
+    const MenuBar::Outcome pressed = bar.press(key);
+    if (pressed == MenuBar::Outcome::kCancelled) return AskOutcome::kCancelled;
+    if (pressed == MenuBar::Outcome::kChosen) {
       const auto chosen = static_cast<std::size_t>(bar.current());
       answer = request.index ? std::to_string(chosen + 1) : request.answers[chosen];
       return AskOutcome::kAnswered;
@@ -146,9 +159,9 @@ AskOutcome ask(const ReadRequest& request, PcConsole& console, Display& display,
   const DisplayState before = state;
   AskOutcome outcome = AskOutcome::kAnswered;
   switch (request.kind) {
-    case ReadRequest::Kind::kKey: return ask_key(request.key, console, answer);
-    case ReadRequest::Kind::kLine: outcome = ask_line(request.line, console, display, answer); break;
-    case ReadRequest::Kind::kMenu: outcome = ask_menu(request.menu, console, display, answer); break;
+    case ReadRequest::Kind::kKey: return ask_key(request, console, answer);
+    case ReadRequest::Kind::kLine: outcome = ask_line(request, console, display, answer); break;
+    case ReadRequest::Kind::kMenu: outcome = ask_menu(request, console, display, answer); break;
   }
   // The display was read afresh around every wait: `state` is still the one held.
   state.cursor_column = before.cursor_column;

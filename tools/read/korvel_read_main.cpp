@@ -26,18 +26,22 @@ constexpr int kTimedOut = 124;
 constexpr const char* kUsage =
     "usage: korvel-read key [KEYS] [--index] [--timeout SECONDS [--default KEY]]\n"
     "       korvel-read line X Y WIDTH BG FG [--default TEXT] [--hidden] [--max N]\n"
-    "       korvel-read menu [--index] X Y BG FG BARBG BARFG ITEM...\n"
+    "       korvel-read menu X Y BG FG BARBG BARFG ITEM... [--index] [--default ITEM]\n"
     "  key   wait for a key and print its name (a, ENTER, ESC, F1, UP, CTRL-LEFT ...);\n"
     "        KEYS are the keys that answer: - Escape, + Enter, a blank any key, any\n"
     "        other character the key that types it; --index prints the key's place\n"
-    "        in KEYS; with --timeout, no key in SECONDS answers --default KEY\n"
+    "        in KEYS\n"
     "  line  an input field of WIDTH cells at column X, row Y; Enter prints the text\n"
     "        (up to N characters, 255 unless --max says), --hidden shows * for each\n"
     "  menu  the items one a row from column X, row Y, the current one in the bar\n"
-    "        colours; Up, Down, Home, End, PgUp, PgDn and first letters move it,\n"
-    "        Enter prints the item (--index: its number)\n"
-    "Colours are given background first, as korvel's WRC and BX take them. Escape\n"
-    "cancels. Exit status: 0 answered, 1 cancelled, 2 bad usage, 124 timed out.\n"
+    "        colours, from the --default item on (--index: its number); Up, Down,\n"
+    "        Home, End, PgUp, PgDn and first letters move it, Enter prints the item\n"
+    "        (--index: its number)\n"
+    "Every kind takes --timeout SECONDS: when no key comes in that time, the answer\n"
+    "is what Enter would give at the start where --default gave a start, else the\n"
+    "exit status is 124; the first key stops the time. Options may stand anywhere.\n"
+    "Colours are given background first (0-7), as korvel's WRC and BX take them.\n"
+    "Escape cancels. Exit status: 0 answered, 1 cancelled, 2 bad usage, 124 timed out.\n"
     "The display is the file named by KORVEL_SCREEN, else the terminal session's own.\n";
 
 int usage_error(const std::string& message) {

@@ -14,7 +14,7 @@ constexpr std::uint8_t kEnter = 13, kEscape = 27;
 
 }  // namespace
 
-MenuBar::MenuBar(std::vector<std::string> items) : items_(std::move(items)) {}
+MenuBar::MenuBar(std::vector<std::string> items, int current) : items_(std::move(items)), current_(current) {}
 
 void MenuBar::move_to_initial(std::uint8_t code) {
   const int count = static_cast<int>(items_.size());

@@ -12,8 +12,8 @@ namespace korvel {
 
 class MenuBar {
  public:
-  // `items` in CP437, at least one; the first is current.
-  explicit MenuBar(std::vector<std::string> items);
+  // `items` in CP437, at least one; `current` (0-based) is current.
+  explicit MenuBar(std::vector<std::string> items, int current = 0);
 
   enum class Outcome { kChoosing, kChosen, kCancelled };
   // Up and Down move a row, wrapping at the ends; Home and End go to the first and

@@ -41,15 +41,19 @@ struct Words {
   }
 };
 
+bool is_option_word(std::string_view word) { return word.size() > 2 && word.substr(0, 2) == "--"; }
+
 // Options are words that begin with "--", given as "--name value" or
 // "--name=value", anywhere before a word "--"; every other word is an operand
-// (so "-" and "+" are keys, not options).
-bool split_words(const std::vector<std::string_view>& args, std::string_view kind,
+// (so "-" and "+" are keys, not options). The word at `kind_at`, the kind, is
+// neither.
+bool split_words(const std::vector<std::string_view>& args, std::size_t kind_at, std::string_view kind,
                  const std::vector<KnownOption>& known, Words& words, std::string& error) {
   bool options_end = false;
-  for (std::size_t i = 1; i < args.size(); ++i) {
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    if (i == kind_at) continue;
     const std::string_view word = args[i];
-    if (options_end || word.size() <= 2 || word.substr(0, 2) != "--") {
+    if (options_end || !is_option_word(word)) {
       if (word == "--" && !options_end) {
         options_end = true;
       } else {
@@ -100,11 +104,21 @@ bool read_operand(std::string_view text, std::string_view what, int low, int hig
   return false;
 }
 
-bool read_colour(std::string_view text, std::string_view what, std::uint8_t& colour, std::string& error) {
+bool read_colour(std::string_view text, std::string_view what, int high, std::uint8_t& colour, std::string& error) {
   int value = 0;
-  if (!read_operand(text, what, 0, 255, value, error)) return false;
+  if (!read_operand(text, what, 0, high, value, error)) return false;
   colour = static_cast<std::uint8_t>(value);
   return true;
+}
+
+// A background is one of the PC's eight; a foreground 0 to 15, or above for
+// blinking as korvel's WRC takes it.
+bool read_background(std::string_view text, std::string_view what, std::uint8_t& colour, std::string& error) {
+  return read_colour(text, what, 7, colour, error);
+}
+
+bool read_foreground(std::string_view text, std::string_view what, std::uint8_t& colour, std::string& error) {
+  return read_colour(text, what, 255, colour, error);
 }
 
 // Seconds as a whole number or with a decimal fraction ("5", "0.25").
@@ -135,11 +149,8 @@ bool read_placement(std::string_view column, std::string_view row, Placement& pl
          read_operand(row, "Y", 1, kScreenRows, placement.row, error);
 }
 
-bool parse_key(const std::vector<std::string_view>& args, KeyRequest& request, std::string& error) {
-  Words words;
-  if (!split_words(args, "key", {{"--index", false}, {"--timeout", true}, {"--default", true}}, words, error)) {
-    return false;
-  }
+bool parse_key(const Words& words, ReadRequest& whole, std::string& error) {
+  KeyRequest& request = whole.key;
   if (words.operands.size() > 1) {
     error = "key takes at most one word of KEYS, not " + std::to_string(words.operands.size());
     return false;
@@ -156,14 +167,9 @@ bool parse_key(const std::vector<std::string_view>& args, KeyRequest& request, s
     error = "--index needs KEYS";
     return false;
   }
-  if (words.has("--timeout") && !read_seconds(words.value("--timeout"), request.timeout_ms)) {
-    error = "--timeout takes seconds, such as 5 or 0.5, up to " + std::to_string(kMaxTimeoutSeconds) + ", not " +
-            std::string(words.value("--timeout"));
-    return false;
-  }
   if (words.has("--default")) {
     const std::string_view name = words.value("--default");
-    if (request.timeout_ms < 0) {
+    if (whole.timeout_ms < 0) {
       error = "--default needs --timeout";
       return false;
     }
@@ -181,11 +187,8 @@ bool parse_key(const std::vector<std::string_view>& args, KeyRequest& request, s
   return true;
 }
 
-bool parse_line(const std::vector<std::string_view>& args, LineRequest& request, std::string& error) {
-  Words words;
-  if (!split_words(args, "line", {{"--default", true}, {"--hidden", false}, {"--max", true}}, words, error)) {
-    return false;
-  }
+bool parse_line(const Words& words, ReadRequest& whole, std::string& error) {
+  LineRequest& request = whole.line;
   const std::vector<std::string_view>& o = words.operands;
   if (o.size() != 5) {
     error = "line takes X Y WIDTH BG FG";
@@ -194,7 +197,8 @@ bool parse_line(const std::vector<std::string_view>& args, LineRequest& request,
   Placement& field = request.field;
   if (!read_placement(o[0], o[1], field, error) ||
       !read_operand(o[2], "WIDTH", 1, kScreenColumns, request.width, error) ||
-      !read_colour(o[3], "BG", field.background, error) || !read_colour(o[4], "FG", field.foreground, error)) {
+      !read_background(o[3], "BG", field.background, error) ||
+      !read_foreground(o[4], "FG", field.foreground, error)) {
     return false;
   }
   if (field.column + request.width - 1 > kScreenColumns) {
@@ -205,6 +209,7 @@ bool parse_line(const std::vector<std::string_view>& args, LineRequest& request,
     return false;
   }
   request.hidden = words.has("--hidden");
+  request.has_default = words.has("--default");
   request.default_text = system_text_to_cp437(words.value("--default"));
   if (request.default_text.size() > static_cast<std::size_t>(request.max)) {
     request.default_text.resize(static_cast<std::size_t>(request.max));
@@ -212,22 +217,44 @@ bool parse_line(const std::vector<std::string_view>& args, LineRequest& request,
   return true;
 }
 
-bool parse_menu(const std::vector<std::string_view>& args, MenuRequest& request, std::string& error) {
-  Words words;
-  if (!split_words(args, "menu", {{"--index", false}}, words, error)) return false;
+// The item that `--default` names: its text as given or, with --index, its
+// number.
+bool read_default_item(const Words& words, const MenuRequest& request, std::size_t& item, std::string& error) {
+  const std::string_view wanted = words.value("--default");
+  if (request.index) {
+    int number = 0;
+    if (!read_operand(wanted, "--default", 1, static_cast<int>(request.answers.size()), number, error)) return false;
+    item = static_cast<std::size_t>(number - 1);
+    return true;
+  }
+  const auto found = std::find(request.answers.begin(), request.answers.end(), wanted);
+  if (found == request.answers.end()) {
+    error = "the default item " + std::string(wanted) + " is not one of the items";
+    return false;
+  }
+  item = static_cast<std::size_t>(found - request.answers.begin());
+  return true;
+}
+
+bool parse_menu(const Words& words, ReadRequest& whole, std::string& error) {
+  MenuRequest& request = whole.menu;
   const std::vector<std::string_view>& o = words.operands;
   if (o.size() < 7) {
     error = "menu takes X Y BG FG BARBG BARFG and at least one ITEM";
     return false;
   }
   Placement& items = request.items;
-  if (!read_placement(o[0], o[1], items, error) || !read_colour(o[2], "BG", items.background, error) ||
-      !read_colour(o[3], "FG", items.foreground, error) ||
-      !read_colour(o[4], "BARBG", request.bar_background, error) ||
-      !read_colour(o[5], "BARFG", request.bar_foreground, error)) {
+  if (!read_placement(o[0], o[1], items, error) || !read_background(o[2], "BG", items.background, error) ||
+      !read_foreground(o[3], "FG", items.foreground, error) ||
+      !read_background(o[4], "BARBG", request.bar_background, error) ||
+      !read_foreground(o[5], "BARFG", request.bar_foreground, error)) {
     return false;
   }
   for (std::size_t i = 6; i < o.size(); ++i) {
+    if (o[i].find_first_of("\r\n") != std::string_view::npos) {
+      error = "ITEM " + std::to_string(i - 5) + " holds a line end: an answer is one line";
+      return false;
+    }
     request.answers.emplace_back(o[i]);
     request.shown.push_back(system_text_to_cp437(o[i]));
     request.width = std::max(request.width, request.shown.back().size());
@@ -245,29 +272,107 @@ bool parse_menu(const std::vector<std::string_view>& args, MenuRequest& request,
     error = "the menu runs past column 80";
     return false;
   }
-  return true;
+  request.has_default = words.has("--default");
+  return !request.has_default || read_default_item(words, request, request.start, error);
+}
+
+// A kind of answer: its name, the options it takes besides --timeout, which every
+// kind takes, and how its words make a request.
+struct KindRule {
+  std::string_view name;
+  ReadRequest::Kind kind;
+  std::vector<KnownOption> options;
+  bool (*parse)(const Words& words, ReadRequest& request, std::string& error);
+};
+
+const std::vector<KindRule>& kind_rules() {
+  static const std::vector<KindRule> rules = {
+      {"key", ReadRequest::Kind::kKey, {{"--index", false}, {"--default", true}}, parse_key},
+      {"line", ReadRequest::Kind::kLine, {{"--default", true}, {"--hidden", false}, {"--max", true}}, parse_line},
+      {"menu", ReadRequest::Kind::kMenu, {{"--index", false}, {"--default", true}}, parse_menu},
+  };
+  return rules;
+}
+
+std::vector<KnownOption> options_of(const KindRule& rule) {
+  std::vector<KnownOption> options = rule.options;
+  options.push_back({"--timeout", true});
+  return options;
+}
+
+// "key, line or menu"
+std::string kind_names() {
+  std::string names;
+  const std::vector<KindRule>& rules = kind_rules();
+  for (std::size_t i = 0; i < rules.size(); ++i) {
+    if (i > 0) names += i + 1 == rules.size() ? " or " : ", ";
+    names += rules[i].name;
+  }
+  return names;
+}
+
+// The words before `at` are all options of `known` with their values.
+bool only_options_before(const std::vector<std::string_view>& args, std::size_t at,
+                         const std::vector<KnownOption>& known) {
+  std::size_t i = 0;
+  while (i < at) {
+    const std::string_view word = args[i];
+    if (!is_option_word(word)) return false;
+    const std::size_t equals = word.find('=');
+    const std::string_view name = word.substr(0, equals);
+    const auto option = std::find_if(known.begin(), known.end(), [name](const KnownOption& o) { return o.name == name; });
+    i += option != known.end() && option->takes_value && equals == std::string_view::npos ? 2 : 1;
+  }
+  return i == at;
+}
+
+// The kind is the first word that names one and is not the value of an option
+// before it: options may stand before the kind too.
+const KindRule* find_kind(const std::vector<std::string_view>& args, std::size_t& at) {
+  for (at = 0; at < args.size(); ++at) {
+    for (const KindRule& rule : kind_rules()) {
+      if (args[at] == rule.name && only_options_before(args, at, options_of(rule))) return &rule;
+    }
+  }
+  return nullptr;
+}
+
+// The first word that is neither an option nor, for some kind, an option's value;
+// empty when there is none.
+std::string_view first_operand(const std::vector<std::string_view>& args) {
+  const auto takes_value = [](std::string_view name) {
+    for (const KindRule& rule : kind_rules()) {
+      for (const KnownOption& option : options_of(rule)) {
+        if (option.name == name && option.takes_value) return true;
+      }
+    }
+    return false;
+  };
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    if (!is_option_word(args[i])) return args[i];
+    if (args[i].find('=') == std::string_view::npos && takes_value(args[i])) ++i;
+  }
+  return {};
 }
 
 bool parse_request(const std::vector<std::string_view>& args, ReadRequest& request, std::string& error) {
-  if (args.empty()) {
-    error = "a kind of answer is missing: key, line or menu";
+  std::size_t at = 0;
+  const KindRule* rule = find_kind(args, at);
+  if (rule == nullptr) {
+    const std::string_view word = first_operand(args);
+    error = word.empty() ? "a kind of answer is missing: " + kind_names()
+                         : "unknown kind of answer: " + std::string(word) + " (" + kind_names() + ")";
     return false;
   }
-  const std::string_view kind = args[0];
-  if (kind == "key") {
-    request.kind = ReadRequest::Kind::kKey;
-    return parse_key(args, request.key, error);
+  Words words;
+  if (!split_words(args, at, rule->name, options_of(*rule), words, error)) return false;
+  request.kind = rule->kind;
+  if (words.has("--timeout") && !read_seconds(words.value("--timeout"), request.timeout_ms)) {
+    error = "--timeout takes seconds, such as 5 or 0.5, up to " + std::to_string(kMaxTimeoutSeconds) + ", not " +
+            std::string(words.value("--timeout"));
+    return false;
   }
-  if (kind == "line") {
-    request.kind = ReadRequest::Kind::kLine;
-    return parse_line(args, request.line, error);
-  }
-  if (kind == "menu") {
-    request.kind = ReadRequest::Kind::kMenu;
-    return parse_menu(args, request.menu, error);
-  }
-  error = "unknown kind of answer: " + std::string(kind) + " (key, line or menu)";
-  return false;
+  return rule->parse(words, request, error);
 }
 
 }  // namespace

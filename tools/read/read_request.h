@@ -1,7 +1,8 @@
 // What a call of korvel-read asks for, read from its arguments: a key out of a set
 // of keys, a line of input in a field, or a choice from a menu, with where it is
-// drawn and in which colours (background first, as korvel's WRC and BX take them).
-// Arguments that do not make such a request are bad usage, told in one line.
+// drawn and in which colours (background first, as korvel's WRC and BX take them),
+// and how long it waits for a first key. Arguments that do not make such a
+// request are bad usage, told in one line.
 #pragma once
 
 #include <cstddef>
@@ -28,8 +29,7 @@ struct KeyRequest {
   // Escape, "+" Enter, a blank any key, any other the key that types it. Empty:
   // any key.
   std::string keys;
-  bool index = false;   // the answer is the key's position in `keys`
-  int timeout_ms = -1;  // -1: no bound
+  bool index = false;  // the answer is the key's position in `keys`
   std::optional<PcKey> default_key;
 };
 
@@ -37,6 +37,7 @@ struct LineRequest {
   Placement field;
   int width = 1;
   std::string default_text;  // CP437
+  bool has_default = false;  // --default was given, even empty: the answer at a timeout
   bool hidden = false;
   int max = 255;
 };
@@ -49,10 +50,15 @@ struct MenuRequest {
   std::vector<std::string> shown;    // the same in CP437
   std::size_t width = 0;             // the widest item's, in characters
   bool index = false;
+  std::size_t start = 0;             // the item the bar starts on (0-based)
+  bool has_default = false;          // --default chose it: the answer at a timeout
 };
 
 struct ReadRequest {
   enum class Kind { kKey, kLine, kMenu } kind = Kind::kKey;
+  // How long the question waits for its first key (--timeout, every kind); -1:
+  // no bound.
+  int timeout_ms = -1;
   KeyRequest key;
   LineRequest line;
   MenuRequest menu;

@@ -17,15 +17,15 @@ TEST(ReadRequest, KeyRequests) {
   ASSERT_TRUE(parse({"key"}, r, error)) << error;
   EXPECT_EQ(r.kind, ReadRequest::Kind::kKey);
   EXPECT_TRUE(r.key.keys.empty());
-  EXPECT_EQ(r.key.timeout_ms, -1);
+  EXPECT_EQ(r.timeout_ms, -1);
   ASSERT_TRUE(parse({"key", "yn-", "--index", "--timeout", "2.5", "--default=N"}, r, error)) << error;
   EXPECT_EQ(r.key.keys, "yn-");
   EXPECT_TRUE(r.key.index);
-  EXPECT_EQ(r.key.timeout_ms, 2500);
+  EXPECT_EQ(r.timeout_ms, 2500);
   ASSERT_TRUE(r.key.default_key.has_value());
   EXPECT_EQ(*r.key.default_key, (PcKey{'N', 0}));
   ASSERT_TRUE(parse({"key", "--timeout", ".05", "--default", "F1"}, r, error)) << error;
-  EXPECT_EQ(r.key.timeout_ms, 50);
+  EXPECT_EQ(r.timeout_ms, 50);
   ASSERT_TRUE(parse({"key", "\xc3\xa9+"}, r, error)) << error;
   EXPECT_EQ(r.key.keys, "\x82+") << "KEYS in CP437";
 }
@@ -59,6 +59,51 @@ TEST(ReadRequest, LineAndMenuRequests) {
   ASSERT_TRUE(parse({"menu", "1", "24", "0", "7", "7", "0", "caf\xc3\xa9", "b"}, r, error)) << error;
   EXPECT_EQ(r.menu.answers[0], "caf\xc3\xa9");
   EXPECT_EQ(r.menu.shown[0], "caf\x82");
+  EXPECT_EQ(r.menu.start, 0u);
+  EXPECT_FALSE(r.menu.has_default);
+}
+
+TEST(ReadRequest, TheStartAndTheTimeoutOfEveryKind) {
+  ReadRequest r;
+  std::string error;
+  ASSERT_TRUE(parse({"menu", "1", "1", "0", "7", "7", "0", "Apple", "Banana", "Cherry", "--default", "Cherry",
+                     "--timeout", "1"},
+                    r, error))
+      << error;
+  EXPECT_EQ(r.menu.start, 2u);
+  EXPECT_TRUE(r.menu.has_default);
+  EXPECT_EQ(r.timeout_ms, 1000);
+  ASSERT_TRUE(parse({"menu", "--index", "--default=2", "1", "1", "0", "7", "7", "0", "3", "2", "1"}, r, error))
+      << error;
+  EXPECT_EQ(r.menu.start, 1u) << "with --index, a number";
+  ASSERT_TRUE(parse({"line", "1", "1", "10", "7", "0", "--default", "", "--timeout", "0.5"}, r, error)) << error;
+  EXPECT_TRUE(r.line.has_default) << "an empty default is a start too";
+  EXPECT_EQ(r.timeout_ms, 500);
+  ASSERT_TRUE(parse({"line", "1", "1", "10", "7", "0"}, r, error)) << error;
+  EXPECT_FALSE(r.line.has_default);
+  EXPECT_EQ(r.timeout_ms, -1);
+}
+
+// Options may stand before the kind: the kind is the first word that names one
+// and is not an option's value.
+TEST(ReadRequest, OptionsBeforeTheKind) {
+  ReadRequest r;
+  std::string error;
+  ASSERT_TRUE(parse({"--index", "menu", "1", "1", "0", "7", "7", "0", "a", "b"}, r, error)) << error;
+  EXPECT_EQ(r.kind, ReadRequest::Kind::kMenu);
+  EXPECT_TRUE(r.menu.index);
+  ASSERT_TRUE(parse({"--timeout", "2", "--default", "menu", "menu", "1", "1", "0", "7", "7", "0", "line", "menu"}, r,
+                    error))
+      << error;
+  EXPECT_EQ(r.kind, ReadRequest::Kind::kMenu);
+  EXPECT_EQ(r.menu.start, 1u);
+  EXPECT_EQ(r.timeout_ms, 2000);
+  ASSERT_TRUE(parse({"--hidden", "line", "1", "1", "10", "7", "0"}, r, error)) << error;
+  EXPECT_EQ(r.kind, ReadRequest::Kind::kLine);
+  EXPECT_TRUE(r.line.hidden);
+  ASSERT_TRUE(parse({"--timeout=1", "key", "menu"}, r, error)) << error;
+  EXPECT_EQ(r.kind, ReadRequest::Kind::kKey);
+  EXPECT_EQ(r.key.keys, "menu");
 }
 
 TEST(ReadRequest, BadUsageIsToldInOneLine) {
@@ -67,6 +112,9 @@ TEST(ReadRequest, BadUsageIsToldInOneLine) {
     const char* message;
   } cases[] = {
       {{}, "a kind of answer is missing: key, line or menu"},
+      {{"--index"}, "a kind of answer is missing: key, line or menu"},
+      {{"--timeout", "key"}, "a kind of answer is missing: key, line or menu"},
+      {{"--hidden", "menu", "1", "1", "0", "7", "7", "0", "a"}, "unknown option for menu: --hidden"},
       {{"ask"}, "unknown kind of answer: ask (key, line or menu)"},
       {{"key", "ab", "cd"}, "key takes at most one word of KEYS, not 2"},
       {{"key", ""}, "KEYS is empty: no key could answer"},
@@ -84,7 +132,8 @@ TEST(ReadRequest, BadUsageIsToldInOneLine) {
       {{"line", "0", "1", "10", "7", "0"}, "X takes a whole number from 1 to 80, not 0"},
       {{"line", "1", "26", "10", "7", "0"}, "Y takes a whole number from 1 to 25, not 26"},
       {{"line", "1", "1", "0", "7", "0"}, "WIDTH takes a whole number from 1 to 80, not 0"},
-      {{"line", "1", "1", "10", "256", "0"}, "BG takes a whole number from 0 to 255, not 256"},
+      {{"line", "1", "1", "10", "8", "0"}, "BG takes a whole number from 0 to 7, not 8"},
+      {{"line", "1", "1", "10", "7", "256"}, "FG takes a whole number from 0 to 255, not 256"},
       {{"line", "1", "1", "10", "7", "x"}, "FG takes a whole number from 0 to 255, not x"},
       {{"line", "71", "1", "11", "7", "0"}, "the field runs past column 80"},
       {{"line", "1", "1", "10", "7", "0", "--max", "0"}, "--max takes a whole number from 1 to 32767, not 0"},
@@ -92,7 +141,16 @@ TEST(ReadRequest, BadUsageIsToldInOneLine) {
       {{"menu", "1", "1", "0", "7", "7", "0", ""}, "every ITEM is empty"},
       {{"menu", "1", "24", "0", "7", "7", "0", "a", "b", "c"}, "the menu runs past row 25"},
       {{"menu", "76", "1", "0", "7", "7", "0", "Restore"}, "the menu runs past column 80"},
-      {{"menu", "1", "1", "0", "7", "7", "0", "a", "--timeout", "1"}, "unknown option for menu: --timeout"},
+      {{"menu", "1", "1", "8", "7", "7", "0", "a"}, "BG takes a whole number from 0 to 7, not 8"},
+      {{"menu", "1", "1", "0", "7", "15", "0", "a"}, "BARBG takes a whole number from 0 to 7, not 15"},
+      {{"menu", "1", "1", "0", "7", "7", "0", "a", "b\nc"}, "ITEM 2 holds a line end: an answer is one line"},
+      {{"menu", "1", "1", "0", "7", "7", "0", "a", "b\r"}, "ITEM 2 holds a line end: an answer is one line"},
+      {{"menu", "1", "1", "0", "7", "7", "0", "a", "--default", "b"}, "the default item b is not one of the items"},
+      {{"menu", "1", "1", "0", "7", "7", "0", "a", "--index", "--default", "2"},
+       "--default takes a whole number from 1 to 1, not 2"},
+      {{"menu", "1", "1", "0", "7", "7", "0", "a", "--timeout", "x"},
+       "--timeout takes seconds, such as 5 or 0.5, up to 2000000, not x"},
+      {{"menu", "1", "1", "0", "7", "7", "0", "a", "--hidden"}, "unknown option for menu: --hidden"},
       {{"list\nrm -rf"}, "unknown kind of answer: list?rm -rf (key, line or menu)"},
   };
   for (const auto& c : cases) {

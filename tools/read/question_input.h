@@ -1,0 +1,46 @@
+// What a question reads while it waits: the next key, within the time it waits
+// for its first key (--timeout), or why none came. Every kind reads through it,
+// so a timeout means the same for each: the time runs from the start until the
+// question takes a key, and a kind answers what Enter would answer at the start
+// where a start was given.
+#pragma once
+
+#include <chrono>
+
+#include "console/pc_console.h"
+#include "terminal/key_names.h"
+
+namespace korvel {
+
+class FirstKeyTimeout {
+ public:
+  // `timeout_ms` -1: no bound.
+  explicit FirstKeyTimeout(int timeout_ms);
+  // The question took a key: the time runs no more.
+  void stop() { running_ = false; }
+  bool running() const { return running_; }
+  // What is left of the time, in milliseconds, for the next wait; -1 without a
+  // bound.
+  int left_ms() const;
+
+ private:
+  std::chrono::steady_clock::time_point end_;
+  bool running_;
+};
+
+struct QuestionInput {
+  enum class Kind {
+    kKey,         // `key` holds it
+    kTimedOut,    // no key in time: the time ran out, or piped keys ran out first
+    kInputEnded,  // no key will ever come
+    kSignalled,   // a signal asked the program to end
+  };
+  Kind kind = Kind::kKey;
+  PcKey key;
+};
+
+// Reads one whole key (both codes of an extended one), waiting at most what is
+// left of `timeout`.
+QuestionInput next_input(PcConsole& console, const FirstKeyTimeout& timeout);
+
+}  // namespace korvel
