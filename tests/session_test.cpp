@@ -376,6 +376,47 @@ TEST_F(Session, AStaleVariableMakesAnOrdinaryCall) {
   EXPECT_EQ(tmux_.tmux("capture-pane -p").find("korvel"), std::string::npos);
 }
 
+// Any process of the user may write on the session's answer board, but none can
+// cut it short: marks naming scribbled slots answer nobody, a call still finds a
+// slot, and once the board no longer looks like one calls are ordinary calls. The
+// session runs on and ends as it always does.
+TEST_F(Session, ATamperedAnswerBoardDoesNoHarm) {
+  start();
+  run_inside("board=/proc/${KORVEL_SESSION%%:*}/fd/${KORVEL_SESSION##*:}; token=${KORVEL_SESSION#*:*:*:}; "
+             "token=${token%%:*}; mark() { printf '\\033Pkorvel;barrier;%s;%s;1;%s\\033\\\\' $$ $1 $token; }; "
+             "truncate -s 0 $board 2>/dev/null; echo $? > truncated; stat -L -c %s $board > size; mark 0; "
+             "head -c 8192 /dev/urandom | dd of=$board bs=64 seek=1 conv=notrunc 2>/dev/null; mark 0; mark 1023; "
+             "clear; korvel 'WRC(1,3,1,15)slot-found'; printf scribble | dd of=$board conv=notrunc 2>/dev/null; "
+             "mark 5; korvel 'WRC(1,4,1,15)ordinary-call'");
+  EXPECT_NE(read_file("truncated"), "0\n");
+  EXPECT_EQ(read_file("size"), "8256\n");
+  EXPECT_EQ(trimmed_row(3), "slot-found");
+  EXPECT_EQ(trimmed_row(4).substr(0, 13), "ordinary-call");
+  EXPECT_TRUE(pane_shows("ordinary-call"));
+  type("exit 7");
+  EXPECT_EQ(wait_for_file("status"), "7\n");
+  EXPECT_EQ(wait_for_file("stty.after"), read_file("stty.before"));
+}
+
+// The display file cut short, or scribbled on inside both copies, while the
+// session runs: the session's display stands, the file has it again before the
+// next call reads it, and that call's changes come on top.
+TEST_F(Session, ADisplayFileCutShortOrScribbledOnLosesNothing) {
+  start();
+  run_inside("clear; echo listing-line; truncate -s 0 \"$KORVEL_SCREEN\"; korvel 'WRC(1,10,1,15)first-call'");
+  EXPECT_EQ(trimmed_row(1), "listing-line");
+  EXPECT_EQ(trimmed_row(10).substr(0, 10), "first-call");
+  run_inside("for at in 100 4400; do head -c 3000 /dev/urandom | dd of=\"$KORVEL_SCREEN\" bs=1 seek=$at "
+             "conv=notrunc 2>/dev/null; done; korvel 'WRC(1,15,1,15)second-call'");
+  EXPECT_EQ(trimmed_row(1), "listing-line");
+  EXPECT_EQ(trimmed_row(10).substr(0, 10), "first-call");
+  EXPECT_EQ(trimmed_row(15).substr(0, 11), "second-call");
+  EXPECT_TRUE(pane_shows("listing-line"));
+  type("exit 3");
+  EXPECT_EQ(wait_for_file("status"), "3\n");
+  EXPECT_EQ(wait_for_file("stty.after"), read_file("stty.before"));
+}
+
 TEST(SessionCommandLine, UsageVersionAndNoTerminal) {
   const auto run = [](const std::string& args) {
     const std::string command = "setsid -w " + shell_quote(KORVEL_SESSION_BINARY) + " " + args + " 2>&1 < /dev/null";

@@ -47,6 +47,11 @@ class DisplayFile {
   void unlock();
 
   const std::string& error() const { return error_; }
+  // After `lock_and_read` or `write_back`: whether the file holds a whole copy of
+  // the display, and the sequence number of the newest one (every write-back
+  // numbers its copy one higher).
+  bool holds_display() const { return newest_copy_ >= 0; }
+  unsigned long long sequence() const { return sequence_; }
   // The process that holds the file's lock now, or 0 (none, or not known).
   long lock_holder();
 

@@ -26,6 +26,8 @@ constexpr char kMagic[8] = {'K', 'V', 'A', 'N', 'S', 'W', 'R', '1'};
 constexpr std::size_t kTicketAt = 8;
 constexpr std::size_t kSlotsAt = 64;
 constexpr std::size_t kBoardBytes = kSlotsAt + SessionAnswers::kSlots * 8;
+// The board's size is fixed for good once it is made.
+constexpr int kSeals = F_SEAL_SHRINK | F_SEAL_GROW | F_SEAL_SEAL;
 
 std::atomic_ref<std::uint32_t> word_at(unsigned char* memory, std::size_t offset) {
   return std::atomic_ref<std::uint32_t>(*reinterpret_cast<std::uint32_t*>(memory + offset));
@@ -45,44 +47,43 @@ long long now_ms() {
 
 SessionAnswers::~SessionAnswers() {
   if (memory_ != nullptr) munmap(memory_, kBoardBytes);
+  if (fd_ >= 0) close(fd_);
 }
 
 bool SessionAnswers::map(int fd) {
   void* memory = mmap(nullptr, kBoardBytes, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
-  close(fd);
   if (memory == MAP_FAILED) return false;
   memory_ = static_cast<unsigned char*>(memory);
   return true;
 }
 
-bool SessionAnswers::create(const std::string& path, std::string& error) {
-  unlink(path.c_str());
-  const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-  if (fd < 0 || ftruncate(fd, static_cast<off_t>(kBoardBytes)) != 0) {
-    error = "cannot make the answer board " + path + ": " + std::strerror(errno);
+bool SessionAnswers::create(std::string& error) {
+  const int fd = memfd_create("korvel-answers", MFD_CLOEXEC | MFD_ALLOW_SEALING);
+  if (fd < 0 || fchmod(fd, 0600) != 0 || ftruncate(fd, static_cast<off_t>(kBoardBytes)) != 0 ||
+      fcntl(fd, F_ADD_SEALS, kSeals) != 0 || !map(fd)) {
+    error = std::string("cannot make the answer board: ") + std::strerror(errno);
     if (fd >= 0) close(fd);
     return false;
   }
-  if (!map(fd)) {
-    error = "cannot map the answer board " + path + ": " + std::strerror(errno);
-    return false;
-  }
+  fd_ = fd;
   std::memcpy(memory_, kMagic, sizeof kMagic);
   return true;
 }
 
-bool SessionAnswers::open(const std::string& path) {
-  // The path comes from the environment: whatever it names is opened without
-  // becoming the terminal or waiting on it, and kept only if it is a board.
-  const int fd = ::open(path.c_str(), O_RDWR | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return false;
+bool SessionAnswers::open(long pid, int fd) {
+  // Whatever the descriptor is, it is opened without becoming the terminal or
+  // waiting on it, and kept only if it is a board: sealed against shrinking first
+  // (only then can its size be trusted to stay), then of the board's size.
+  const std::string path = "/proc/" + std::to_string(pid) + "/fd/" + std::to_string(fd);
+  const int board = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  if (board < 0) return false;
+  const int seals = fcntl(board, F_GET_SEALS);
   struct stat info {};
-  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != geteuid() ||
-      info.st_size != static_cast<off_t>(kBoardBytes)) {
-    close(fd);
-    return false;
-  }
-  if (!map(fd)) return false;
+  const bool kept = seals >= 0 && (seals & F_SEAL_SHRINK) != 0 && fstat(board, &info) == 0 &&
+                    S_ISREG(info.st_mode) && info.st_uid == geteuid() &&
+                    info.st_size == static_cast<off_t>(kBoardBytes) && map(board);
+  close(board);
+  if (!kept) return false;
   if (std::memcmp(memory_, kMagic, sizeof kMagic) != 0) {
     munmap(memory_, kBoardBytes);
     memory_ = nullptr;

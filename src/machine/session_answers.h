@@ -1,10 +1,16 @@
-// The session's answer board: a small shared file beside the session's display in
-// which each korvel call waiting at a barrier has a slot of its own. A call claims
-// a free slot, names it and a ticket of its own in its barrier mark, and sleeps on
+// The session's answer board: a small shared memory file of the session's in which
+// each korvel call waiting at a barrier has a slot of its own. A call claims a
+// free slot, names it and a ticket of its own in its barrier mark, and sleeps on
 // the slot's answer word (a futex); the session, once everything written before
 // the mark is in the display, puts the ticket in that word and wakes the call. The
 // terminal's input is never used, so typed keys stay where they are and no call
 // can take another's answer.
+// The board has no name in any directory: the session holds it open, sealed so
+// that it can never shrink or grow, and calls open it through the session's
+// descriptor in /proc, which only the user's own processes may do. A mapping of
+// it can therefore never be cut short under a reader, whatever another process
+// does; what it holds may still be scribbled on, so every word read from it is
+// checked before it is used.
 #pragma once
 
 #include <cstdint>
@@ -23,11 +29,13 @@ class SessionAnswers {
   SessionAnswers(const SessionAnswers&) = delete;
   SessionAnswers& operator=(const SessionAnswers&) = delete;
 
-  // The session's side: makes a fresh board at `path` (mode 0600, replacing what
-  // was there). False, with `error` set, when it cannot.
-  bool create(const std::string& path, std::string& error);
-  // A call's side: the board at `path`, which must be a board of the user's own.
-  bool open(const std::string& path);
+  // The session's side: makes a fresh board, held open by the descriptor `fd()`.
+  // False, with `error` set, when it cannot.
+  bool create(std::string& error);
+  int fd() const { return fd_; }
+  // A call's side: the board that process `pid` holds open as descriptor `fd`,
+  // which must be a sealed board of the user's own.
+  bool open(long pid, int fd);
 
   // A call's side: a free slot taken for process `pid` with a new ticket, or
   // false when every slot is held by a live process.
@@ -46,6 +54,7 @@ class SessionAnswers {
   bool map(int fd);
 
   unsigned char* memory_ = nullptr;
+  int fd_ = -1;  // the session's: the board stays while the session runs
 };
 
 }  // namespace korvel

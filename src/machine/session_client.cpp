@@ -60,7 +60,7 @@ bool pass_session_barrier(const Terminal& terminal, const SessionIdentity& sessi
   if (!terminal.may_write()) return false;
   SessionAnswers board;
   SessionMark mark{SessionMarkKind::kBarrier, getpid(), 0, 0, session.token};
-  if (!board.open(session.answer_board) || !board.claim(mark.pid, mark.slot, mark.ticket)) return false;
+  if (!board.open(session.pid, session.answer_board) || !board.claim(mark.pid, mark.slot, mark.ticket)) return false;
   bool answered = terminal.write_all(format_session_mark(mark)) &&
                   board.await(mark.slot, mark.ticket, kSessionReplyBoundMs);
   for (int waited = kSessionReplyBoundMs;

@@ -36,7 +36,8 @@ bool valid_token(std::string_view token) {
 
 std::string format_session_identity(const SessionIdentity& identity) {
   return std::to_string(identity.pid) + ":" + std::to_string(identity.terminal_session) + ":" +
-         std::to_string(identity.display_inode) + ":" + identity.token + ":" + identity.answer_board;
+         std::to_string(identity.display_inode) + ":" + identity.token + ":" +
+         std::to_string(identity.answer_board);
 }
 
 bool parse_session_identity(std::string_view text, SessionIdentity& identity) {
@@ -46,8 +47,7 @@ bool parse_session_identity(std::string_view text, SessionIdentity& identity) {
   if (!read_number(next_field(text, ':'), parsed.display_inode)) return false;
   parsed.token = std::string(next_field(text, ':'));
   if (!valid_token(parsed.token)) return false;
-  parsed.answer_board = std::string(text);
-  if (parsed.answer_board.empty() || parsed.answer_board[0] != '/') return false;
+  if (!read_number(text, parsed.answer_board) || parsed.answer_board < 0) return false;
   identity = parsed;
   return true;
 }

@@ -18,13 +18,13 @@ inline constexpr const char* kSessionVariable = "KORVEL_SESSION";
 // What KORVEL_SESSION holds, "PID:SID:INODE:TOKEN:BOARD": the session's process,
 // the terminal session of its pseudo-terminal (the process id of the command it
 // runs), the inode of its display file, a random token that its marks carry, and
-// the path of its answer board (the rest of the text, so it may hold anything).
+// the session's descriptor that holds its answer board.
 struct SessionIdentity {
   long pid = 0;
   long terminal_session = 0;
   unsigned long long display_inode = 0;
   std::string token;
-  std::string answer_board;
+  int answer_board = -1;
 };
 
 std::string format_session_identity(const SessionIdentity& identity);

@@ -59,16 +59,16 @@ TEST(MarkScanner, LeavesWhatOnlyLooksLikeAMark) {
 }
 
 TEST(SessionProtocol, IdentityAndMarksReadBack) {
-  SessionIdentity identity{123, 456, 789, "0123abcd", "/run/k:1/answers.123"};
+  SessionIdentity identity{123, 456, 789, "0123abcd", 7};
   SessionIdentity read;
   ASSERT_TRUE(parse_session_identity(format_session_identity(identity), read));
   EXPECT_EQ(read.pid, 123);
   EXPECT_EQ(read.terminal_session, 456);
   EXPECT_EQ(read.display_inode, 789u);
   EXPECT_EQ(read.token, "0123abcd");
-  EXPECT_EQ(read.answer_board, "/run/k:1/answers.123");
-  for (const char* bad : {"", "1:2:3", "1:2:3:", "x:2:3:ab:/b", "1:2:3:AB:/b", "0:2:3:ab:/b", "1:2:3:ab;c:/b",
-                          "1:2:3:ab", "1:2:3:ab:", "1:2:3:ab:relative"}) {
+  EXPECT_EQ(read.answer_board, 7);
+  for (const char* bad : {"", "1:2:3", "1:2:3:", "x:2:3:ab:7", "1:2:3:AB:7", "0:2:3:ab:7", "1:2:3:ab;c:7",
+                          "1:2:3:ab", "1:2:3:ab:", "1:2:3:ab:/b", "1:2:3:ab:-1", "1:2:3:ab:7:8"}) {
     EXPECT_FALSE(parse_session_identity(bad, read)) << bad;
   }
   const auto body_of = [](const std::string& mark) {

@@ -70,7 +70,8 @@ SessionHost::SessionHost(Terminal& outer, PseudoTerminal& inside, DisplayFile& f
       emulator_(emulator),
       painter_(style),
       token_(std::move(token)),
-      on_file_(emulator.display().state()) {
+      on_file_(emulator.display().state()),
+      file_sequence_(file.sequence()) {
   install_signal_handler(SIGCHLD, note_child);
   install_signal_handler(SIGWINCH, note_size);
   sigset_t block;
@@ -399,6 +400,7 @@ void SessionHost::mark(std::string_view whole, std::string_view body) {
     if (process_gone(mark.pid)) return;
     const bool first = holders_.empty();
     if (first && take_back_pending_) take_display_back();
+    if (first && !file_dirty_) check_display_file();
     if (first && file_dirty_) write_display_file();
     if (!answers_.answer(mark.slot, mark.pid, mark.ticket)) return;
     // A process holds the display once however many barriers it marks, so that a
@@ -462,22 +464,32 @@ void SessionHost::take_display_back() {
   }
   hold_given_up_ = false;
   file_.unlock();
-  // A file that can no longer be read leaves the session's own display as it was.
+  // A file that can no longer be read, or holds no display to trust, leaves the
+  // session's own display as it was; one that still takes writing gets it again.
   // Output shown since the file was last written (let through a hold not honoured)
   // is not in the file and stays.
-  if (taken == DisplayFile::Taken::kRead) {
+  if (taken == DisplayFile::Taken::kRead && file_trusted()) {
     const DisplayState merged = merge_taken_display(on_file_, emulator_.display().state(), state);
     file_dirty_ = merged != state || !held_output_.empty();
     emulator_.take_display(merged);
     on_file_ = state;
+    file_sequence_ = file_.sequence();
   } else {
-    file_dirty_ = !held_output_.empty();
+    file_dirty_ = taken == DisplayFile::Taken::kRead || !held_output_.empty();
   }
   emulator_.write(held_output_);
   held_output_.clear();
   answer_emulator();
   // Painted with the next paint, so that calls in quick succession cost one.
   paint_pending_ = true;
+}
+
+bool SessionHost::file_trusted() const { return file_.holds_display() && file_.sequence() >= file_sequence_; }
+
+void SessionHost::check_display_file() {
+  DisplayState on_file;
+  if (file_.lock_and_read(on_file) == DisplayFile::Taken::kRead && !file_trusted()) file_dirty_ = true;
+  file_.unlock();
 }
 
 // The cells and the cursor are the session's; everything else in the file
@@ -487,16 +499,23 @@ void SessionHost::write_display_file() {
   if (take_back_pending_) return;
   DisplayState& mine = emulator_.display().state();
   DisplayState on_file;
-  if (file_.lock_and_read(on_file) == DisplayFile::Taken::kBusy) {
+  const DisplayFile::Taken taken = file_.lock_and_read(on_file);
+  if (taken == DisplayFile::Taken::kBusy) {
     paint_pending_ = true;  // tried again at the next paint
     return;
   }
+  // What the calls last left in a file that holds no display to trust is kept.
+  if (taken == DisplayFile::Taken::kRead && !file_trusted()) on_file = on_file_;
   on_file.video_cells = mine.video_cells;
   on_file.cursor_column = mine.cursor_column;
   on_file.cursor_row = mine.cursor_row;
   on_file.cursor_start = mine.cursor_start;
   on_file.cursor_end = mine.cursor_end;
-  if (!file_.write_back(on_file) && error_.empty()) error_ = file_.error();
+  if (file_.write_back(on_file)) {
+    file_sequence_ = file_.sequence();
+  } else if (error_.empty()) {
+    error_ = file_.error();
+  }
   file_.unlock();
   mine = on_file;
   on_file_ = on_file;

@@ -67,6 +67,12 @@ class SessionHost : private MarkScanner::Sink {
   bool holding_output();
   void let_output_through();
   void write_display_file();
+  // After a read of the file: it holds the display as the session last saw it, or
+  // as calls wrote it since. One cut short or scribbled on holds nothing to trust.
+  bool file_trusted() const;
+  // Before a call reads the display: a file that cannot be trusted is to be
+  // written again from the session's display.
+  void check_display_file();
   void repaint_everything();
   void paint(std::string before = {});
   int wait_timeout_ms() const;
@@ -101,6 +107,7 @@ class SessionHost : private MarkScanner::Sink {
   Clock::time_point next_take_back_{};  // when its lock, held elsewhere, is tried again
   bool file_dirty_ = false;
   DisplayState on_file_;  // what the file holds as the session last wrote or read it
+  unsigned long long file_sequence_ = 0;  // and the number of that copy
   ScreenView view_;
   Clock::time_point last_paint_{};
   Clock::time_point next_holder_check_{};

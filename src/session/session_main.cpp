@@ -121,7 +121,6 @@ int main(int argc, char** argv) {
 
   // The display: the file KORVEL_SCREEN names, kept afterwards; else a private
   // one of this session's own, removed at the end.
-  // The answer board lives in the private directory in any case.
   std::string directory, path, error;
   if (!korvel::private_display_directory(directory, error)) return fail(error);
   korvel::remove_ended_displays(directory);
@@ -158,10 +157,9 @@ int main(int argc, char** argv) {
   identity.pid = getpid();
   identity.display_inode = static_cast<unsigned long long>(display_info.st_ino);
   identity.token = random_token();
-  identity.answer_board = directory + "/answers." + std::to_string(getpid());
   korvel::SessionAnswers answers;
-  own.paths.push_back(identity.answer_board);
-  if (!answers.create(identity.answer_board, error)) return fail(error);
+  if (!answers.create(error)) return fail(error);
+  identity.answer_board = answers.fd();
 
   const korvel::PaintStyle style = korvel::paint_style_from_environment();
   korvel::Terminal outer(tty_fd);
