@@ -199,6 +199,27 @@ TEST_F(Session, AMenuAnswersInside) {
   EXPECT_TRUE(display_shows("chose-Restore-0"));
 }
 
+// A menu inside asks the session for the mouse as any program would: the session
+// asks the outer pane, and passes a click on an item in to it.
+TEST_F(Session, AClickAnswersAMenuInside) {
+  start();
+  type("clear; korvel 'CL(1)'; choice=$(korvel-read menu 30 10 01 15 03 00 Backup Restore Quit); "
+       "echo \"chose-$choice-$?\"");
+  const auto outer_mouse = [this](const std::string& flags) {
+    for (int waited = 0; waited < 10000; waited += 20) {
+      if (tmux_.tmux("display -p '#{mouse_standard_flag}#{mouse_sgr_flag}'") == flags + "\n") return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return false;
+  };
+  ASSERT_TRUE(outer_mouse("11"));
+  // Two clicks on Quit: the first moves the bar there, the second answers.
+  const std::string click = " 1b 5b 3c 30 3b 33 32 3b 31 32 4d 1b 5b 3c 30 3b 33 32 3b 31 32 6d";
+  tmux_.tmux("send-keys -H" + click + click);
+  EXPECT_TRUE(display_shows("chose-Quit-0"));
+  EXPECT_TRUE(outer_mouse("00"));
+}
+
 TEST_F(Session, EndsWithTheCommandAndPutsTheTerminalBack) {
   start();
   run_inside("korvel-session; echo $? > nested");

@@ -69,6 +69,40 @@ class TerminalRead : public ::testing::Test, public ProgramFixture {
     }
     return false;
   }
+  // The pane's mouse modes as tmux holds them: normal tracking (1000), then the
+  // SGR encoding (1006), 1 where set.
+  bool mouse_mode_becomes(const std::string& flags) {
+    for (int waited = 0; waited < 10000; waited += 20) {
+      if (tmux_.tmux("display -p '#{mouse_standard_flag}#{mouse_sgr_flag}'") == flags + "\n") return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return false;
+  }
+  // Writes SGR mouse reports into the pane's input, as the terminal sends them.
+  void send_report(int button, int column, int row, char final) {
+    const std::string report = "\x1b[<" + std::to_string(button) + ";" + std::to_string(column) + ";" +
+                               std::to_string(row) + final;
+    std::string hex;
+    char byte[4];
+    for (unsigned char c : report) {
+      std::snprintf(byte, sizeof byte, " %02x", c);
+      hex += byte;
+    }
+    tmux_.tmux("send-keys -H" + hex);
+  }
+  void click(int column, int row) {
+    send_report(0, column, row, 'M');
+    send_report(0, column, row, 'm');
+  }
+  void wheel(int steps) { send_report(steps < 0 ? 64 : 65, 1, 1, 'M'); }
+  // Waits for the bar (cyan) on a row of the menu at column 30.
+  bool bar_reaches(int row) {
+    for (int waited = 0; waited < 10000; waited += 20) {
+      if (tmux_.capture().at(30, row).background == 6) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return false;
+  }
   std::uint8_t attribute_at(const DisplayState& state, int column, int row) {
     return state.video_cells[static_cast<std::size_t>(((row - 1) * 80 + column - 1) * 2 + 1)];
   }
@@ -254,6 +288,35 @@ TEST_F(TerminalRead, AMenuStartsOnItsDefault) {
   tmux_.send_keys({"Enter"});
   EXPECT_EQ(finished(answer), 0);
   EXPECT_EQ(answer, "Apple");
+}
+
+// The mouse: while the menu waits the pane reports it (SGR); a click on an item
+// moves the bar there, a click on the bar's item answers it, the wheel moves the
+// bar, a click outside the items does nothing; the mode is off again after.
+TEST_F(TerminalRead, TheMouseChoosesAnItem) {
+  for (const char* end : {"click", "Escape"}) {
+    SCOPED_TRACE(end);
+    start("menu 30 10 01 15 03 00 Apple Banana Cherry");
+    ASSERT_TRUE(pane_row_shows(12, "Cherry"));
+    wait_for_reading();
+    ASSERT_TRUE(mouse_mode_becomes("11"));
+    click(36, 12);  // beside Cherry, past the items' width
+    click(30, 13);  // below the items
+    wheel(1);
+    ASSERT_TRUE(bar_reaches(11)) << "the wheel moved the bar one down, the clicks nothing";
+    click(31, 12);
+    ASSERT_TRUE(bar_reaches(12));
+    std::string answer;
+    if (std::string(end) == "click") {
+      click(35, 12);
+      EXPECT_EQ(finished(answer), 0);
+      EXPECT_EQ(answer, "Cherry");
+    } else {
+      tmux_.send_keys({"Escape"});
+      EXPECT_EQ(finished(answer), 1);
+    }
+    EXPECT_TRUE(mouse_mode_becomes("00"));
+  }
 }
 
 TEST_F(TerminalRead, TheMenuOnThePaneInItsColours) {

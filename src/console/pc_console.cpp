@@ -122,6 +122,14 @@ bool PcConsole::wait_for_key(int timeout_ms) {
   return came || key_pressed();
 }
 
+void PcConsole::ask_for_mouse(bool on) {
+  if (keyboard_ == nullptr) return;
+  keyboard_->keep_mouse_reports(on);
+  if (host_ != nullptr) host_->report_mouse(on);
+}
+
+bool PcConsole::take_mouse(MouseReport& report) { return keyboard_ != nullptr && keyboard_->take_mouse(display_, report); }
+
 bool PcConsole::interrupted() const { return pending_signal() != 0; }
 
 void PcConsole::delay_ms(std::uint16_t milliseconds) {

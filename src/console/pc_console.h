@@ -10,6 +10,7 @@
 #include "console/console.h"
 #include "display/display.h"
 #include "display/display_host.h"
+#include "terminal/key_decoder.h"
 #include "sound/speaker.h"
 
 namespace korvel {
@@ -47,6 +48,11 @@ class PcConsole : public Console {
   // Waits up to `timeout_ms` (-1: no bound) for a key to read, letting go of the
   // display meanwhile as every wait does; false when none is there.
   bool wait_for_key(int timeout_ms);
+  // While on, the terminal is asked for mouse reports and a report counts as a key
+  // for `wait_for_key`; off, they are dropped and the terminal's mode put back.
+  void ask_for_mouse(bool on);
+  // Takes the mouse report that is next, when no key comes before it.
+  bool take_mouse(MouseReport& report);
 
   DisplayHost* display_host() override { return host_; }
   bool interrupted() const override;

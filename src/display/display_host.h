@@ -1,8 +1,8 @@
 // What holds the display while the program runs: in the program, the display file
 // and the terminal; in memory (tests), nothing. The console tells it when to show
 // the display, when to let go of it around a wait or a child program, and what the
-// terminal must do for Ctrl-Break checking and for a child, and whether a command
-// reads the cursor or places it.
+// terminal must do for Ctrl-Break checking, for a child and for the mouse, and
+// whether a command reads the cursor or places it.
 #pragma once
 
 namespace korvel {
@@ -28,6 +28,9 @@ class DisplayHost {
   virtual void cursor_read() {}
   // A command put the cursor on a cell of the screen itself.
   virtual void cursor_placed() {}
+  // The terminal reports the mouse (SGR) while on; the mode goes back off when
+  // asked, and on every way out.
+  virtual void report_mouse(bool) {}
 };
 
 }  // namespace korvel

@@ -79,14 +79,25 @@ void DisplaySession::mark_release() {
   if (in_session_) mark_session_release(*terminal_, *session_);
 }
 
+void DisplaySession::report_mouse(bool on) {
+  if (terminal_ == nullptr || (!paints() && !in_session_)) return;
+  static constexpr const char* kOn = "\x1b[?1000h\x1b[?1006h";
+  static constexpr const char* kOff = "\x1b[?1006l\x1b[?1000l";
+  if (!terminal_->set_mode_sequences(on ? kOn : "", on ? kOff : "")) return;
+  modes_to_send_ += on ? kOn : kOff;
+}
+
 void DisplaySession::show() {
+  std::string bytes;
+  bytes.swap(modes_to_send_);
   if (!paints()) {
     // A terminal that is not painted on still rings its bell; inside a session the
     // bell reaches the session's emulator like any program's.
-    if (terminal_ != nullptr && display_.bells_since_paint() > 0 && terminal_->may_write()) {
+    if (terminal_ != nullptr && display_.bells_since_paint() > 0) {
       const int bells = std::min(display_.bells_since_paint(), kMaxBellsPerPaint);
-      terminal_->write_all(std::string(static_cast<std::size_t>(bells), '\a'));
+      bytes.append(static_cast<std::size_t>(bells), '\a');
     }
+    if (!bytes.empty() && terminal_->may_write()) terminal_->write_all(bytes);
     display_.forget_paint_events();
     return;
   }
@@ -94,7 +105,6 @@ void DisplaySession::show() {
   if (terminal_take_continued()) painter_.forget_shown();
   int columns, rows;
   terminal_->size(columns, rows);
-  std::string bytes;
   painter_.paint(display_, columns, rows, bytes, cursor_ours_);
   if (!bytes.empty()) terminal_->write_all(bytes);
 }

@@ -52,6 +52,10 @@ class DisplaySession : public DisplayHost {
   // placed the cursor, the terminal is asked nothing.
   void cursor_read() override;
   void cursor_placed() override { cursor_ours_ = true; }
+  // The mode goes to the terminal with the next paint (inside a session, to the
+  // session, which passes it on as for any program); the terminal's held modes
+  // put it back on every way out and around a stop.
+  void report_mouse(bool on) override;
   // A cursor report would be asked for: the display is painted on a terminal that
   // has not been found silent. The call then decides whether to ask at all.
   bool would_ask_for_cursor() const;
@@ -82,6 +86,8 @@ class DisplaySession : public DisplayHost {
   // The display's cursor is where the terminal's cursor is to be: asked for, or
   // placed by a command. Until then painting leaves the terminal's cursor where it is.
   bool cursor_ours_ = false;
+  // Modes of the terminal's own to send before the next paint's cells.
+  std::string modes_to_send_;
   std::string error_;
 };
 

@@ -40,7 +40,7 @@ bool Keyboard::fill(int timeout_ms) {
 }
 
 void Keyboard::decode(bool wait) {
-  while (!stream_.empty()) {
+  while (!stream_.empty() && !mouse_waiting_) {
     if (late_report_ && stream_.take_cursor_report()) {
       late_report_ = false;
       continue;
@@ -53,32 +53,54 @@ void Keyboard::decode(bool wait) {
       stream_.next(true, k);
     }
     for (int i = 0; i < k.code_count; ++i) codes_.push_back(k.codes[i]);
+    if (k.report == TerminalReport::kMouse && keep_mouse_) {
+      mouse_ = k.mouse;
+      mouse_waiting_ = true;
+    }
   }
 }
 
+void Keyboard::keep_mouse_reports(bool on) {
+  keep_mouse_ = on;
+  if (!on) mouse_waiting_ = false;
+}
+
+bool Keyboard::take_mouse(const Display& display, MouseReport& report) {
+  if (!mouse_waiting_ || display.state().pending_key_count > 0 || !codes_.empty()) return false;
+  report = mouse_;
+  mouse_waiting_ = false;
+  return true;
+}
+
 bool Keyboard::key_pressed(Display& display) {
-  if (display.state().pending_key_count > 0 || !codes_.empty()) return true;
+  if (display.state().pending_key_count > 0 || !codes_.empty() || mouse_waiting_) return true;
   fill(0);
   decode(true);
-  return !codes_.empty();
+  return !codes_.empty() || mouse_waiting_;
 }
 
 int Keyboard::read_key(Display& display) {
-  if (!wait_for_key(display, -1)) return -1;
-  int code;
-  if (take_pending(display, code)) return code;
-  code = codes_.front();
-  codes_.pop_front();
-  return code;
+  for (;;) {
+    if (!wait_for_key(display, -1)) return -1;
+    int code;
+    if (take_pending(display, code)) return code;
+    if (!codes_.empty()) {
+      code = codes_.front();
+      codes_.pop_front();
+      return code;
+    }
+    // A mouse report that a reader of keys passes over.
+    mouse_waiting_ = false;
+  }
 }
 
 bool Keyboard::wait_for_key(Display& display, int timeout_ms) {
   const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
   bool last_look = false;
   for (;;) {
-    if (display.state().pending_key_count > 0 || !codes_.empty()) return true;
+    if (display.state().pending_key_count > 0 || !codes_.empty() || mouse_waiting_) return true;
     decode(true);
-    if (!codes_.empty()) return true;
+    if (!codes_.empty() || mouse_waiting_) return true;
     if (ended_ || pending_signal() != 0 || last_look) return false;
     int wait = -1;
     if (timeout_ms >= 0) {
@@ -92,6 +114,8 @@ bool Keyboard::wait_for_key(Display& display, int timeout_ms) {
 }
 
 void Keyboard::save_unread(Display& display) {
+  // Mouse reports are no keys for a later call.
+  keep_mouse_reports(false);
   decode(false);
   if (!stream_.empty()) {
     // What is left is a key cut off at the end of the call: taken as it stands.

@@ -2,7 +2,9 @@
 // without one, from standard input. Keys typed earlier and kept in the display come
 // first. At the end of the input no key will ever come. The bytes are decoded by
 // the key decoder; a lone Escape is told from the start of a sequence by a short
-// bound on a terminal, and by whether more follows at once on a pipe.
+// bound on a terminal, and by whether more follows at once on a pipe. Mouse
+// reports are dropped, or kept in their place among the keys for a program that
+// asks for them.
 #pragma once
 
 #include <cstdint>
@@ -28,8 +30,16 @@ class Keyboard {
   // program to end.
   int read_key(Display& display);
   // Sleeps until a key is there to read, for at most `timeout_ms` (-1: no bound);
-  // false when none came in that time, the input ended or a signal came.
+  // false when none came in that time, the input ended or a signal came. While
+  // mouse reports are kept, one counts as a key here.
   bool wait_for_key(Display& display, int timeout_ms);
+
+  // While on, mouse reports are kept for `take_mouse` instead of dropped: a report
+  // waits until the keys before it have been read, and the keys after it wait
+  // until it has been taken.
+  void keep_mouse_reports(bool on);
+  // Takes the mouse report that is next, when no key comes before it.
+  bool take_mouse(const Display& display, MouseReport& report);
 
   // Bytes typed before the first read (they arrived around a cursor report).
   void add_typed(std::string_view bytes) { stream_.append(bytes); }
@@ -53,6 +63,9 @@ class Keyboard {
   bool terminal_;
   bool ended_ = false;
   bool late_report_ = false;
+  bool keep_mouse_ = false;
+  bool mouse_waiting_ = false;  // `mouse_` is next after `codes_`
+  MouseReport mouse_;
   KeyStream stream_;             // read, not yet decoded
   std::deque<std::uint8_t> codes_;  // decoded, not yet taken
 };

@@ -1,6 +1,7 @@
 // The keyboard's bounded wait, on a real pipe: a key there answers at once, keys
 // kept in the display count, no key in time ends the wait after its bound, and
-// an input that has ended ends it at once.
+// an input that has ended ends it at once. Mouse reports, where they are kept,
+// come in their place among the keys.
 #include "terminal/keyboard.h"
 
 #include <gtest/gtest.h>
@@ -67,6 +68,49 @@ TEST_F(KeyboardWait, AnEndedInputEndsTheWaitAtOnce) {
   EXPECT_FALSE(keyboard.wait_for_key(display_, 10000));
   EXPECT_LT(Clock::now() - start, std::chrono::seconds(5));
   EXPECT_EQ(keyboard.read_key(display_), -1);
+}
+
+TEST_F(KeyboardWait, MouseReportsComeInTheirPlaceWhereKept) {
+  Keyboard keyboard(fds_[0]);
+  keyboard.keep_mouse_reports(true);
+  display_.state().pending_keys[0] = 'p';
+  display_.state().pending_key_count = 1;
+  type("a\x1b[<0;31;12M\x1b[<0;31;12mb\x1b[<65;1;2M");
+  end_input();
+  MouseReport report;
+  EXPECT_FALSE(keyboard.take_mouse(display_, report)) << "the pending key comes first";
+  EXPECT_EQ(keyboard.read_key(display_), 'p');
+  EXPECT_TRUE(keyboard.wait_for_key(display_, 0));
+  EXPECT_FALSE(keyboard.take_mouse(display_, report)) << "so does the key typed before the click";
+  EXPECT_EQ(keyboard.read_key(display_), 'a');
+  ASSERT_TRUE(keyboard.wait_for_key(display_, 0)) << "a report counts as a key";
+  ASSERT_TRUE(keyboard.take_mouse(display_, report));
+  EXPECT_EQ(report.button, 0);
+  EXPECT_EQ(report.column, 31);
+  EXPECT_EQ(report.row, 12);
+  EXPECT_FALSE(report.release);
+  ASSERT_TRUE(keyboard.wait_for_key(display_, 0));
+  ASSERT_TRUE(keyboard.take_mouse(display_, report));
+  EXPECT_TRUE(report.release);
+  EXPECT_EQ(keyboard.read_key(display_), 'b');
+  // A reader of keys passes a report over.
+  EXPECT_EQ(keyboard.read_key(display_), -1);
+}
+
+TEST_F(KeyboardWait, MouseReportsAreDroppedUnlessKept) {
+  Keyboard keyboard(fds_[0]);
+  type("a\x1b[<0;31;12Mb");
+  EXPECT_EQ(keyboard.read_key(display_), 'a');
+  EXPECT_EQ(keyboard.read_key(display_), 'b');
+  MouseReport report;
+  EXPECT_FALSE(keyboard.take_mouse(display_, report));
+  // Kept, then left unread at the end of the call: no key for a later call.
+  keyboard.keep_mouse_reports(true);
+  type("\x1b[<0;1;1Mc");
+  EXPECT_TRUE(keyboard.wait_for_key(display_, 5000));
+  keyboard.save_unread(display_);
+  ASSERT_EQ(display_.state().pending_key_count, 1);
+  EXPECT_EQ(display_.state().pending_keys[0], 'c');
 }
 
 }  // namespace

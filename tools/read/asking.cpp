@@ -8,6 +8,7 @@
 #include "tools/read/key_choice.h"
 #include "tools/read/line_field.h"
 #include "tools/read/menu_bar.h"
+#include "tools/read/mouse_clicks.h"
 #include "tools/read/question_input.h"
 
 namespace korvel {
@@ -22,29 +23,38 @@ AskOutcome without_key(QuestionInput::Kind kind) {
     case QuestionInput::Kind::kTimedOut: return AskOutcome::kTimedOut;
     case QuestionInput::Kind::kSignalled: return AskOutcome::kSignalled;
     case QuestionInput::Kind::kKey:
+    case QuestionInput::Kind::kMouse:
     case QuestionInput::Kind::kInputEnded: break;
   }
   return AskOutcome::kInputEnded;
 }
 
-// The next key for a question that answers what Enter would answer at the start
-// when no key comes in time and it was given a start (`has_start`); the time
-// stops at the first key. False, with `outcome`, when the question ends without
-// one.
-bool next_key(PcConsole& console, FirstKeyTimeout& timeout, bool has_start, PcKey& key, AskOutcome& outcome) {
-  const QuestionInput input = next_input(console, timeout);
-  if (input.kind == QuestionInput::Kind::kKey) {
-    timeout.stop();
-    key = input.key;
-    return true;
-  }
+// The next key or mouse report for a question that answers what Enter would
+// answer at the start when no key comes in time and it was given a start
+// (`has_start`): the time running out is an Enter then. The time stops at the
+// first key or report. False, with `outcome`, when the question ends without one.
+bool next_answerable(PcConsole& console, FirstKeyTimeout& timeout, bool has_start, QuestionInput& input,
+                     AskOutcome& outcome) {
+  input = next_input(console, timeout);
   if (input.kind == QuestionInput::Kind::kTimedOut && has_start) {
+    input.kind = QuestionInput::Kind::kKey;
+    input.key = kEnterKey;
+  }
+  if (input.kind == QuestionInput::Kind::kKey || input.kind == QuestionInput::Kind::kMouse) {
     timeout.stop();
-    key = kEnterKey;
     return true;
   }
   outcome = without_key(input.kind);
   return false;
+}
+
+// The item under a click on items one a row from `at`, each `width` cells wide;
+// -1 outside them.
+int item_clicked(const MouseAction& action, const Placement& at, int width, int count) {
+  if (action.kind != MouseAction::Kind::kClick) return -1;
+  const int item = action.row - at.row;
+  const bool inside = action.column >= at.column && action.column < at.column + width && item >= 0 && item < count;
+  return inside ? item : -1;
 }
 
 // `cells` at the placement in its colours (the console's colour model, as WRC
@@ -91,10 +101,10 @@ AskOutcome ask_line(const ReadRequest& whole, PcConsole& console, Display& displ
     draw(console, display, request.field, 0, field.shown());
     console.console_goto(static_cast<std::uint8_t>(request.field.column + field.cursor_cell()),
                          static_cast<std::uint8_t>(request.field.row));
-    PcKey key;
+    QuestionInput input;
     AskOutcome outcome;
-    if (!next_key(console, timeout, request.has_default, key, outcome)) return outcome;
-    switch (field.press(key)) {
+    if (!next_answerable(console, timeout, request.has_default, input, outcome)) return outcome;
+    switch (field.press(input.key)) {
       case LineField::Outcome::kEditing: break;
       case LineField::Outcome::kCancelled: return AskOutcome::kCancelled;
       case LineField::Outcome::kAnswered:
@@ -126,18 +136,30 @@ AskOutcome ask_menu(const ReadRequest& whole, PcConsole& console, Display& displ
   } else if (!display.state().cursor_visible()) {
     cursor_show(console, registers);
   }
-  for (int number = 0; number < static_cast<int>(request.shown.size()); ++number) draw_item(number);
+  // The mouse is asked for with the first picture.
+  console.ask_for_mouse(true);
+  const int count = static_cast<int>(request.shown.size());
+  for (int number = 0; number < count; ++number) draw_item(number);
   FirstKeyTimeout timeout(whole.timeout_ms);
+  MouseClicks clicks;
   for (;;) {
     if (cursor_marks_bar) {
       console.console_goto(static_cast<std::uint8_t>(request.items.column),
                            static_cast<std::uint8_t>(request.items.row + bar.current()));
     }
-    PcKey key;
+    QuestionInput input;
     AskOutcome outcome;
-    if (!next_key(console, timeout, request.has_default, key, outcome)) return outcome;
+    if (!next_answerable(console, timeout, request.has_default, input, outcome)) return outcome;
     const int was = bar.current();
-    const MenuBar::Outcome pressed = bar.press(key);
+    MenuBar::Outcome pressed = MenuBar::Outcome::kChoosing;
+    if (input.kind == QuestionInput::Kind::kKey) {
+      pressed = bar.press(input.key);
+    } else if (const MouseAction action = clicks.read(input.mouse); action.kind == MouseAction::Kind::kWheel) {
+      bar.scroll(action.steps);
+    } else if (const int item = item_clicked(action, request.items, static_cast<int>(request.width), count);
+               item >= 0) {
+      pressed = bar.click(item);
+    }
     if (pressed == MenuBar::Outcome::kCancelled) return AskOutcome::kCancelled;
     if (pressed == MenuBar::Outcome::kChosen) {
       const auto chosen = static_cast<std::size_t>(bar.current());

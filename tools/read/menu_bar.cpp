@@ -50,4 +50,12 @@ MenuBar::Outcome MenuBar::press(PcKey key) {
   return Outcome::kChoosing;
 }
 
+MenuBar::Outcome MenuBar::click(int item) {
+  if (item == current_) return Outcome::kChosen;
+  current_ = item;
+  return Outcome::kChoosing;
+}
+
+void MenuBar::scroll(int steps) { current_ = std::clamp(current_ + steps, 0, static_cast<int>(items_.size()) - 1); }
+
 }  // namespace korvel

@@ -22,6 +22,11 @@ class MenuBar {
   // next item that begins with it (letters without regard to case); Enter
   // chooses the current item; Escape cancels. Other keys do nothing.
   Outcome press(PcKey key);
+  // A click on item `item` (0-based) chooses it when it is current, else makes it
+  // current.
+  Outcome click(int item);
+  // The wheel: `steps` rows down (up when negative), stopping at the ends.
+  void scroll(int steps);
 
   const std::vector<std::string>& items() const { return items_; }
   int current() const { return current_; }  // 0-based

@@ -42,5 +42,19 @@ TEST(MenuBar, KeysMoveTheBar) {
   EXPECT_EQ(bar.press(typed('\x1b')), MenuBar::Outcome::kCancelled);
 }
 
+TEST(MenuBar, TheMouseMovesTheBarAndChooses) {
+  MenuBar bar({"Apple", "Banana", "Cherry"}, 1);
+  EXPECT_EQ(bar.current(), 1) << "the bar starts where it is told";
+  EXPECT_EQ(bar.click(2), MenuBar::Outcome::kChoosing);
+  EXPECT_EQ(bar.current(), 2);
+  EXPECT_EQ(bar.click(2), MenuBar::Outcome::kChosen) << "a click on the current item";
+  bar.scroll(1);
+  EXPECT_EQ(bar.current(), 2) << "the wheel stops at the last";
+  bar.scroll(-1);
+  EXPECT_EQ(bar.current(), 1);
+  bar.scroll(-5);
+  EXPECT_EQ(bar.current(), 0) << "and at the first";
+}
+
 }  // namespace
 }  // namespace korvel

@@ -19,7 +19,13 @@ int FirstKeyTimeout::left_ms() const {
 QuestionInput next_input(PcConsole& console, const FirstKeyTimeout& timeout) {
   QuestionInput input;
   int first = -1;
-  if (console.wait_for_key(timeout.left_ms())) first = console.read_key();
+  if (console.wait_for_key(timeout.left_ms())) {
+    if (console.take_mouse(input.mouse)) {
+      input.kind = QuestionInput::Kind::kMouse;
+      return input;
+    }
+    first = console.read_key();
+  }
   if (first == 0) {
     const int second = console.read_key();
     input.key.second = static_cast<std::uint8_t>(second);

@@ -1,5 +1,6 @@
-// What a question reads while it waits: the next key, within the time it waits
-// for its first key (--timeout), or why none came. Every kind reads through it,
+// What a question reads while it waits: the next key or, where it asked for the
+// mouse, mouse report, within the time it waits for its first key (--timeout), or
+// why none came. Every kind reads through it,
 // so a timeout means the same for each: the time runs from the start until the
 // question takes a key, and a kind answers what Enter would answer at the start
 // where a start was given.
@@ -31,16 +32,18 @@ class FirstKeyTimeout {
 struct QuestionInput {
   enum class Kind {
     kKey,         // `key` holds it
+    kMouse,       // `mouse` holds it
     kTimedOut,    // no key in time: the time ran out, or piped keys ran out first
     kInputEnded,  // no key will ever come
     kSignalled,   // a signal asked the program to end
   };
   Kind kind = Kind::kKey;
   PcKey key;
+  MouseReport mouse;
 };
 
-// Reads one whole key (both codes of an extended one), waiting at most what is
-// left of `timeout`.
+// Reads one whole key (both codes of an extended one) or a mouse report, waiting
+// at most what is left of `timeout`.
 QuestionInput next_input(PcConsole& console, const FirstKeyTimeout& timeout);
 
 }  // namespace korvel
