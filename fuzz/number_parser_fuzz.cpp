@@ -44,7 +44,7 @@ void check_parser(const korvel::TextString& line, int count) {
   const bool both = open != std::string_view::npos && close != std::string_view::npos;
 
   korvel::ParameterBlock block;
-  require(parse_number_list(block, line, count) == both);
+  require(parse_number_list(block, line, count).parentheses_missing() == !both);
   if (!both) require(block.param_error);
 
   korvel::ParameterBlock paren;

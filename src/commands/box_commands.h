@@ -2,6 +2,7 @@
 // without one.
 #pragma once
 
+#include "commands/command_check.h"
 #include "run/run_state.h"
 
 namespace korvel {
@@ -9,5 +10,9 @@ namespace korvel {
 void run_bx(RunState& run);
 void run_ws(RunState& run);
 void run_wns(RunState& run);
+
+void check_bx(const CheckedLine& line, Notes& notes);
+void check_ws(const CheckedLine& line, Notes& notes);
+void check_wns(const CheckedLine& line, Notes& notes);
 
 }  // namespace korvel

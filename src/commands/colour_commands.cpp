@@ -9,37 +9,67 @@
 namespace korvel {
 namespace {
 
-// The one colour number between the parentheses, or false after the command's
-// message when there is none.
-bool read_colour(RunState& run, const char* message, std::uint16_t& colour) {
+struct ColourCommand {
+  const char* message;
+  Role role;
+};
+
+constexpr ColourCommand kClear{"Invalid CL Parameters", Role::kBackground};
+constexpr ColourCommand kBackground{"Invalid SB Parameters", Role::kBackground};
+constexpr ColourCommand kForeground{"Invalid SF Parameters", Role::kForeground};
+
+// The one colour number between the parentheses; false, with the reason in
+// `fault` when the text there is not a number, when there is none.
+bool parse_colour(ParameterBlock& block, const TextString& command_line, NumberFault& fault) {
+  extract_paren_argument(block, command_line);
+  if (!block.param_error) fault = text_to_number(block, block.paren_argument);
+  return !block.param_error && !block.number_error;
+}
+
+// The colour, or false after the command's message.
+bool read_colour(RunState& run, const ColourCommand& command, std::uint16_t& colour) {
   ParameterBlock& block = run.parameters;
-  extract_paren_argument(block, run.command_line);
-  if (!block.param_error) text_to_number(block, block.paren_argument);
-  if (block.param_error || block.number_error) {
-    write_command_message(run.console, message);
+  NumberFault fault = NumberFault::kNone;
+  if (!parse_colour(block, run.command_line, fault)) {
+    write_command_message(run.console, command.message);
     return false;
   }
   colour = static_cast<std::uint16_t>(block.number_value);
   return true;
 }
 
+void check_colour(const ColourCommand& command, const CheckedLine& line, Notes& notes) {
+  ParameterBlock block;
+  NumberFault fault = NumberFault::kNone;
+  if (!parse_colour(block, line.text, fault)) {
+    note_number_refusal(notes, command.message, block, fault);
+    return;
+  }
+  note_colour(notes, command.role, block.number_value);
+  note_ignored_after_close(notes, line);
+}
+
 }  // namespace
 
 void run_cl(RunState& run) {
   std::uint16_t colour = 0;
-  if (!read_colour(run, "Invalid CL Parameters", colour)) return;
+  if (!read_colour(run, kClear, colour)) return;
   set_background(run.console, colour);
   run.console.console_clear();
 }
 
 void run_sb(RunState& run) {
   std::uint16_t colour = 0;
-  if (read_colour(run, "Invalid SB Parameters", colour)) set_background(run.console, colour);
+  if (read_colour(run, kBackground, colour)) set_background(run.console, colour);
 }
 
 void run_sf(RunState& run) {
   std::uint16_t colour = 0;
-  if (read_colour(run, "Invalid SF Parameters", colour)) set_foreground(run.console, colour);
+  if (read_colour(run, kForeground, colour)) set_foreground(run.console, colour);
 }
+
+void check_cl(const CheckedLine& line, Notes& notes) { check_colour(kClear, line, notes); }
+void check_sb(const CheckedLine& line, Notes& notes) { check_colour(kBackground, line, notes); }
+void check_sf(const CheckedLine& line, Notes& notes) { check_colour(kForeground, line, notes); }
 
 }  // namespace korvel

@@ -1,12 +1,13 @@
 // Reading a command's numbers; see command_numbers.h.
 #include "commands/command_numbers.h"
 
-#include "text/parameter_parser.h"
-
 namespace korvel {
 
-void read_command_numbers(ParameterBlock& block, const TextString& command_line, int count, Console& console) {
-  if (!parse_number_list(block, command_line, count)) console.console_write_line("Invalid Parameter");
+ListReading read_command_numbers(ParameterBlock& block, const TextString& command_line, int count,
+                                 Console& console) {
+  const ListReading reading = parse_number_list(block, command_line, count);
+  if (reading.parentheses_missing()) console.console_write_line("Invalid Parameter");
+  return reading;
 }
 
 }  // namespace korvel

@@ -20,7 +20,17 @@ constexpr std::uint16_t kToneMilliseconds = 10;
 // The longest single pause handed to the console: well inside its 16-bit count.
 constexpr std::int64_t kPauseChunkMilliseconds = 60000;
 
-void write_wai_error(RunState& run) { write_command_message(run.console, "Invalid WAI Parameters"); }
+constexpr const char* kWaitMessage = "Invalid WAI Parameters";
+
+// The count of seconds between the parentheses; false, with the reason in `fault`
+// when the text there is not a number, when there is none.
+bool parse_count(ParameterBlock& block, const TextString& command_line, NumberFault& fault) {
+  extract_paren_argument(block, command_line);
+  if (block.param_error) return false;
+  block.number_error = false;
+  fault = text_to_number(block, block.paren_argument);
+  return !block.number_error;
+}
 
 }  // namespace
 
@@ -48,15 +58,9 @@ void sound_alarm(RunState& run) {
 
 void wait_seconds(RunState& run) {
   ParameterBlock& block = run.parameters;
-  extract_paren_argument(block, run.command_line);
-  if (block.param_error) {
-    write_wai_error(run);
-    return;
-  }
-  block.number_error = false;
-  text_to_number(block, block.paren_argument);
-  if (block.number_error) {
-    write_wai_error(run);
+  NumberFault fault = NumberFault::kNone;
+  if (!parse_count(block, run.command_line, fault)) {
+    write_command_message(run.console, kWaitMessage);
     return;
   }
   // Formed in 64 bits, so that every count waits its whole length; a negative count
@@ -67,6 +71,17 @@ void wait_seconds(RunState& run) {
     run.console.delay_ms(static_cast<std::uint16_t>(chunk));
     remaining -= chunk;
   }
+}
+
+void check_wai(const CheckedLine& line, Notes& notes) {
+  ParameterBlock block;
+  NumberFault fault = NumberFault::kNone;
+  if (!parse_count(block, line.text, fault)) {
+    note_number_refusal(notes, kWaitMessage, block, fault);
+    return;
+  }
+  if (block.number_value < 0) notes.push_back("a count of " + std::to_string(block.number_value) + " waits no time");
+  note_ignored_after_close(notes, line);
 }
 
 }  // namespace korvel

@@ -2,6 +2,7 @@
 // checking, SO sounds the alarm and WAI pauses for a number of seconds.
 #pragma once
 
+#include "commands/command_check.h"
 #include "run/run_state.h"
 
 namespace korvel {
@@ -12,5 +13,7 @@ void run_dc(RunState& run);
 void run_ec(RunState& run);
 void sound_alarm(RunState& run);
 void wait_seconds(RunState& run);
+
+void check_wai(const CheckedLine& line, Notes& notes);
 
 }  // namespace korvel

@@ -2,6 +2,7 @@
 // position in colours.
 #pragma once
 
+#include "commands/command_check.h"
 #include "run/run_state.h"
 
 namespace korvel {
@@ -10,5 +11,8 @@ void make_date_text(RunState& run);
 void make_time_text(RunState& run);
 void run_sda(RunState& run);
 void run_sti(RunState& run);
+
+void check_sda(const CheckedLine& line, Notes& notes);
+void check_sti(const CheckedLine& line, Notes& notes);
 
 }  // namespace korvel

@@ -7,6 +7,7 @@
 namespace korvel {
 namespace {
 
+constexpr const char* kKeyMessage = "Invalid WFK Parameter";
 constexpr std::uint8_t kEscape = 27;
 constexpr std::uint8_t kEnter = 13;
 
@@ -27,20 +28,27 @@ bool read_key_codes(RunState& run) {
   return true;
 }
 
+// The key character, the one right after the first "(", into `key`; false when
+// there is none or a parenthesis is missing.
+bool read_key_character(ParameterBlock& block, const TextString& command_line, TextString& key) {
+  block.open_paren_pos = 0;
+  block.close_paren_pos = 0;
+  block.open_paren_pos = static_cast<std::int16_t>(command_line.find('('));
+  block.close_paren_pos = static_cast<std::int16_t>(command_line.find(')'));
+  key = command_line.substr(block.open_paren_pos + 1, 1);
+  // A "(" that ends the line leaves no key character: no key could end the wait,
+  // so the command is refused like one without its parentheses.
+  return block.open_paren_pos != 0 && block.close_paren_pos != 0 && !key.empty();
+}
+
 }  // namespace
 
 void wait_for_key(RunState& run) {
   ParameterBlock& block = run.parameters;
   Console& console = run.console;
-  block.open_paren_pos = 0;
-  block.close_paren_pos = 0;
-  block.open_paren_pos = static_cast<std::int16_t>(run.command_line.find('('));
-  block.close_paren_pos = static_cast<std::int16_t>(run.command_line.find(')'));
-  const TextString key = run.command_line.substr(block.open_paren_pos + 1, 1);
-  // A ")" standing before the "(" leaves no key character: no key could end the
-  // wait, so the command is refused like one without its parentheses.
-  if (block.open_paren_pos == 0 || block.close_paren_pos == 0 || key.empty()) {
-    write_command_message(console, "Invalid WFK Parameter");
+  TextString key;
+  if (!read_key_character(block, run.command_line, key)) {
+    write_command_message(console, kKeyMessage);
     return;
   }
 
@@ -69,6 +77,28 @@ void wait_for_key(RunState& run) {
       return;
     }
   }
+}
+
+void check_wfk(const CheckedLine& line, Notes& notes) {
+  ParameterBlock block;
+  TextString key;
+  if (!read_key_character(block, line.text, key)) {
+    const char* why = block.open_paren_pos == 0    ? "no \"(\""
+                      : block.close_paren_pos == 0 ? "no \")\""
+                                                   : "no key after the \"(\"";
+    notes.push_back(std::string(kKeyMessage) + ": " + why);
+    return;
+  }
+  const long inside = block.close_paren_pos - block.open_paren_pos - 1;
+  if (inside == 0) {
+    notes.push_back("\"()\" names no key: it waits for the \")\" key (\"( )\" waits for any key)");
+  } else if (inside > 1) {
+    notes.push_back("only the key " + quoted(key.view()) + " is waited for: " +
+                    quoted(line.text.view().substr(static_cast<std::size_t>(block.open_paren_pos) + 1,
+                                                   static_cast<std::size_t>(inside) - 1)) +
+                    " is ignored");
+  }
+  note_ignored_after_close(notes, line);
 }
 
 }  // namespace korvel

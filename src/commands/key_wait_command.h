@@ -2,10 +2,13 @@
 // key that types the given character.
 #pragma once
 
+#include "commands/command_check.h"
 #include "run/run_state.h"
 
 namespace korvel {
 
 void wait_for_key(RunState& run);
+
+void check_wfk(const CheckedLine& line, Notes& notes);
 
 }  // namespace korvel

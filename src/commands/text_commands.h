@@ -3,6 +3,7 @@
 // row end and WC centred on a bar.
 #pragma once
 
+#include "commands/command_check.h"
 #include "run/run_state.h"
 
 namespace korvel {
@@ -12,5 +13,11 @@ void run_wr(RunState& run);
 void run_wrc(RunState& run);
 void run_wrcl(RunState& run);
 void run_wc(RunState& run);
+
+void check_xy(const CheckedLine& line, Notes& notes);
+void check_wr(const CheckedLine& line, Notes& notes);
+void check_wrc(const CheckedLine& line, Notes& notes);
+void check_wrcl(const CheckedLine& line, Notes& notes);
+void check_wc(const CheckedLine& line, Notes& notes);
 
 }  // namespace korvel

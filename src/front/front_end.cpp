@@ -29,20 +29,31 @@ TextString argument(const std::vector<TextString>& arguments, std::size_t number
   return number <= arguments.size() ? arguments[number - 1] : TextString();
 }
 
-void join_into_command_line(RunState& run, const std::vector<TextString>& arguments) {
-  TextString joined;
-  for (const TextString& word : arguments) joined.append(' ').append(word);
-  run.command_line = trim_left(joined);
-}
-
 }  // namespace
 
-void run_program_pass(RunState& run, const std::vector<std::string>& words) {
+std::vector<TextString> argument_texts(const std::vector<std::string>& words) {
   std::vector<TextString> arguments;
   arguments.reserve(words.size());
-  for (const std::string& word : words) {
-    arguments.emplace_back(system_text_to_cp437(leading_bytes(word)));
-  }
+  for (const std::string& word : words) arguments.emplace_back(system_text_to_cp437(leading_bytes(word)));
+  return arguments;
+}
+
+Route route_of(const std::vector<TextString>& arguments) {
+  const TextString first = argument(arguments, 1);
+  if (first == "*") return Route::kFunctionList;
+  if (first == "?") return argument(arguments, 2).empty() ? Route::kCommandFormat : Route::kCommandHelp;
+  if (first == "I" || first == "i") return Route::kScript;
+  return Route::kCommand;
+}
+
+TextString joined_command_line(const std::vector<TextString>& arguments) {
+  TextString joined;
+  for (const TextString& word : arguments) joined.append(' ').append(word);
+  return trim_left(joined);
+}
+
+void run_program_pass(RunState& run, const std::vector<std::string>& words) {
+  const std::vector<TextString> arguments = argument_texts(words);
 
   run.echo_on = false;
   run.screen_saved = {false, false, false};
@@ -58,19 +69,23 @@ void run_program_pass(RunState& run, const std::vector<std::string>& words) {
   }
   run.help_topic = upper_case(argument(arguments, 2));
 
-  const TextString first = argument(arguments, 1);
-  const TextString second = argument(arguments, 2);
-  if (first == "*") {
-    show_function_list(run);
-  } else if (first == "?" && second.empty()) {
-    show_command_format(run);
-  } else if (first == "?") {
-    show_command_help(run);
-  } else if (first == "I" || first == "i") {
-    run_script(run, second, words.size() >= 2 ? words[1] : std::string());
-  } else {
-    join_into_command_line(run, arguments);
-    dispatch_command(run, run.command_line);
+  switch (route_of(arguments)) {
+    case Route::kFunctionList:
+      show_function_list(run);
+      break;
+    case Route::kCommandFormat:
+      show_command_format(run);
+      break;
+    case Route::kCommandHelp:
+      show_command_help(run);
+      break;
+    case Route::kScript:
+      run_script(run, argument(arguments, 2), words.size() >= 2 ? words[1] : std::string());
+      break;
+    case Route::kCommand:
+      run.command_line = joined_command_line(arguments);
+      dispatch_command(run, run.command_line);
+      break;
   }
   if (!run.stopped()) exit_steps(run);
 }

@@ -9,6 +9,16 @@
 
 namespace korvel {
 
+// Where the first argument sends a call.
+enum class Route { kFunctionList, kCommandFormat, kCommandHelp, kScript, kCommand };
+
+// The argument words as the system handed them over (without the program name),
+// each turned into CP437 as far as a command line can hold it.
+std::vector<TextString> argument_texts(const std::vector<std::string>& words);
+Route route_of(const std::vector<TextString>& arguments);
+// The arguments joined with single blanks, as the command route runs them.
+TextString joined_command_line(const std::vector<TextString>& arguments);
+
 // One pass of the program over the argument words as the system handed them over
 // (without the program name). It returns when the run is over; `run.ended` and
 // `run.runtime_error` tell how it ended.

@@ -2,7 +2,8 @@
 // console services, asks the terminal for its cursor when the commands need it,
 // runs one pass of the front end, writes the display back and leaves the terminal
 // as it found it. A signal that asked the program to end ends
-// it once all that is done. A lone --help or --version only prints its text.
+// it once all that is done. A lone --help or --version only prints its text, and
+// --check only reads: it starts none of that.
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -13,6 +14,7 @@
 #include "front/cursor_trial.h"
 #include "front/front_end.h"
 #include "front/program_information.h"
+#include "front/script_check.h"
 #include "machine/machine.h"
 #include "system/signals.h"
 #include "terminal/terminal.h"
@@ -34,6 +36,7 @@ int print(const std::string& text) {
 
 int main(int argc, char** argv) {
   const std::vector<std::string> words(argv + 1, argv + argc);
+  if (!words.empty() && words.front() == "--check") return korvel::check_call({words.begin() + 1, words.end()});
   if (const std::string information = korvel::program_information(words); !information.empty()) {
     return print(information);
   }

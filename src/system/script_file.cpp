@@ -38,7 +38,11 @@ bool ScriptFile::open(const std::string& name, DisplayHost* host) {
   if (fd_ < 0) return false;
   owns_fd_ = true;
   struct stat info {};
-  if (fstat(fd_, &info) != 0 || S_ISDIR(info.st_mode)) return false;
+  if (fstat(fd_, &info) != 0) return false;
+  if (S_ISDIR(info.st_mode)) {
+    errno = EISDIR;
+    return false;
+  }
   return true;
 }
 

@@ -10,33 +10,56 @@ class ParameterParser : public ::testing::Test {
   ParameterBlock block;
 };
 
-TEST_F(ParameterParser, NumberLists) {
+TEST_F(ParameterParser, NumberListsAndWhatWasWrongWithThem) {
+  using Fault = ListReading::Fault;
   struct Case {
     const char* line;
     bool error;
     std::int16_t p1, p2;
+    Fault fault;
+    int item_or_items;  // the first item that is not a number, or the items written
+    NumberFault why;
   };
   const Case cases[] = {
-      {"XY(5,10)", false, 5, 10},      {"XY( 5, 10)", false, 5, 10},    {"XY(05,+07)", false, 5, 7},
-      {"XY(-3,$1F)", false, -3, 31},   {"XY(65537,2)", false, 1, 2},    {"XY(40000,1)", false, -25536, 1},
-      {"XY(5 ,10)", true, 0, 10},      {"XY(5,10 )", true, 5, 0},       {"XY(5)", true, 0, 5},
-      {"XY(5,)", true, 5, 0},          {"XY(,10)", true, 0, 10},        {"XY(5,10,15)", true, 5, 0},
-      {"XY(- 3,1)", true, 0, 1},       {"XY(2147483648,1)", true, 0, 1}, {"XY)5,6(", true, 0, 0},
-      {"XY(5,6) tail(7,8)", false, 5, 6},
+      {"XY(5,10)", false, 5, 10, Fault::kNone, 0, NumberFault::kNone},
+      {"XY( 5, 10)", false, 5, 10, Fault::kNone, 0, NumberFault::kNone},
+      {"XY(05,+07)", false, 5, 7, Fault::kNone, 0, NumberFault::kNone},
+      {"XY(-3,$1F)", false, -3, 31, Fault::kNone, 0, NumberFault::kNone},
+      {"XY(65537,2)", false, 1, 2, Fault::kNone, 0, NumberFault::kNone},
+      {"XY(40000,1)", false, -25536, 1, Fault::kNone, 0, NumberFault::kNone},
+      {"XY(5 ,10)", true, 0, 10, Fault::kNotNumber, 1, NumberFault::kBlankAfter},
+      {"XY(5,10 )", true, 5, 0, Fault::kNotNumber, 2, NumberFault::kBlankAfter},
+      {"XY(5)", true, 0, 5, Fault::kItemCount, 1, NumberFault::kNone},
+      {"XY()", true, 0, 0, Fault::kItemCount, 0, NumberFault::kNone},
+      {"XY(5,)", true, 5, 0, Fault::kNotNumber, 2, NumberFault::kEmpty},
+      {"XY(,10)", true, 0, 10, Fault::kNotNumber, 1, NumberFault::kEmpty},
+      {"XY(5,10,15)", true, 5, 0, Fault::kItemCount, 3, NumberFault::kNone},
+      {"XY(- 3,1)", true, 0, 1, Fault::kNotNumber, 1, NumberFault::kStray},
+      {"XY(+,1)", true, 0, 1, Fault::kNotNumber, 1, NumberFault::kNoDigits},
+      {"XY(1x,1)", true, 0, 1, Fault::kNotNumber, 1, NumberFault::kStray},
+      {"XY(2147483648,1)", true, 0, 1, Fault::kNotNumber, 1, NumberFault::kTooLarge},
+      {"XY)5,6(", true, 0, 0, Fault::kCloseFirst, 0, NumberFault::kNone},
+      {"XY(5,6) tail(7,8)", false, 5, 6, Fault::kNone, 0, NumberFault::kNone},
   };
   for (const Case& c : cases) {
     block.params = {111, 222};
-    EXPECT_TRUE(parse_number_list(block, c.line, 2)) << c.line;
+    const ListReading reading = parse_number_list(block, c.line, 2);
+    EXPECT_FALSE(reading.parentheses_missing()) << c.line;
     EXPECT_EQ(block.param_error, c.error) << c.line;
     EXPECT_EQ(block.params[0], c.p1) << c.line;
     EXPECT_EQ(block.params[1], c.p2) << c.line;
+    EXPECT_EQ(reading.fault, c.fault) << c.line;
+    EXPECT_EQ(c.fault == Fault::kNotNumber ? reading.item : reading.items, c.item_or_items) << c.line;
+    if (c.fault == Fault::kNotNumber) {
+      EXPECT_EQ(reading.number_fault, c.why) << c.line;
+    }
   }
 }
 
 TEST_F(ParameterParser, MissingParenthesisIsToldAndKeepsTheParameters) {
   for (const char* line : {"XY 5,10", "XY(5,10", "XY5,10)"}) {
     block.params = {111, 222, 333};
-    EXPECT_FALSE(parse_number_list(block, line, 2)) << line;
+    EXPECT_TRUE(parse_number_list(block, line, 2).parentheses_missing()) << line;
     EXPECT_TRUE(block.param_error) << line;
     EXPECT_EQ(block.params[0], 111) << line;
     EXPECT_EQ(block.params[1], 222) << line;

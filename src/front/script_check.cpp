@@ -1,0 +1,110 @@
+// The check of scripts and command lines; see script_check.h.
+#include "front/script_check.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <sys/stat.h>
+
+#include "front/dispatcher.h"
+#include "front/front_end.h"
+#include "system/script_file.h"
+
+namespace korvel {
+namespace {
+
+constexpr int kClean = 0;
+constexpr int kFound = 1;
+constexpr int kUnreadable = 2;
+
+// Written whole, as one write.
+void tell(const std::string& text) {
+  std::fwrite(text.data(), 1, text.size(), stderr);
+  std::fflush(stderr);
+}
+
+// A script read line by line as `korvel I` reads it: each line is read before the
+// end of the file is looked for, so an empty file is one empty line.
+int check_script(const std::string& system_name, const std::string& shown_name) {
+  ScriptFile file;
+  if (!file.open(system_name, nullptr)) {
+    tell("korvel: cannot read " + shown_name + ": " + std::strerror(errno) + "\n");
+    return kUnreadable;
+  }
+  std::string report;
+  int status = kClean;
+  TextString line;
+  for (long number = 1;; ++number) {
+    if (!file.read_line(line)) {
+      tell(report + "korvel: cannot read " + shown_name + ": " + file.error() + "\n");
+      return kUnreadable;
+    }
+    Notes notes;
+    check_command(line, notes);
+    for (const std::string& note : notes) report += shown_name + ":" + std::to_string(number) + ": " + note + "\n";
+    if (!notes.empty()) status = kFound;
+    bool failed = false;
+    if (file.at_end(failed)) {
+      if (failed) {
+        tell(report + "korvel: cannot read " + shown_name + ": " + file.error() + "\n");
+        return kUnreadable;
+      }
+      break;
+    }
+  }
+  tell(report);
+  return status;
+}
+
+// The call the words make, as its route takes it: a script, a command line, or a
+// help screen (which has nothing to check).
+int check_words(const std::vector<std::string>& words) {
+  const std::vector<TextString> arguments = argument_texts(words);
+  switch (route_of(arguments)) {
+    case Route::kFunctionList:
+    case Route::kCommandFormat:
+    case Route::kCommandHelp:
+      return kClean;
+    case Route::kScript: {
+      const std::string name = words.size() >= 2 ? words[1] : std::string();
+      return check_script(name, name.empty() ? "-" : name);
+    }
+    case Route::kCommand:
+      break;
+  }
+  const TextString line = joined_command_line(arguments);
+  Notes notes;
+  check_command(line, notes);
+  // A lone word that is no command was perhaps meant as a file.
+  if (words.size() == 1 && line.find('(') == 0 && !notes.empty() && read_keyword(line).entry == nullptr) {
+    notes.front() += " (nor a file)";
+  }
+  std::string report;
+  for (const std::string& note : notes) report += "korvel: " + note + "\n";
+  tell(report);
+  return notes.empty() ? kClean : kFound;
+}
+
+bool names_a_file(const std::string& word) {
+  struct stat status {};
+  return word == "-" || stat(word.c_str(), &status) == 0;
+}
+
+}  // namespace
+
+int check_call(const std::vector<std::string>& words) {
+  if (words.empty()) {
+    tell("korvel: --check needs script files (- for standard input) or a command\n");
+    return kUnreadable;
+  }
+  if (!names_a_file(words.front())) return check_words(words);
+  int status = kClean;
+  for (const std::string& word : words) {
+    const int file_status = word == "-" ? check_script("", "-") : check_script(word, word);
+    status = std::max(status, file_status);
+  }
+  return status;
+}
+
+}  // namespace korvel
