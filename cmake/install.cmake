@@ -1,8 +1,8 @@
 # What an installation holds, for `cmake --install` and the Debian package alike:
 # the programs named in KORVEL_PROGRAMS, the tone helper (installed where it is
 # built), the manual pages gzipped, bash completion, the README with its picture,
-# the copyright file and the changelog. `scripts/package` makes the package with
-# CPack.
+# the examples, the copyright file and the changelog. `scripts/package` makes the
+# package with CPack.
 
 set(KORVEL_MAINTAINER "The korvel developers <korvel@example.org>")
 set(KORVEL_VERSION ${PROJECT_VERSION})
@@ -35,6 +35,8 @@ korvel_gzipped(${KORVEL_STAGE}/changelog ${KORVEL_STAGE}/changelog.gz)
 install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/packaging/copyright
               ${KORVEL_STAGE}/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
 install(FILES ${PROJECT_SOURCE_DIR}/docs/screen.png DESTINATION ${CMAKE_INSTALL_DOCDIR}/docs)
+# The examples, the shell scripts among them executable, run from where they lie.
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/examples/ DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples USE_SOURCE_PERMISSIONS)
 
 # korvel's completion offers the keywords of its keyword table and korvel-read's
 # the names of the key table, written in by a small program of the build.

@@ -46,10 +46,11 @@ root="$work/root"
 dpkg-deb -x "$deb" "$root"
 (cd "$root" && find . -type f -o -type l | sed 's|^\./||' | LC_ALL=C sort) >"$work/package-files"
 # The programs of the build, the tone helper, a gzipped page for every manual page
-# of the source, and the fixed rest.
+# and every example of the source, and the fixed rest.
 {
   printf 'usr/bin/%s\n' "${programs[@]}"
   for page in "$source_dir"/man/*.1; do echo "usr/share/man/man1/${page##*/}.gz"; done
+  for example in "$source_dir"/examples/*; do echo "usr/share/doc/korvel/examples/${example##*/}"; done
   echo usr/libexec/korvel/korvel-tone
   echo usr/share/bash-completion/completions/korvel
   echo usr/share/bash-completion/completions/korvel-screen
@@ -137,8 +138,11 @@ done <<'CASES'
 korvel W|WAI WC WFK WNS WR WRC WRCL WS
 korvel 'WR|WR WRC WRCL
 korvel "wrc|wrc wrcl
-korvel --|--help --version
+korvel --|--check --help --version
 korvel --v|--version
+korvel --c|--check
+korvel --check ex|example.krv
+korvel --check example.krv ''|example.krv other.krv
 korvel '?' 'sc|sc1 sc2 sc3
 korvel wr|wr wrc wrcl
 korvel R|RC1 RC2 RC3
