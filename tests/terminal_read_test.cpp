@@ -192,6 +192,51 @@ TEST_F(TerminalRead, AHiddenLine) {
   EXPECT_EQ(attribute_at(display(), 10, 5), 0x1F);
 }
 
+// An answer is what was typed or given, byte for byte, characters the PC lacks
+// included; the field shows them as a session would (a stand-in, or "?").
+TEST_F(TerminalRead, AnswersAreWhatWasTyped) {
+  const struct {
+    const char* name;
+    const char* shown;  // on the pane
+    std::string cells;  // in the display, CP437
+  } names[] = {
+      {"S\xc3\xb8ren", "Soren", "Soren"},
+      {"Dvo\xc5\x99\xc3\xa1k", "Dvo?\xc3\xa1k", "Dvo?\xa0k"},
+      {"\xd0\x98\xd0\xb2\xd0\xb0\xd0\xbd", "????", "????"},
+      {"\xe2\x82\xac" "5", "?5", "?5"},
+  };
+  for (const auto& name : names) {
+    for (const bool as_default : {false, true}) {
+      SCOPED_TRACE(std::string(name.name) + (as_default ? " as --default" : " typed"));
+      start("line 10 5 12 1 15" + (as_default ? " --default " + shell_quote(name.name) : std::string()));
+      wait_for_reading();
+      if (!as_default) tmux_.send_keys({name.name}, true);
+      ASSERT_TRUE(pane_row_shows(5, name.shown));
+      tmux_.send_keys({"Enter"});
+      std::string answer;
+      EXPECT_EQ(finished(answer), 0);
+      EXPECT_EQ(answer, name.name);
+      EXPECT_EQ(row_text(5).substr(9, name.cells.size() + 1), name.cells + " ") << "the display";
+    }
+  }
+  // A key the PC lacks is no "?" key: it answers itself, or no choice.
+  start("key");
+  wait_for_reading();
+  tmux_.send_keys({"\xe2\x82\xac"}, true);
+  std::string answer;
+  EXPECT_EQ(finished(answer), 0);
+  EXPECT_EQ(answer, "\xe2\x82\xac");
+  start("key 'yn?' --index");
+  wait_for_reading();
+  tmux_.send_keys({"\xe2\x82\xac"}, true);
+  tmux_.send_keys({"?"}, true);
+  EXPECT_EQ(finished(answer), 0);
+  EXPECT_EQ(answer, "3") << "the ? typed after it";
+  const ProgramResult piped = run(KORVEL_READ_BINARY, {"key", "yn?", "--index"}, "\xe2\x82\xac");
+  EXPECT_EQ(piped.exit_status, 1);
+  EXPECT_EQ(piped.out, "");
+}
+
 TEST_F(TerminalRead, MenuChoices) {
   const struct {
     const char* options;

@@ -112,6 +112,8 @@ int PcConsole::read_key() {
   return keyboard_->read_key(display_);
 }
 
+std::string PcConsole::last_key_typed() const { return keyboard_ != nullptr ? keyboard_->last_typed() : std::string(); }
+
 bool PcConsole::wait_for_key(int timeout_ms) {
   if (keyboard_ == nullptr) return false;
   if (host_ == nullptr || keyboard_->key_pressed(display_)) return keyboard_->wait_for_key(display_, timeout_ms);

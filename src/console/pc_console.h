@@ -53,6 +53,8 @@ class PcConsole : public Console {
   void ask_for_mouse(bool on);
   // Takes the mouse report that is next, when no key comes before it.
   bool take_mouse(MouseReport& report);
+  // The bytes of the character the last key read typed (see Keyboard::last_typed).
+  std::string last_key_typed() const;
 
   DisplayHost* display_host() override { return host_; }
   bool interrupted() const override;

@@ -6,8 +6,9 @@
 #include <chrono>
 #include <unistd.h>
 
-#include "terminal/key_decoder.h"
 #include "system/signals.h"
+#include "terminal/key_decoder.h"
+#include "text/cp437.h"
 
 namespace korvel {
 
@@ -52,7 +53,12 @@ void Keyboard::decode(bool wait) {
       if (!wait && !ended_ && pending_signal() == 0) return;
       stream_.next(true, k);
     }
-    for (int i = 0; i < k.code_count; ++i) codes_.push_back(k.codes[i]);
+    for (int i = 0; i < k.code_count; ++i) codes_.push_back({k.codes[i], 0, false});
+    // A printable character (Enter, Tab and Backspace are keys the terminal names).
+    if (k.code_count == 1 && k.name == KeyName::kNone && k.character >= 0x20 && k.character != 0x7F) {
+      codes_.back().character = k.character;
+      codes_.back().raw = k.raw;
+    }
     if (k.report == TerminalReport::kMouse && keep_mouse_) {
       mouse_ = k.mouse;
       mouse_waiting_ = true;
@@ -83,15 +89,28 @@ int Keyboard::read_key(Display& display) {
   for (;;) {
     if (!wait_for_key(display, -1)) return -1;
     int code;
-    if (take_pending(display, code)) return code;
-    if (!codes_.empty()) {
-      code = codes_.front();
-      codes_.pop_front();
+    if (take_pending(display, code)) {
+      last_ = {static_cast<std::uint8_t>(code), 0, false};
       return code;
+    }
+    if (!codes_.empty()) {
+      last_ = codes_.front();
+      codes_.pop_front();
+      return last_.code;
     }
     // A mouse report that a reader of keys passes over.
     mouse_waiting_ = false;
   }
+}
+
+std::string Keyboard::last_typed() const {
+  std::string bytes;
+  if (last_.raw) {
+    bytes.push_back(static_cast<char>(last_.character));
+  } else if (last_.character != 0) {
+    append_utf8(bytes, last_.character);
+  }
+  return bytes;
 }
 
 bool Keyboard::wait_for_key(Display& display, int timeout_ms) {
@@ -127,10 +146,10 @@ void Keyboard::save_unread(Display& display) {
   DisplayState& state = display.state();
   while (!codes_.empty() && state.pending_key_count < kMaxPendingKeys) {
     // An extended key goes in whole or not at all.
-    if (codes_.front() == 0 && (codes_.size() < 2 || state.pending_key_count + 2u > kMaxPendingKeys)) break;
-    const int take = codes_.front() == 0 ? 2 : 1;
+    if (codes_.front().code == 0 && (codes_.size() < 2 || state.pending_key_count + 2u > kMaxPendingKeys)) break;
+    const int take = codes_.front().code == 0 ? 2 : 1;
     for (int i = 0; i < take; ++i) {
-      state.pending_keys[state.pending_key_count++] = codes_.front();
+      state.pending_keys[state.pending_key_count++] = codes_.front().code;
       codes_.pop_front();
     }
   }

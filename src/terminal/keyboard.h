@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <string>
 #include <string_view>
 
 #include "display/display.h"
@@ -29,6 +30,12 @@ class Keyboard {
   // Sleeps until a key comes; -1 when the input has ended or a signal asked the
   // program to end.
   int read_key(Display& display);
+  // The bytes the terminal sent for the character the last key read typed: one
+  // character in UTF-8, or a byte that is no UTF-8, which the PC code stands in
+  // for (a character the PC lacks reads as "?"). Empty after a key that types no
+  // character (an extended or a control key) and after a key kept in the display,
+  // which holds only its code.
+  std::string last_typed() const;
   // Sleeps until a key is there to read, for at most `timeout_ms` (-1: no bound);
   // false when none came in that time, the input ended or a signal came. While
   // mouse reports are kept, one counts as a key here.
@@ -66,8 +73,16 @@ class Keyboard {
   bool keep_mouse_ = false;
   bool mouse_waiting_ = false;  // `mouse_` is next after `codes_`
   MouseReport mouse_;
-  KeyStream stream_;             // read, not yet decoded
-  std::deque<std::uint8_t> codes_;  // decoded, not yet taken
+  // A code decoded and not yet taken; the first code of a key that types a
+  // character holds the character as the terminal sent it.
+  struct Code {
+    std::uint8_t code = 0;
+    char32_t character = 0;  // 0: none
+    bool raw = false;        // `character` is a byte that is no UTF-8
+  };
+  KeyStream stream_;       // read, not yet decoded
+  std::deque<Code> codes_;  // decoded, not yet taken
+  Code last_;              // the last code taken
 };
 
 }  // namespace korvel

@@ -1,7 +1,8 @@
 // The keyboard's bounded wait, on a real pipe: a key there answers at once, keys
 // kept in the display count, no key in time ends the wait after its bound, and
 // an input that has ended ends it at once. Mouse reports, where they are kept,
-// come in their place among the keys.
+// come in their place among the keys. Beside each key's code, the character it
+// typed as the terminal sent it.
 #include "terminal/keyboard.h"
 
 #include <gtest/gtest.h>
@@ -111,6 +112,32 @@ TEST_F(KeyboardWait, MouseReportsAreDroppedUnlessKept) {
   keyboard.save_unread(display_);
   ASSERT_EQ(display_.state().pending_key_count, 1);
   EXPECT_EQ(display_.state().pending_keys[0], 'c');
+}
+
+TEST_F(KeyboardWait, EachKeyKeepsTheCharacterItTyped) {
+  Keyboard keyboard(fds_[0]);
+  type("\xc3\xa9\xe2\x82\xac\xff" "a\r\x1b[A");
+  end_input();
+  const struct {
+    int code;
+    const char* typed;
+  } keys[] = {
+      {0x82, "\xc3\xa9"},      // é, which CP437 has
+      {'?', "\xe2\x82\xac"},  // €, which it lacks
+      {0xff, "\xff"},         // a byte that is no UTF-8
+      {'a', "a"},
+      {13, ""},              // Enter types no character
+      {0, ""},               // nor does an extended key
+      {72, ""},
+  };
+  for (const auto& key : keys) {
+    EXPECT_EQ(keyboard.read_key(display_), key.code);
+    EXPECT_EQ(keyboard.last_typed(), key.typed) << key.code;
+  }
+  display_.state().pending_keys[0] = 0x82;
+  display_.state().pending_key_count = 1;
+  EXPECT_EQ(keyboard.read_key(display_), 0x82);
+  EXPECT_EQ(keyboard.last_typed(), "") << "a key kept in the display holds only its code";
 }
 
 }  // namespace

@@ -4,7 +4,6 @@
 
 #include "console/console_helpers.h"
 #include "terminal/terminal_colours.h"
-#include "text/cp437.h"
 #include "tools/read/key_choice.h"
 #include "tools/read/line_field.h"
 #include "tools/read/menu_bar.h"
@@ -38,7 +37,7 @@ bool next_answerable(PcConsole& console, FirstKeyTimeout& timeout, bool has_star
   input = next_input(console, timeout);
   if (input.kind == QuestionInput::Kind::kTimedOut && has_start) {
     input.kind = QuestionInput::Kind::kKey;
-    input.key = kEnterKey;
+    input.key = typed_key(kEnterKey);
   }
   if (input.kind == QuestionInput::Kind::kKey || input.kind == QuestionInput::Kind::kMouse) {
     timeout.stop();
@@ -72,18 +71,21 @@ AskOutcome ask_key(const ReadRequest& whole, PcConsole& console, std::string& an
   const FirstKeyTimeout timeout(whole.timeout_ms);
   for (;;) {
     const QuestionInput input = next_input(console, timeout);
-    PcKey key = input.key;
+    TypedKey typed = input.key;
     if (input.kind == QuestionInput::Kind::kTimedOut && request.default_key) {
-      key = *request.default_key;
+      typed = typed_key(*request.default_key);
     } else if (input.kind != QuestionInput::Kind::kKey) {
       return without_key(input.kind);
     }
-    const int position = key_position(request.keys, key);
+    const int position = key_position(request.keys, typed);
     if (position > 0) {
-      answer = request.index ? std::to_string(position) : key_name(key);
+      // A character the PC lacks is named as it was typed, not by the "?" it shows as.
+      answer = request.index                 ? std::to_string(position)
+               : pc_lacks(typed.character) ? typed_utf8(std::u32string(1, typed.character))
+                                             : key_name(typed.key);
       return AskOutcome::kAnswered;
     }
-    if (!key.extended() && key.first == kEscape) return AskOutcome::kCancelled;
+    if (!typed.key.extended() && typed.key.first == kEscape) return AskOutcome::kCancelled;
   }
 }
 
@@ -108,8 +110,7 @@ AskOutcome ask_line(const ReadRequest& whole, PcConsole& console, Display& displ
       case LineField::Outcome::kEditing: break;
       case LineField::Outcome::kCancelled: return AskOutcome::kCancelled;
       case LineField::Outcome::kAnswered:
-        // Every character in its printed form: the answer is one line.
-        answer = cp437_to_display_utf8(field.text());
+        answer = typed_utf8(field.text());
         return AskOutcome::kAnswered;
     }
   }
@@ -153,7 +154,7 @@ AskOutcome ask_menu(const ReadRequest& whole, PcConsole& console, Display& displ
     const int was = bar.current();
     MenuBar::Outcome pressed = MenuBar::Outcome::kChoosing;
     if (input.kind == QuestionInput::Kind::kKey) {
-      pressed = bar.press(input.key);
+      pressed = bar.press(input.key.key);
     } else if (const MouseAction action = clicks.read(input.mouse); action.kind == MouseAction::Kind::kWheel) {
       bar.scroll(action.steps);
     } else if (const int item = item_clicked(action, request.items, static_cast<int>(request.width), count);

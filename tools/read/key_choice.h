@@ -6,13 +6,15 @@
 #include <cstdint>
 #include <string_view>
 
-#include "terminal/key_names.h"
+#include "tools/read/typed_text.h"
 
 namespace korvel {
 
-// The 1-based position of the first of `keys` (CP437) that `key` is; 0 when it
-// is none of them. Without keys, every key is the first.
-int key_position(std::string_view keys, PcKey key);
+// The 1-based position of the first of `keys` (characters as typed_text keeps
+// them) that `key` is; 0 when it is none of them. Without keys, every key is the
+// first. A character the PC lacks is only itself, never the "?" that stands in
+// for it.
+int key_position(std::u32string_view keys, const TypedKey& key);
 
 // The same CP437 character, letters without regard to case.
 bool same_character(std::uint8_t a, std::uint8_t b);

@@ -7,26 +7,33 @@ namespace korvel {
 namespace {
 
 TEST(KeyChoice, ThePositionOfTheFirstKeyThatMatches) {
-  const PcKey kEnter{13, 0}, kEscape{27, 0}, kF1{0, 59};
+  const PcKey kEnter{13, 0}, kEscape{27, 0}, kF1{0, 59}, kTab{9, 0};
   const struct {
-    const char* keys;
-    PcKey key;
+    const char* keys;  // UTF-8, as given
+    TypedKey key;
     int position;
   } cases[] = {
-      {"", kF1, 1},                  // without keys, any key
-      {"yn", {'N', 0}, 2},           // letters in either case
-      {"YN", {'y', 0}, 1},
-      {"yn", {'q', 0}, 0},
-      {"-+", kEscape, 1},            // - is Escape
-      {"-+", kEnter, 2},             // + is Enter
-      {"-+", {'-', 0}, 0},           // and not the keys that type them
-      {"yn ", {'n', 0}, 2},          // a blank is any key, after the ones before it
-      {"yn ", kF1, 3},
-      {";", kF1, 0},                 // an extended key is no character
-      {"1\x82", {0x82, 0}, 2},       // é
-      {"\x82", {0x90, 0}, 0},        // É is another character: only a to z fold
+      {"", typed_key(kF1), 1},                            // without keys, any key
+      {"yn", typed_key({'N', 0}), 2},                     // letters in either case
+      {"YN", typed_key({'y', 0}), 1},
+      {"yn", typed_key({'q', 0}), 0},
+      {"-+", typed_key(kEscape), 1},                      // - is Escape
+      {"-+", typed_key(kEnter), 2},                       // + is Enter
+      {"-+", typed_key({'-', 0}), 0},                     // and not the keys that type them
+      {"yn ", typed_key({'n', 0}), 2},                    // a blank is any key, after the ones before it
+      {"yn ", typed_key(kF1), 3},
+      {";", typed_key(kF1), 0},                           // an extended key is no character
+      {"\t", typed_key(kTab), 1},                         // a control key is its code
+      {"1\xc3\xa9", typed_key({0x82, 0}), 2},             // é kept in the display as its code
+      {"1\xc3\xa9", typed_key({0x82, 0}, "\xc3\xa9"), 2}, // é typed
+      {"\xc3\xa9", typed_key({0x90, 0}), 0},              // É is another character: only a to z fold
+      {"yn?", typed_key({'?', 0}, "\xe2\x82\xac"), 0},    // € is not the ? the PC shows for it
+      {"yn?", typed_key({'?', 0}, "?"), 3},
+      {"\xe2\x82\xac", typed_key({'?', 0}, "\xe2\x82\xac"), 1},
+      {"\xe2\x82\xac", typed_key({'?', 0}, "?"), 0},
+      {"\xff", typed_key({0xff, 0}, "\xff"), 1},          // a byte that is no UTF-8 is itself
   };
-  for (const auto& c : cases) EXPECT_EQ(key_position(c.keys, c.key), c.position) << c.keys;
+  for (const auto& c : cases) EXPECT_EQ(key_position(typed_text(c.keys), c.key), c.position) << c.keys;
 }
 
 }  // namespace

@@ -12,14 +12,14 @@ constexpr std::uint8_t kBackspace = 8, kCtrlU = 21, kEnter = 13, kEscape = 27;
 
 }  // namespace
 
-LineField::LineField(int width, int max, std::string text, bool hidden)
+LineField::LineField(int width, int max, std::u32string text, bool hidden)
     : width_(width), max_(static_cast<std::size_t>(max)), text_(std::move(text)), hidden_(hidden) {
   if (text_.size() > max_) text_.resize(max_);
   cursor_ = static_cast<int>(text_.size());
   follow_cursor();
 }
 
-void LineField::insert(char c) {
+void LineField::insert(char32_t c) {
   const auto at = static_cast<std::size_t>(cursor_);
   if (overwrite_ && at < text_.size()) {
     text_[at] = c;
@@ -31,7 +31,8 @@ void LineField::insert(char c) {
   ++cursor_;
 }
 
-LineField::Outcome LineField::press(PcKey key) {
+LineField::Outcome LineField::press(const TypedKey& typed) {
+  const PcKey key = typed.key;
   const int length = static_cast<int>(text_.size());
   if (!key.extended()) {
     switch (key.first) {
@@ -45,8 +46,8 @@ LineField::Outcome LineField::press(PcKey key) {
         cursor_ = 0;
         break;
       default:
-        // Codes below 32 are control keys (Ctrl with a letter, Tab), not characters.
-        if (key.first >= 32) insert(static_cast<char>(key.first));
+        // Control keys (Ctrl with a letter, Tab) type no character.
+        if (typed.character != 0) insert(typed.character);
         break;
     }
   } else if (key.second == plain_scan_code(kLeft)) {
@@ -78,7 +79,7 @@ std::string LineField::shown() const {
   std::string cells(static_cast<std::size_t>(width_), ' ');
   const auto first = static_cast<std::size_t>(first_shown_);
   const std::size_t count = std::min(text_.size() - std::min(first, text_.size()), cells.size());
-  for (std::size_t i = 0; i < count; ++i) cells[i] = hidden_ ? '*' : text_[first + i];
+  for (std::size_t i = 0; i < count; ++i) cells[i] = hidden_ ? '*' : static_cast<char>(shown_code(text_[first + i]));
   return cells;
 }
 

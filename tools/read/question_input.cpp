@@ -26,13 +26,15 @@ QuestionInput next_input(PcConsole& console, const FirstKeyTimeout& timeout) {
     }
     first = console.read_key();
   }
+  PcKey key;
   if (first == 0) {
     const int second = console.read_key();
-    input.key.second = static_cast<std::uint8_t>(second);
+    key.second = static_cast<std::uint8_t>(second);
     if (second < 0) first = -1;
   }
   if (first >= 0) {
-    input.key.first = static_cast<std::uint8_t>(first);
+    key.first = static_cast<std::uint8_t>(first);
+    input.key = typed_key(key, console.last_key_typed());
     return input;
   }
   // Piped keys that run out while the time runs count as no key in time.

@@ -9,7 +9,7 @@
 #include <chrono>
 
 #include "console/pc_console.h"
-#include "terminal/key_names.h"
+#include "tools/read/typed_text.h"
 
 namespace korvel {
 
@@ -38,7 +38,7 @@ struct QuestionInput {
     kSignalled,   // a signal asked the program to end
   };
   Kind kind = Kind::kKey;
-  PcKey key;
+  TypedKey key;
   MouseReport mouse;
 };
 

@@ -8,6 +8,7 @@
 #include "display/display.h"
 #include "text/cp437.h"
 #include "tools/read/key_choice.h"
+#include "tools/read/typed_text.h"
 
 namespace korvel {
 namespace {
@@ -156,7 +157,7 @@ bool parse_key(const Words& words, ReadRequest& whole, std::string& error) {
     return false;
   }
   if (!words.operands.empty()) {
-    request.keys = system_text_to_cp437(words.operands[0]);
+    request.keys = typed_text(words.operands[0]);
     if (request.keys.empty()) {
       error = "KEYS is empty: no key could answer";
       return false;
@@ -178,7 +179,7 @@ bool parse_key(const Words& words, ReadRequest& whole, std::string& error) {
       error = "no key is called " + std::string(name);
       return false;
     }
-    if (!request.keys.empty() && key_position(request.keys, key) == 0) {
+    if (!request.keys.empty() && key_position(request.keys, typed_key(key)) == 0) {
       error = "the default key " + std::string(name) + " is not one of KEYS";
       return false;
     }
@@ -210,7 +211,12 @@ bool parse_line(const Words& words, ReadRequest& whole, std::string& error) {
   }
   request.hidden = words.has("--hidden");
   request.has_default = words.has("--default");
-  request.default_text = system_text_to_cp437(words.value("--default"));
+  const std::string_view default_text = words.value("--default");
+  if (default_text.find_first_of("\r\n") != std::string_view::npos) {
+    error = "--default holds a line end: an answer is one line";
+    return false;
+  }
+  request.default_text = typed_text(default_text);
   if (request.default_text.size() > static_cast<std::size_t>(request.max)) {
     request.default_text.resize(static_cast<std::size_t>(request.max));
   }

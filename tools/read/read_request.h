@@ -25,10 +25,10 @@ struct Placement {
 };
 
 struct KeyRequest {
-  // The keys that answer, CP437 characters as WFK reads its key character: "-"
-  // Escape, "+" Enter, a blank any key, any other the key that types it. Empty:
-  // any key.
-  std::string keys;
+  // The keys that answer, characters as given (see typed_text.h), as WFK reads
+  // its key character: "-" Escape, "+" Enter, a blank any key, any other the key
+  // that types it. Empty: any key.
+  std::u32string keys;
   bool index = false;  // the answer is the key's position in `keys`
   std::optional<PcKey> default_key;
 };
@@ -36,7 +36,7 @@ struct KeyRequest {
 struct LineRequest {
   Placement field;
   int width = 1;
-  std::string default_text;  // CP437
+  std::u32string default_text;  // as given (see typed_text.h)
   bool has_default = false;  // --default was given, even empty: the answer at a timeout
   bool hidden = false;
   int max = 255;

@@ -19,7 +19,7 @@ TEST(ReadRequest, KeyRequests) {
   EXPECT_TRUE(r.key.keys.empty());
   EXPECT_EQ(r.timeout_ms, -1);
   ASSERT_TRUE(parse({"key", "yn-", "--index", "--timeout", "2.5", "--default=N"}, r, error)) << error;
-  EXPECT_EQ(r.key.keys, "yn-");
+  EXPECT_EQ(r.key.keys, U"yn-");
   EXPECT_TRUE(r.key.index);
   EXPECT_EQ(r.timeout_ms, 2500);
   ASSERT_TRUE(r.key.default_key.has_value());
@@ -27,7 +27,7 @@ TEST(ReadRequest, KeyRequests) {
   ASSERT_TRUE(parse({"key", "--timeout", ".05", "--default", "F1"}, r, error)) << error;
   EXPECT_EQ(r.timeout_ms, 50);
   ASSERT_TRUE(parse({"key", "\xc3\xa9+"}, r, error)) << error;
-  EXPECT_EQ(r.key.keys, "\x82+") << "KEYS in CP437";
+  EXPECT_EQ(r.key.keys, U"\u00e9+") << "KEYS as given";
 }
 
 TEST(ReadRequest, LineAndMenuRequests) {
@@ -41,11 +41,11 @@ TEST(ReadRequest, LineAndMenuRequests) {
   EXPECT_EQ(r.line.width, 30);
   EXPECT_EQ(r.line.field.background, 7);
   EXPECT_EQ(r.line.field.foreground, 0);
-  EXPECT_EQ(r.line.default_text, "-me");
+  EXPECT_EQ(r.line.default_text, U"-me");
   EXPECT_TRUE(r.line.hidden);
   EXPECT_EQ(r.line.max, 40);
   ASSERT_TRUE(parse({"line", "71", "25", "10", "1", "15", "--default", "0123456789abc", "--max", "12"}, r, error));
-  EXPECT_EQ(r.line.default_text, "0123456789ab") << "cut to --max";
+  EXPECT_EQ(r.line.default_text, U"0123456789ab") << "cut to --max";
 
   ASSERT_TRUE(parse({"menu", "--index", "30", "10", "01", "15", "03", "00", "Backup", "--", "--all"}, r, error))
       << error;
@@ -103,7 +103,7 @@ TEST(ReadRequest, OptionsBeforeTheKind) {
   EXPECT_TRUE(r.line.hidden);
   ASSERT_TRUE(parse({"--timeout=1", "key", "menu"}, r, error)) << error;
   EXPECT_EQ(r.kind, ReadRequest::Kind::kKey);
-  EXPECT_EQ(r.key.keys, "menu");
+  EXPECT_EQ(r.key.keys, U"menu");
 }
 
 TEST(ReadRequest, BadUsageIsToldInOneLine) {
@@ -137,6 +137,7 @@ TEST(ReadRequest, BadUsageIsToldInOneLine) {
       {{"line", "1", "1", "10", "7", "x"}, "FG takes a whole number from 0 to 255, not x"},
       {{"line", "71", "1", "11", "7", "0"}, "the field runs past column 80"},
       {{"line", "1", "1", "10", "7", "0", "--max", "0"}, "--max takes a whole number from 1 to 32767, not 0"},
+      {{"line", "1", "1", "10", "7", "0", "--default", "a\nb"}, "--default holds a line end: an answer is one line"},
       {{"menu", "1", "1", "0", "7", "7", "0"}, "menu takes X Y BG FG BARBG BARFG and at least one ITEM"},
       {{"menu", "1", "1", "0", "7", "7", "0", ""}, "every ITEM is empty"},
       {{"menu", "1", "24", "0", "7", "7", "0", "a", "b", "c"}, "the menu runs past row 25"},
