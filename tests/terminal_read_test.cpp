@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <string>
 #include <thread>
@@ -177,6 +178,34 @@ TEST_F(TerminalRead, ALineEditedFromItsDefault) {
   EXPECT_EQ(attribute_at(state, 50, 12), 0x07);
   EXPECT_EQ(state.cursor_column, 1);
   EXPECT_EQ(state.cursor_row, 1);
+}
+
+// After a stop and a continue the shell has written on the terminal: the field is
+// painted again at once, not when the next key comes.
+TEST_F(TerminalRead, AFieldIsDrawnAgainAfterAStop) {
+  start("line 20 12 30 07 00 --default alice", "sh -c 'echo $$ > pid; exec \"$0\" \"$@\"' ");
+  ASSERT_TRUE(pane_row_shows(12, "alice"));
+  wait_for_reading();
+  const pid_t pid = std::stoi(read_file("pid"));
+  kill(pid, SIGTSTP);
+  for (int waited = 0; waited < 10000 && stty_without_line_editing(); waited += 20) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  ASSERT_FALSE(stty_without_line_editing()) << "stopped, the terminal is given back";
+  {
+    std::FILE* tty = std::fopen(tmux_.pane_tty().c_str(), "w");
+    ASSERT_NE(tty, nullptr);
+    std::fputs("\x1b[H\x1b[2Jthe shell was here", tty);
+    std::fclose(tty);
+  }
+  ASSERT_TRUE(pane_row_shows(1, "the shell was here"));
+  kill(pid, SIGCONT);
+  ASSERT_TRUE(pane_row_shows(12, "alice")) << "painted again without a key";
+  EXPECT_EQ(tmux_.tmux("capture-pane -p").find("the shell was here"), std::string::npos);
+  tmux_.send_keys({"Enter"});
+  std::string answer;
+  EXPECT_EQ(finished(answer), 0);
+  EXPECT_EQ(answer, "alice");
 }
 
 TEST_F(TerminalRead, AHiddenLine) {

@@ -1,6 +1,7 @@
 // The console services on the display and the POSIX services; see pc_console.h.
 #include "console/pc_console.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -116,12 +117,27 @@ std::string PcConsole::last_key_typed() const { return keyboard_ != nullptr ? ke
 
 bool PcConsole::wait_for_key(int timeout_ms) {
   if (keyboard_ == nullptr) return false;
-  if (host_ == nullptr || keyboard_->key_pressed(display_)) return keyboard_->wait_for_key(display_, timeout_ms);
-  host_->release();
-  const bool came = keyboard_->wait_for_key(display_, timeout_ms);
-  host_->reacquire();
-  // What another call left in the display meanwhile is read first.
-  return came || key_pressed();
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+  for (;;) {
+    int left = -1;
+    if (timeout_ms >= 0) {
+      const auto rest = std::chrono::ceil<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+      left = static_cast<int>(std::max<long long>(0, rest.count()));
+    }
+    bool continued = false;
+    if (host_ == nullptr || keyboard_->key_pressed(display_)) {
+      if (keyboard_->wait_for_key(display_, left, &continued)) return true;
+    } else {
+      host_->release();
+      const bool came = keyboard_->wait_for_key(display_, left, &continued);
+      host_->reacquire();
+      // What another call left in the display meanwhile is read first.
+      if (came || key_pressed()) return true;
+    }
+    // Continued after a stop: the shell wrote on the terminal meanwhile, so the
+    // wait goes on from a release, which paints the whole display again at once.
+    if (!continued) return false;
+  }
 }
 
 void PcConsole::ask_for_mouse(bool on) {

@@ -8,6 +8,7 @@
 
 #include "system/signals.h"
 #include "terminal/key_decoder.h"
+#include "terminal/terminal.h"
 #include "text/cp437.h"
 
 namespace korvel {
@@ -113,13 +114,18 @@ std::string Keyboard::last_typed() const {
   return bytes;
 }
 
-bool Keyboard::wait_for_key(Display& display, int timeout_ms) {
+bool Keyboard::wait_for_key(Display& display, int timeout_ms, bool* continued) {
   const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+  const int continues = terminal_continues();
   bool last_look = false;
   for (;;) {
     if (display.state().pending_key_count > 0 || !codes_.empty() || mouse_waiting_) return true;
     decode(true);
     if (!codes_.empty() || mouse_waiting_) return true;
+    if (continued != nullptr && terminal_continues() != continues) {
+      *continued = true;
+      return false;
+    }
     if (ended_ || pending_signal() != 0 || last_look) return false;
     int wait = -1;
     if (timeout_ms >= 0) {

@@ -38,8 +38,10 @@ class Keyboard {
   std::string last_typed() const;
   // Sleeps until a key is there to read, for at most `timeout_ms` (-1: no bound);
   // false when none came in that time, the input ended or a signal came. While
-  // mouse reports are kept, one counts as a key here.
-  bool wait_for_key(Display& display, int timeout_ms);
+  // mouse reports are kept, one counts as a key here. With `continued`, a
+  // continue after a stop ends the wait too (false, `continued` set), so that the
+  // caller can paint again.
+  bool wait_for_key(Display& display, int timeout_ms, bool* continued = nullptr);
 
   // While on, mouse reports are kept for `take_mouse` instead of dropped: a report
   // waits until the keys before it have been read, and the keys after it wait
