@@ -393,6 +393,71 @@ TEST_F(TerminalRead, TheMouseChoosesAnItem) {
   }
 }
 
+// The check list: marks turned by Space, the marked items answered in their
+// order one a line (--index: their numbers), --on marking at the start, none
+// marked answering nothing.
+TEST_F(TerminalRead, CheckListAnswers) {
+  const struct {
+    const char* options;
+    std::vector<std::string> keys;
+    int status;
+    const char* answer;
+  } cases[] = {
+      {"", {"Space", "Down", "Down", "Space", "Enter"}, 0, "home\nvar"},
+      {"", {"End", "Space", "Home", "Space", "Enter"}, 0, "home\nvar"},
+      {"--on etc", {"Space", "Enter"}, 0, "home\netc"},
+      {"--on etc --on var", {"Down", "Space", "Enter"}, 0, "var"},
+      {"--index --on 2", {"v", "Space", "Enter"}, 0, "2\n3"},
+      {"--on etc", {"Down", "Space", "Enter"}, 0, ""},
+      {"", {"Enter"}, 0, ""},
+      {"--on etc", {"Escape"}, 1, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.options) + " " + c.keys.front());
+    start(std::string("checklist ") + c.options + " 30 10 01 15 03 00 home etc var");
+    ASSERT_TRUE(pane_row_shows(12, "var"));
+    wait_for_reading();
+    for (const std::string& key : c.keys) tmux_.send_keys({key});
+    std::string answer;
+    EXPECT_EQ(finished(answer), c.status);
+    EXPECT_EQ(answer, c.answer);
+  }
+  EXPECT_EQ(read_file("answer"), "") << "no marked item: not even an empty line";
+}
+
+// On the pane: each item after its mark, [ ] or [√], the bar over the whole row;
+// the display holds the marks in CP437 (251). A click on the bar's item turns
+// its mark; a timeout answers the items marked by --on.
+TEST_F(TerminalRead, CheckListOnThePane) {
+  start("checklist --on etc 30 10 01 15 03 00 home etc var");
+  ASSERT_TRUE(pane_row_shows(11, "[\u221a] etc"));
+  wait_for_reading();
+  ASSERT_TRUE(pane_row_shows(10, "[ ] home"));
+  CapturedPane pane = tmux_.capture();
+  for (int column : {30, 34, 37}) EXPECT_EQ(pane.at(column, 10).background, 6) << column;
+  EXPECT_EQ(pane.at(38, 10).background, -1) << "the mark and the widest item: 4 + 4 cells";
+  EXPECT_EQ(pane.at(30, 11).background, 4);
+  click(35, 12);  // on var: the bar goes there
+  ASSERT_TRUE(bar_reaches(12));
+  click(31, 12);  // on the bar, at the mark: the mark turns
+  ASSERT_TRUE(pane_row_shows(12, "[\u221a] var"));
+  click(40, 11);  // outside the rows' width: nothing
+  tmux_.send_keys({"Enter"});
+  std::string answer;
+  EXPECT_EQ(finished(answer), 0);
+  EXPECT_EQ(answer, "etc\nvar");
+  EXPECT_EQ(row_text(11).substr(29, 8), "[\xfb] etc ");
+  EXPECT_TRUE(mouse_mode_becomes("00"));
+
+  const auto began = std::chrono::steady_clock::now();
+  start("checklist --timeout 1 --on var --on home 30 10 01 15 03 00 home etc var");
+  EXPECT_EQ(finished(answer), 0);
+  EXPECT_EQ(answer, "home\nvar");
+  EXPECT_GE(std::chrono::steady_clock::now() - began, std::chrono::milliseconds(1000));
+  start("checklist --timeout 0.5 30 10 01 15 03 00 home etc var");
+  EXPECT_EQ(finished(answer), 124) << "nothing marked at the start: no start to answer";
+}
+
 TEST_F(TerminalRead, TheMenuOnThePaneInItsColours) {
   start("menu 1 24 04 14 02 15 first second");
   ASSERT_TRUE(pane_row_shows(25, "second"));
@@ -500,7 +565,7 @@ TEST_F(TerminalRead, BadUsageTouchesNothing) {
     std::vector<std::string> args;
     const char* message;
   } cases[] = {
-      {{}, "korvel-read: a kind of answer is missing: key, line or menu (see korvel-read --help)\n"},
+      {{}, "korvel-read: a kind of answer is missing: key, line, menu or checklist (see korvel-read --help)\n"},
       {{"menu", "30", "24", "1", "15", "3", "0", "Backup", "Restore", "Quit"},
        "korvel-read: the menu runs past row 25 (see korvel-read --help)\n"},
       {{"line", "60", "1", "30", "7", "0"}, "korvel-read: the field runs past column 80 (see korvel-read --help)\n"},
@@ -508,8 +573,10 @@ TEST_F(TerminalRead, BadUsageTouchesNothing) {
        "korvel-read: BG takes a whole number from 0 to 7, not 8 (see korvel-read --help)\n"},
       {{"menu", "1", "1", "0", "7", "7", "0", "one\ntwo"},
        "korvel-read: ITEM 1 holds a line end: an answer is one line (see korvel-read --help)\n"},
+      {{"checklist", "1", "1", "0", "7", "7", "0", "One", "--on", "Two"},
+       "korvel-read: --on Two: no ITEM is that (see korvel-read --help)\n"},
       {{"menu", "--timeout", "1", "--default", "Four", "1", "1", "0", "7", "7", "0", "One", "Two"},
-       "korvel-read: the default item Four is not one of the items (see korvel-read --help)\n"},
+       "korvel-read: --default Four: no ITEM is that (see korvel-read --help)\n"},
   };
   for (const auto& c : cases) {
     const ProgramResult r = run(KORVEL_READ_BINARY, c.args);
@@ -520,7 +587,7 @@ TEST_F(TerminalRead, BadUsageTouchesNothing) {
   EXPECT_EQ(read_file("display"), "") << "the display is not even created";
   const ProgramResult help = run(KORVEL_READ_BINARY, {"--help"});
   EXPECT_EQ(help.exit_status, 0);
-  for (const char* word : {"key", "line", "menu", "--timeout", "--hidden", "--index"}) {
+  for (const char* word : {"key", "line", "menu", "checklist", "--timeout", "--hidden", "--index", "--on"}) {
     EXPECT_NE(help.out.find(word), std::string::npos) << word;
   }
   EXPECT_EQ(run(KORVEL_READ_BINARY, {"--version"}).out.rfind("korvel-read ", 0), 0u);

@@ -165,13 +165,15 @@ korvel-session --|-- --help --version
 korvel-session korvel 'HA|HALT
 korvel-session -- korvel I ex|example.krv
 korvel-session korvel-screen d|dump
-korvel-read ''|--help --index --timeout --version key line menu
+korvel-read ''|--help --index --timeout --version checklist key line menu
 korvel-read key --|--default --index --timeout
 korvel-read key --timeout 1 --default F1|F1 F10 F11 F12
 korvel-read --timeout 1 key --default F1|F1 F10 F11 F12
 korvel-read line 1 1 9 7 0 --h|--hidden
 korvel-read menu -|--default --index --timeout
 korvel-read --index m|menu
+korvel-read checklist 1 1 0 7 7 0 a --|--default --index --on --timeout
+korvel-read --on a c|checklist
 korvel-read --timeout menu m|menu
 korvel-read --index menu 1 1 0 7 7 0 a -|--default --index --timeout
 CASES

@@ -1,9 +1,11 @@
 // The asking loops; see asking.h.
 #include "tools/read/asking.h"
 
+#include <algorithm>
 
 #include "console/console_helpers.h"
 #include "terminal/terminal_colours.h"
+#include "tools/read/check_list.h"
 #include "tools/read/key_choice.h"
 #include "tools/read/line_field.h"
 #include "tools/read/menu_bar.h"
@@ -80,9 +82,10 @@ AskOutcome ask_key(const ReadRequest& whole, PcConsole& console, std::string& an
     const int position = key_position(request.keys, typed);
     if (position > 0) {
       // A character the PC lacks is named as it was typed, not by the "?" it shows as.
-      answer = request.index                 ? std::to_string(position)
-               : pc_lacks(typed.character) ? typed_utf8(std::u32string(1, typed.character))
-                                             : key_name(typed.key);
+      answer = (request.index                 ? std::to_string(position)
+                : pc_lacks(typed.character) ? typed_utf8(std::u32string(1, typed.character))
+                                              : key_name(typed.key)) +
+               "\n";
       return AskOutcome::kAnswered;
     }
     if (!typed.key.extended() && typed.key.first == kEscape) return AskOutcome::kCancelled;
@@ -110,26 +113,55 @@ AskOutcome ask_line(const ReadRequest& whole, PcConsole& console, Display& displ
       case LineField::Outcome::kEditing: break;
       case LineField::Outcome::kCancelled: return AskOutcome::kCancelled;
       case LineField::Outcome::kAnswered:
-        answer = typed_utf8(field.text());
+        answer = typed_utf8(field.text()) + "\n";
         return AskOutcome::kAnswered;
     }
   }
 }
 
-AskOutcome ask_menu(const ReadRequest& whole, PcConsole& console, Display& display, std::string& answer) {
+// What a key, a click or the wheel did to a menu or a check list.
+enum class ItemStep { kGoOn, kTurned, kAnswered, kCancelled };
+
+ItemStep step_of(MenuBar::Outcome outcome) {
+  switch (outcome) {
+    case MenuBar::Outcome::kChosen: return ItemStep::kAnswered;
+    case MenuBar::Outcome::kCancelled: return ItemStep::kCancelled;
+    case MenuBar::Outcome::kChoosing: break;
+  }
+  return ItemStep::kGoOn;
+}
+
+ItemStep step_of(CheckList::Outcome outcome) {
+  switch (outcome) {
+    case CheckList::Outcome::kMarked: return ItemStep::kTurned;
+    case CheckList::Outcome::kAnswered: return ItemStep::kAnswered;
+    case CheckList::Outcome::kCancelled: return ItemStep::kCancelled;
+    case CheckList::Outcome::kChoosing: break;
+  }
+  return ItemStep::kGoOn;
+}
+
+// What a menu and a check list share: the items one a row, `mark_width` cells of
+// a mark before each text, the current one in the bar's colours; keys, clicks
+// and the wheel given to `choice` (a MenuBar or a CheckList); only the rows that
+// changed drawn again. `cells(n)` is row n without its padding; once answered,
+// `answer` is filled from `choice`.
+template <typename Choice, typename Cells, typename Answer>
+AskOutcome ask_items(const ReadRequest& whole, PcConsole& console, Display& display, Choice& choice, int mark_width,
+                     bool has_start, Cells cells, Answer answer) {
   const MenuRequest& request = whole.menu;
-  MenuBar bar(request.shown, static_cast<int>(request.start));
   Placement bar_colours = request.items;
   bar_colours.background = request.bar_background;
   bar_colours.foreground = request.bar_foreground;
+  const int width = mark_width + static_cast<int>(request.width);
   const auto draw_item = [&](int number) {
-    std::string cells = request.shown[static_cast<std::size_t>(number)];
-    cells.resize(request.width, ' ');
-    draw(console, display, number == bar.current() ? bar_colours : request.items, number, cells);
+    std::string row = cells(number);
+    row.resize(static_cast<std::size_t>(width), ' ');
+    draw(console, display, number == choice.current() ? bar_colours : request.items, number, row);
   };
   // Without colours (NO_COLOR) every item with a background is shown in reverse
-  // video alike: the cursor, on the current item, shows where the bar is.
-  // Elsewhere the bar alone does.
+  // video alike: the cursor, on the current item (on its mark, if any), shows
+  // where the bar is. Elsewhere the bar alone does.
   const bool cursor_marks_bar = colour_mode_from_environment() == ColourMode::kNone;
   VideoRegisters registers;
   if (!cursor_marks_bar) {
@@ -145,34 +177,59 @@ AskOutcome ask_menu(const ReadRequest& whole, PcConsole& console, Display& displ
   MouseClicks clicks;
   for (;;) {
     if (cursor_marks_bar) {
-      console.console_goto(static_cast<std::uint8_t>(request.items.column),
-                           static_cast<std::uint8_t>(request.items.row + bar.current()));
+      console.console_goto(static_cast<std::uint8_t>(request.items.column + (mark_width > 0 ? 1 : 0)),
+                           static_cast<std::uint8_t>(request.items.row + choice.current()));
     }
     QuestionInput input;
     AskOutcome outcome;
-    if (!next_answerable(console, timeout, request.has_default, input, outcome)) return outcome;
-    const int was = bar.current();
-    MenuBar::Outcome pressed = MenuBar::Outcome::kChoosing;
+    if (!next_answerable(console, timeout, has_start, input, outcome)) return outcome;
+    const int was = choice.current();
+    ItemStep step = ItemStep::kGoOn;
     if (input.kind == QuestionInput::Kind::kKey) {
-      pressed = bar.press(input.key.key);
+      step = step_of(choice.press(input.key.key));
     } else if (const MouseAction action = clicks.read(input.mouse); action.kind == MouseAction::Kind::kWheel) {
-      bar.scroll(action.steps);
-    } else if (const int item = item_clicked(action, request.items, static_cast<int>(request.width), count);
-               item >= 0) {
-      pressed = bar.click(item);
+      choice.scroll(action.steps);
+    } else if (const int item = item_clicked(action, request.items, width, count); item >= 0) {
+      step = step_of(choice.click(item));
     }
-    if (pressed == MenuBar::Outcome::kCancelled) return AskOutcome::kCancelled;
-    if (pressed == MenuBar::Outcome::kChosen) {
-      const auto chosen = static_cast<std::size_t>(bar.current());
-      answer = request.index ? std::to_string(chosen + 1) : request.answers[chosen];
+    if (step == ItemStep::kCancelled) return AskOutcome::kCancelled;
+    if (step == ItemStep::kAnswered) {
+      answer();
       return AskOutcome::kAnswered;
     }
-    // Only the rows the bar left and reached are drawn again.
-    if (bar.current() != was) {
-      draw_item(was);
-      draw_item(bar.current());
-    }
+    // Only the rows the bar left and reached, or the one whose mark turned, are
+    // drawn again.
+    if (choice.current() != was) draw_item(was);
+    if (choice.current() != was || step == ItemStep::kTurned) draw_item(choice.current());
   }
+}
+
+// The item's answer: its text as given, or with --index its number.
+std::string item_answer(const MenuRequest& request, int item) {
+  const auto number = static_cast<std::size_t>(item);
+  return (request.index ? std::to_string(number + 1) : request.answers[number]) + "\n";
+}
+
+AskOutcome ask_menu(const ReadRequest& whole, PcConsole& console, Display& display, std::string& answer) {
+  const MenuRequest& request = whole.menu;
+  MenuBar bar(request.shown, static_cast<int>(request.start));
+  return ask_items(
+      whole, console, display, bar, 0, request.has_default,
+      [&request](int number) { return request.shown[static_cast<std::size_t>(number)]; },
+      [&] { answer = item_answer(request, bar.current()); });
+}
+
+AskOutcome ask_check_list(const ReadRequest& whole, PcConsole& console, Display& display, std::string& answer) {
+  const MenuRequest& request = whole.menu;
+  CheckList list(request.shown, request.on, static_cast<int>(request.start));
+  // What Enter answers at the start is a start where some mark is on.
+  const bool has_start = std::find(request.on.begin(), request.on.end(), true) != request.on.end();
+  return ask_items(
+      whole, console, display, list, kCheckMarkWidth, has_start,
+      [&](int number) { return check_mark(list.marked(number)) + request.shown[static_cast<std::size_t>(number)]; },
+      [&] {
+        for (const int item : list.answers()) answer += item_answer(request, item);
+      });
 }
 
 }  // namespace
@@ -185,6 +242,7 @@ AskOutcome ask(const ReadRequest& request, PcConsole& console, Display& display,
     case ReadRequest::Kind::kKey: return ask_key(request, console, answer);
     case ReadRequest::Kind::kLine: outcome = ask_line(request, console, display, answer); break;
     case ReadRequest::Kind::kMenu: outcome = ask_menu(request, console, display, answer); break;
+    case ReadRequest::Kind::kCheckList: outcome = ask_check_list(request, console, display, answer); break;
   }
   // The display was read afresh around every wait: `state` is still the one held.
   state.cursor_column = before.cursor_column;

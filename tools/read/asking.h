@@ -1,6 +1,6 @@
 // Asking on the display: each kind of request reads keys through the console
 // (pending keys first, the display let go while it waits) until it has an
-// answer, drawing its field or menu into the display as it goes. The cursor's
+// answer, drawing its field, menu or check list into the display as it goes. The cursor's
 // place and shape are as they were before once it ends; the drawing stays.
 #pragma once
 
@@ -13,7 +13,8 @@
 namespace korvel {
 
 enum class AskOutcome {
-  kAnswered,    // `answer` holds the answer
+  kAnswered,    // `answer` holds the answer's lines, each with its line end (none
+                // for a check list without a marked item)
   kCancelled,   // Escape, where it is not an answer
   kTimedOut,    // no key in time, and no default
   kInputEnded,  // no key will ever come

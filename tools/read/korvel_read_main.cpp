@@ -27,6 +27,8 @@ constexpr const char* kUsage =
     "usage: korvel-read key [KEYS] [--index] [--timeout SECONDS [--default KEY]]\n"
     "       korvel-read line X Y WIDTH BG FG [--default TEXT] [--hidden] [--max N]\n"
     "       korvel-read menu X Y BG FG BARBG BARFG ITEM... [--index] [--default ITEM]\n"
+    "       korvel-read checklist X Y BG FG BARBG BARFG ITEM... [--index] [--on ITEM]...\n"
+    "                   [--default ITEM]\n"
     "  key   wait for a key and print its name (a, ENTER, ESC, F1, UP, CTRL-LEFT ...);\n"
     "        KEYS are the keys that answer: - Escape, + Enter, a blank any key, any\n"
     "        other character the key that types it; --index prints the key's place\n"
@@ -38,9 +40,14 @@ constexpr const char* kUsage =
     "        Home, End, PgUp, PgDn and first letters move it, Enter prints the item\n"
     "        (--index: its number); a click moves the bar, a click on the bar\n"
     "        answers, the wheel moves it\n"
+    "  checklist  the items as in a menu, each after a mark [ ] that Space or a\n"
+    "        click on the bar turns on and off; Enter prints the marked items one a line\n"
+    "        (--index: their numbers), nothing when none is; --on ITEM marks one\n"
+    "        at the start\n"
     "Every kind takes --timeout SECONDS: when no key comes in that time, the answer\n"
-    "is what Enter would give at the start where --default gave a start, else the\n"
-    "exit status is 124; the first key stops the time. Options may stand anywhere.\n"
+    "is what Enter would give at the start where --default (--on) gave a start, else\n"
+    "the exit status is 124; the first key stops the time. Options may stand\n"
+    "anywhere.\n"
     "Colours are given background first (0-7), as korvel's WRC and BX take them.\n"
     "Escape cancels. Exit status: 0 answered, 1 cancelled, 2 bad usage, 124 timed out.\n"
     "The display is the file named by KORVEL_SCREEN, else the terminal session's own.\n";
@@ -89,7 +96,7 @@ int main(int argc, char** argv) {
   }
   switch (outcome) {
     case korvel::AskOutcome::kAnswered:
-      if (print(answer + "\n")) return 0;
+      if (print(answer)) return 0;
       report(std::string("cannot write the answer: ") + std::strerror(errno));
       return 1;
     case korvel::AskOutcome::kCancelled: return kCancelled;

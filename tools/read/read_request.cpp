@@ -7,6 +7,7 @@
 
 #include "display/display.h"
 #include "text/cp437.h"
+#include "tools/read/check_list.h"
 #include "tools/read/key_choice.h"
 #include "tools/read/typed_text.h"
 
@@ -34,9 +35,14 @@ struct Words {
   }
   // The last value given for `name`.
   std::string_view value(std::string_view name) const {
-    std::string_view found;
+    const std::vector<std::string_view> given = values(name);
+    return given.empty() ? std::string_view() : given.back();
+  }
+  // Every value given for `name`, in order.
+  std::vector<std::string_view> values(std::string_view name) const {
+    std::vector<std::string_view> found;
     for (const auto& option : options) {
-      if (option.first == name) found = option.second;
+      if (option.first == name) found.push_back(option.second);
     }
     return found;
   }
@@ -223,30 +229,32 @@ bool parse_line(const Words& words, ReadRequest& whole, std::string& error) {
   return true;
 }
 
-// The item that `--default` names: its text as given or, with --index, its
-// number.
-bool read_default_item(const Words& words, const MenuRequest& request, std::size_t& item, std::string& error) {
-  const std::string_view wanted = words.value("--default");
+// The item that an option (`--default`, `--on`) names, `wanted`: its text as
+// given or, with --index, its number.
+bool read_item(std::string_view option, std::string_view wanted, const MenuRequest& request, std::size_t& item,
+               std::string& error) {
   if (request.index) {
     int number = 0;
-    if (!read_operand(wanted, "--default", 1, static_cast<int>(request.answers.size()), number, error)) return false;
+    if (!read_operand(wanted, option, 1, static_cast<int>(request.answers.size()), number, error)) return false;
     item = static_cast<std::size_t>(number - 1);
     return true;
   }
   const auto found = std::find(request.answers.begin(), request.answers.end(), wanted);
   if (found == request.answers.end()) {
-    error = "the default item " + std::string(wanted) + " is not one of the items";
+    error = std::string(option) + " " + std::string(wanted) + ": no ITEM is that";
     return false;
   }
   item = static_cast<std::size_t>(found - request.answers.begin());
   return true;
 }
 
-bool parse_menu(const Words& words, ReadRequest& whole, std::string& error) {
-  MenuRequest& request = whole.menu;
+// The items of a menu or a check list, one a row from X,Y, each `mark_width`
+// cells of a mark before its text; the bar on --default.
+bool parse_items(const Words& words, std::string_view kind, int mark_width, MenuRequest& request,
+                 std::string& error) {
   const std::vector<std::string_view>& o = words.operands;
   if (o.size() < 7) {
-    error = "menu takes X Y BG FG BARBG BARFG and at least one ITEM";
+    error = std::string(kind) + " takes X Y BG FG BARBG BARFG and at least one ITEM";
     return false;
   }
   Placement& items = request.items;
@@ -271,15 +279,31 @@ bool parse_menu(const Words& words, ReadRequest& whole, std::string& error) {
     return false;
   }
   if (items.row + static_cast<int>(request.shown.size()) - 1 > kScreenRows) {
-    error = "the menu runs past row 25";
+    error = "the " + std::string(kind) + " runs past row 25";
     return false;
   }
-  if (items.column + static_cast<int>(request.width) - 1 > kScreenColumns) {
-    error = "the menu runs past column 80";
+  if (items.column + mark_width + static_cast<int>(request.width) - 1 > kScreenColumns) {
+    error = "the " + std::string(kind) + " runs past column 80";
     return false;
   }
   request.has_default = words.has("--default");
-  return !request.has_default || read_default_item(words, request, request.start, error);
+  return !request.has_default || read_item("--default", words.value("--default"), request, request.start, error);
+}
+
+bool parse_menu(const Words& words, ReadRequest& whole, std::string& error) {
+  return parse_items(words, "menu", 0, whole.menu, error);
+}
+
+bool parse_check_list(const Words& words, ReadRequest& whole, std::string& error) {
+  MenuRequest& request = whole.menu;
+  if (!parse_items(words, "checklist", kCheckMarkWidth, request, error)) return false;
+  request.on.assign(request.answers.size(), false);
+  for (const std::string_view wanted : words.values("--on")) {
+    std::size_t item = 0;
+    if (!read_item("--on", wanted, request, item, error)) return false;
+    request.on[item] = true;
+  }
+  return true;
 }
 
 // A kind of answer: its name, the options it takes besides --timeout, which every
@@ -296,6 +320,10 @@ const std::vector<KindRule>& kind_rules() {
       {"key", ReadRequest::Kind::kKey, {{"--index", false}, {"--default", true}}, parse_key},
       {"line", ReadRequest::Kind::kLine, {{"--default", true}, {"--hidden", false}, {"--max", true}}, parse_line},
       {"menu", ReadRequest::Kind::kMenu, {{"--index", false}, {"--default", true}}, parse_menu},
+      {"checklist",
+       ReadRequest::Kind::kCheckList,
+       {{"--index", false}, {"--default", true}, {"--on", true}},
+       parse_check_list},
   };
   return rules;
 }

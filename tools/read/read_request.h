@@ -1,5 +1,6 @@
 // What a call of korvel-read asks for, read from its arguments: a key out of a set
-// of keys, a line of input in a field, or a choice from a menu, with where it is
+// of keys, a line of input in a field, a choice from a menu or several from a
+// check list, with where it is
 // drawn and in which colours (background first, as korvel's WRC and BX take them),
 // and how long it waits for a first key. Arguments that do not make such a
 // request are bad usage, told in one line.
@@ -52,16 +53,17 @@ struct MenuRequest {
   bool index = false;
   std::size_t start = 0;             // the item the bar starts on (0-based)
   bool has_default = false;          // --default chose it: the answer at a timeout
+  std::vector<bool> on;              // a check list's marks at the start (--on)
 };
 
 struct ReadRequest {
-  enum class Kind { kKey, kLine, kMenu } kind = Kind::kKey;
+  enum class Kind { kKey, kLine, kMenu, kCheckList } kind = Kind::kKey;
   // How long the question waits for its first key (--timeout, every kind); -1:
   // no bound.
   int timeout_ms = -1;
   KeyRequest key;
   LineRequest line;
-  MenuRequest menu;
+  MenuRequest menu;  // the menu's, or the check list's
 };
 
 // The request of the arguments after the program's name; false, with a one-line

@@ -84,6 +84,23 @@ TEST(ReadRequest, TheStartAndTheTimeoutOfEveryKind) {
   EXPECT_EQ(r.timeout_ms, -1);
 }
 
+TEST(ReadRequest, CheckListRequests) {
+  ReadRequest r;
+  std::string error;
+  ASSERT_TRUE(parse({"checklist", "10", "5", "1", "15", "3", "0", "home", "etc", "var", "--on", "var", "--on=home",
+                     "--default", "etc"},
+                    r, error))
+      << error;
+  EXPECT_EQ(r.kind, ReadRequest::Kind::kCheckList);
+  EXPECT_EQ(r.menu.answers, (std::vector<std::string>{"home", "etc", "var"}));
+  EXPECT_EQ(r.menu.on, (std::vector<bool>{true, false, true}));
+  EXPECT_EQ(r.menu.start, 1u);
+  ASSERT_TRUE(parse({"checklist", "--index", "--on", "2", "10", "5", "1", "15", "3", "0", "2", "1"}, r, error))
+      << error;
+  EXPECT_EQ(r.menu.on, (std::vector<bool>{false, true})) << "with --index, numbers";
+  ASSERT_TRUE(parse({"checklist", "73", "25", "1", "15", "3", "0", "abcd"}, r, error)) << "the mark and the text fit";
+}
+
 // Options may stand before the kind: the kind is the first word that names one
 // and is not an option's value.
 TEST(ReadRequest, OptionsBeforeTheKind) {
@@ -111,11 +128,11 @@ TEST(ReadRequest, BadUsageIsToldInOneLine) {
     std::vector<std::string_view> args;
     const char* message;
   } cases[] = {
-      {{}, "a kind of answer is missing: key, line or menu"},
-      {{"--index"}, "a kind of answer is missing: key, line or menu"},
-      {{"--timeout", "key"}, "a kind of answer is missing: key, line or menu"},
+      {{}, "a kind of answer is missing: key, line, menu or checklist"},
+      {{"--index"}, "a kind of answer is missing: key, line, menu or checklist"},
+      {{"--timeout", "key"}, "a kind of answer is missing: key, line, menu or checklist"},
       {{"--hidden", "menu", "1", "1", "0", "7", "7", "0", "a"}, "unknown option for menu: --hidden"},
-      {{"ask"}, "unknown kind of answer: ask (key, line or menu)"},
+      {{"ask"}, "unknown kind of answer: ask (key, line, menu or checklist)"},
       {{"key", "ab", "cd"}, "key takes at most one word of KEYS, not 2"},
       {{"key", ""}, "KEYS is empty: no key could answer"},
       {{"key", "--index"}, "--index needs KEYS"},
@@ -146,13 +163,24 @@ TEST(ReadRequest, BadUsageIsToldInOneLine) {
       {{"menu", "1", "1", "0", "7", "15", "0", "a"}, "BARBG takes a whole number from 0 to 7, not 15"},
       {{"menu", "1", "1", "0", "7", "7", "0", "a", "b\nc"}, "ITEM 2 holds a line end: an answer is one line"},
       {{"menu", "1", "1", "0", "7", "7", "0", "a", "b\r"}, "ITEM 2 holds a line end: an answer is one line"},
-      {{"menu", "1", "1", "0", "7", "7", "0", "a", "--default", "b"}, "the default item b is not one of the items"},
+      {{"menu", "1", "1", "0", "7", "7", "0", "a", "--default", "b"}, "--default b: no ITEM is that"},
       {{"menu", "1", "1", "0", "7", "7", "0", "a", "--index", "--default", "2"},
        "--default takes a whole number from 1 to 1, not 2"},
       {{"menu", "1", "1", "0", "7", "7", "0", "a", "--timeout", "x"},
        "--timeout takes seconds, such as 5 or 0.5, up to 2000000, not x"},
       {{"menu", "1", "1", "0", "7", "7", "0", "a", "--hidden"}, "unknown option for menu: --hidden"},
-      {{"list\nrm -rf"}, "unknown kind of answer: list?rm -rf (key, line or menu)"},
+      {{"list\nrm -rf"}, "unknown kind of answer: list?rm -rf (key, line, menu or checklist)"},
+      {{"checklist", "1", "1", "0", "7", "7", "0"}, "checklist takes X Y BG FG BARBG BARFG and at least one ITEM"},
+      {{"checklist", "1", "1", "9", "7", "7", "0", "a"}, "BG takes a whole number from 0 to 7, not 9"},
+      {{"checklist", "1", "1", "0", "7", "7", "0", "a\nb"}, "ITEM 1 holds a line end: an answer is one line"},
+      {{"checklist", "1", "24", "0", "7", "7", "0", "a", "b", "c"}, "the checklist runs past row 25"},
+      {{"checklist", "74", "1", "0", "7", "7", "0", "abcd"}, "the checklist runs past column 80"},
+      {{"checklist", "1", "1", "0", "7", "7", "0", "a", "--on", "b"}, "--on b: no ITEM is that"},
+      {{"checklist", "1", "1", "0", "7", "7", "0", "a", "--on"}, "--on needs a value"},
+      {{"checklist", "1", "1", "0", "7", "7", "0", "a", "--index", "--on", "0"},
+       "--on takes a whole number from 1 to 1, not 0"},
+      {{"checklist", "1", "1", "0", "7", "7", "0", "a", "--default", "z"}, "--default z: no ITEM is that"},
+      {{"checklist", "1", "1", "0", "7", "7", "0", "a", "--hidden"}, "unknown option for checklist: --hidden"},
   };
   for (const auto& c : cases) {
     ReadRequest r;
