@@ -1,10 +1,12 @@
 // The parser's state tables and the tokens they end in; see stream_tokenizer.h.
 // Each state is a table of character ranges below 0x80, each with an action and
-// the state that follows; what holds in every state (CAN, SUB, ESC and the C1
-// controls) is decided before the tables.
+// the state that follows, spread over the state's 128 bytes at compile time so
+// that a byte is looked up at once; what holds in every state (CAN, SUB, ESC and
+// the C1 controls) is decided before the tables.
 #include "emulator/stream_tokenizer.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 
 #include "text/cp437.h"
@@ -108,33 +110,46 @@ constexpr Transition kOscString[] = {
 
 #undef C0_EXECUTED
 
+// What a byte below 0x80 does in a state: its action and the state after it.
+struct Step {
+  Action action = Action::kIgnore;
+  State next = State::kGround;
+};
+constexpr int kStates = static_cast<int>(State::kStringEscape) + 1;
+using StepTable = std::array<std::array<Step, 0x80>, kStates>;
+
+// Every state's ranges spread over its 128 bytes, once, at compile time: a byte in
+// no range of its state is ignored and keeps the state.
 template <std::size_t N>
-constexpr std::pair<const Transition*, std::size_t> table(const Transition (&t)[N]) {
-  return {t, N};
+constexpr void spread(StepTable& steps, State state, const Transition (&transitions)[N]) {
+  for (const Transition& t : transitions) {
+    for (int c = t.first; c <= t.last; ++c) {
+      steps[static_cast<std::size_t>(state)][static_cast<std::size_t>(c)] = {t.action, t.next};
+    }
+  }
 }
 
-// The table of each state, by the state's number; a range not in a table is
-// ignored and keeps the state.
-std::pair<const Transition*, std::size_t> table_of(State state) {
-  switch (state) {
-    case State::kGround: return table(kGround);
-    case State::kEscape: return table(kEscape);
-    case State::kEscapeIntermediate: return table(kEscapeIntermediate);
-    case State::kCsiEntry: return table(kCsiEntry);
-    case State::kCsiParameter: return table(kCsiParameter);
-    case State::kCsiIntermediate: return table(kCsiIntermediate);
-    case State::kCsiIgnore: return table(kCsiIgnore);
-    case State::kDcsEntry: return table(kDcsEntry);
-    case State::kDcsParameter: return table(kDcsParameter);
-    case State::kDcsIntermediate: return table(kDcsIntermediate);
-    case State::kDcsPassthrough: return table(kDcsPassthrough);
-    case State::kOscString: return table(kOscString);
-    case State::kDcsIgnore:
-    case State::kIgnoredString:
-    case State::kStringEscape: break;
+constexpr StepTable make_steps() {
+  StepTable steps{};
+  for (int state = 0; state < kStates; ++state) {
+    for (Step& step : steps[static_cast<std::size_t>(state)]) step = {Action::kIgnore, static_cast<State>(state)};
   }
-  return {nullptr, 0};
+  spread(steps, State::kGround, kGround);
+  spread(steps, State::kEscape, kEscape);
+  spread(steps, State::kEscapeIntermediate, kEscapeIntermediate);
+  spread(steps, State::kCsiEntry, kCsiEntry);
+  spread(steps, State::kCsiParameter, kCsiParameter);
+  spread(steps, State::kCsiIntermediate, kCsiIntermediate);
+  spread(steps, State::kCsiIgnore, kCsiIgnore);
+  spread(steps, State::kDcsEntry, kDcsEntry);
+  spread(steps, State::kDcsParameter, kDcsParameter);
+  spread(steps, State::kDcsIntermediate, kDcsIntermediate);
+  spread(steps, State::kDcsPassthrough, kDcsPassthrough);
+  spread(steps, State::kOscString, kOscString);
+  return steps;
 }
+
+constexpr StepTable kSteps = make_steps();
 
 bool in_string(State state) {
   return state == State::kDcsPassthrough || state == State::kDcsIgnore || state == State::kOscString ||
@@ -301,7 +316,7 @@ void StreamTokenizer::step(char32_t c, TokenSink& sink) {
       default:
         // Any other C1 control is handed on as its ESC form.
         transition(State::kGround);
-        sequence_ = Sequence{};
+        sequence_.clear();
         sequence_.final = static_cast<char>(c - 0x40);
         sink.escape(sequence_);
         return;
@@ -321,15 +336,9 @@ void StreamTokenizer::step(char32_t c, TokenSink& sink) {
     }
     return;
   }
-  const auto [transitions, count] = table_of(state_);
-  for (std::size_t i = 0; i < count; ++i) {
-    const Transition& t = transitions[i];
-    if (c < t.first || c > t.last) continue;
-    const State next = t.next;
-    if (next != state_) transition(next);
-    act(t.action, c, sink);
-    return;
-  }
+  const Step& next = kSteps[static_cast<std::size_t>(state_)][c];
+  if (next.next != state_) transition(next.next);
+  act(next.action, c, sink);
 }
 
 // Entering a state: the sequences and strings start empty.
@@ -339,7 +348,7 @@ void StreamTokenizer::transition(State next) {
     case State::kEscape:
     case State::kCsiEntry:
     case State::kDcsEntry:
-      sequence_ = Sequence{};
+      sequence_.clear();
       too_many_intermediates_ = false;
       dropping_parameters_ = false;
       break;

@@ -35,6 +35,13 @@ struct Sequence {
   int intermediate_count = 0;
   char final = 0;
 
+  // Empty again, as cheaply as possible: what lies past the counts is never read.
+  void clear() {
+    leader = 0;
+    parameter_count = 0;
+    intermediate_count = 0;
+    final = 0;
+  }
   std::string_view intermediate_text() const {
     return std::string_view(intermediates.data(), static_cast<std::size_t>(intermediate_count));
   }
