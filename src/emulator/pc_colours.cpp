@@ -11,13 +11,17 @@ struct Lab {
   double l, a, b;
 };
 
-// sRGB (D65) to CIELAB.
+// sRGB (D65) to CIELAB, each channel's linear value looked up.
 Lab lab_of(Rgb colour) {
-  const auto linear = [](std::uint8_t value) {
-    const double v = value / 255.0;
-    return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
-  };
-  const double r = linear(colour.red), g = linear(colour.green), b = linear(colour.blue);
+  static const std::array<double, 256> linear = [] {
+    std::array<double, 256> values{};
+    for (std::size_t i = 0; i < values.size(); ++i) {
+      const double v = static_cast<double>(i) / 255.0;
+      values[i] = v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    }
+    return values;
+  }();
+  const double r = linear[colour.red], g = linear[colour.green], b = linear[colour.blue];
   const double x = (0.4124 * r + 0.3576 * g + 0.1805 * b) / 0.95047;
   const double y = 0.2126 * r + 0.7152 * g + 0.0722 * b;
   const double z = (0.0193 * r + 0.1192 * g + 0.9505 * b) / 1.08883;
@@ -32,6 +36,22 @@ const std::array<Lab, 16>& vga_lab() {
     return lab;
   }();
   return palette;
+}
+
+// The nearest PC colour of each of xterm's 256 colours, as a foreground and as a
+// background, worked out once: programs set them with every word.
+std::uint8_t palette_pc_colour(int index, bool foreground) {
+  static const std::array<std::array<std::uint8_t, 256>, 2> nearest = [] {
+    std::array<std::array<std::uint8_t, 256>, 2> colours{};
+    for (int i = 16; i < 256; ++i) {
+      for (int dark_only = 0; dark_only < 2; ++dark_only) {
+        colours[static_cast<std::size_t>(dark_only)][static_cast<std::size_t>(i)] =
+            nearest_pc_colour(xterm_palette_colour(i), dark_only != 0);
+      }
+    }
+    return colours;
+  }();
+  return nearest[foreground ? 0 : 1][static_cast<std::size_t>(index)];
 }
 
 }  // namespace
@@ -75,7 +95,7 @@ std::uint8_t pc_colour(const SgrColour& colour, bool foreground) {
         const std::uint8_t pc = pc_colour_of_ansi(colour.index);
         return foreground ? pc : static_cast<std::uint8_t>(pc & 7);
       }
-      return nearest_pc_colour(xterm_palette_colour(colour.index), !foreground);
+      return palette_pc_colour(colour.index & 0xff, foreground);
     case SgrColour::Kind::kRgb:
       break;
   }
