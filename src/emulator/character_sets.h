@@ -27,6 +27,8 @@ class CharacterSets {
   // RIS: everything as at the start.
   void reset() { *this = CharacterSets{}; }
 
+  // Whether no single shift waits for the next character.
+  bool nothing_pending() const { return !single_shift_; }
   // Whether printable ASCII from here on prints as itself.
   bool ascii_in_gl() const { return !single_shift_ && current_.g[static_cast<std::size_t>(current_.gl)] == 'B'; }
 

@@ -96,12 +96,23 @@ class ScreenEmulator : private TokenSink {
   // number of cells written and moves `at` past them, or -1 where libvterm must
   // print the text itself.
   int write_text_directly(char32_t first, std::string_view run, std::size_t& at);
+  // The same from the run's first character on, libvterm passed by, where no
+  // wrap and no single shift wait; -1 where libvterm must print that character.
+  int start_text_directly(std::string_view run, std::size_t& at);
+  // Writes the run from `at` on into the cells of the row from `column` on, up to
+  // the cell before the last column, each character only where one printed
+  // plainly follows it; moves libvterm's cursor past them. The number of cells.
+  int write_cells_directly(std::string_view run, std::size_t& at, int column, int row);
   // The cell code of a character printed plainly, one cell wide, as libvterm
   // would print it here; -1 for any other.
   int direct_code(char32_t character) const;
   // Hands bytes to libvterm: sequences, and text stretch by stretch (see
   // feed_text); `flush` makes libvterm take in what it has been handed.
   void feed(std::string_view bytes);
+  // Makes room for `bytes` more in what is gathered, writing it to libvterm first
+  // where it would grow past a piece.
+  void reserve_pending(std::size_t bytes);
+  void feed_control_sequence(const Sequence& sequence);
   void feed_stretch(std::string_view text);
   void feed_text(std::string_view run);
   void flush();
@@ -177,6 +188,9 @@ class ScreenEmulator : private TokenSink {
     int row = -1, column = -1;
   };
   Cell insert_shift_;
+  // Where the glyph libvterm printed last reached the right edge, which leaves a
+  // wrap pending while the cursor stays there; row -1 for nowhere.
+  Cell edge_glyph_;
   // What libvterm did with the first character of a run, fed alone: the direct
   // way goes on only where it printed just that character, in one plain cell, and
   // moved no cells (insert mode) doing so.

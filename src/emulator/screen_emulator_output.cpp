@@ -16,6 +16,9 @@ namespace {
 // libvterm keeps a buffer the size of each input on the stack: large inputs go
 // in pieces of at most this.
 constexpr std::size_t kPiece = 16 * 1024;
+// A control sequence in its plain form is never longer: 16 parameters of at most
+// five digits.
+constexpr std::size_t kLongestControlSequence = 128;
 
 constexpr std::string_view kInvalidStatusRequest = "\x1bP0$r\x1b\\";
 
@@ -54,6 +57,16 @@ void ScreenEmulator::take_display(const DisplayState& state) {
 void ScreenEmulator::feed(std::string_view bytes) {
   if (pending_.size() + bytes.size() > kPiece) flush();
   pending_.append(bytes);
+  pending_text_ = false;
+}
+
+void ScreenEmulator::reserve_pending(std::size_t bytes) {
+  if (pending_.size() + bytes > kPiece) flush();
+}
+
+void ScreenEmulator::feed_control_sequence(const Sequence& sequence) {
+  reserve_pending(kLongestControlSequence);
+  sequence.append_control_sequence(pending_);
   pending_text_ = false;
 }
 
@@ -161,8 +174,6 @@ void ScreenEmulator::control_sequence(const Sequence& sequence) {
   if (switch_screens) flush();  // for the screen shown now
   const bool leaving = switch_screens && sequence.final == 'l' && alternate_;
   if (switch_screens && sequence.final == 'h' && !alternate_) note_save();
-  std::string bytes;
-  sequence.append_control_sequence(bytes);
   // Whether IL, DL, ICH and DCH did their work is what libvterm reports of them;
   // after them and the erases the cursor is looked at.
   const bool watched = plain && std::string_view("LM@PJKX").find(sequence.final) != std::string_view::npos;
@@ -170,7 +181,7 @@ void ScreenEmulator::control_sequence(const Sequence& sequence) {
     flush();
     cells_changed_ = false;
   }
-  feed(bytes);
+  feed_control_sequence(sequence);
   if (leaving && slot_screen_ != 0) put_back(saved_[0]);
   if (sequence.intermediate_count == 0 && (sequence.final == 'h' || sequence.final == 'l')) follow_modes(sequence);
   if (!watched) return;
@@ -206,8 +217,15 @@ void ScreenEmulator::follow_modes(const Sequence& sequence) {
 }
 
 void ScreenEmulator::set_graphic_rendition(const Sequence& sequence) {
-  if (sequence.parameter_count == 0) {
-    feed("\x1b[m");
+  // Most are in libvterm's form already: no colons, no colours of many parameters.
+  bool plain = true;
+  for (int i = 0; i < sequence.parameter_count && plain; ++i) {
+    const Sequence::Parameter& parameter = sequence.parameters[static_cast<std::size_t>(i)];
+    plain = parameter.part_count == 1 && parameter.parts[0] != 38 && parameter.parts[0] != 48 &&
+            parameter.parts[0] != 58;
+  }
+  if (plain) {
+    feed_control_sequence(sequence);
     return;
   }
   std::string bytes;
@@ -312,12 +330,13 @@ void ScreenEmulator::repeat(int count) {
   }
 }
 
-// A run of characters: libvterm prints its first character (which settles a
-// pending wrap and a single shift), as much of the rest as fits on the row goes
-// straight into the cells, and libvterm prints the next character, so that it
-// wraps and scrolls itself and what it remembers of the last character printed
-// (for combining characters) stays its own. At the right edge this goes on on
-// the next row.
+// A run of characters: as much of it as fits on the cursor's row goes straight
+// into the cells and libvterm prints the character after it, so that it wraps
+// and scrolls itself and what it remembers of the last character printed (for
+// combining characters and REP) stays its own. The direct way starts at the
+// run's first character where nothing waits that printing it would settle (a
+// wrap pending at the right edge, a single shift); else libvterm prints that
+// character first. At the right edge this goes on on the next row.
 void ScreenEmulator::text(std::string_view run) {
   if (text_path_ != TextPath::kDirect || !utf8_ || insert_ || left_right_margins_) {
     feed_text(run);
@@ -329,6 +348,13 @@ void ScreenEmulator::text(std::string_view run) {
     std::size_t next = at;
     char32_t first;
     decode_utf8(run, next, first);
+    // A last character is libvterm's to print, in one write with what follows.
+    if (next == run.size()) break;
+    flush();
+    if (start_text_directly(run, at) > 0) {
+      edges = 0;
+      continue;
+    }
     // The characters after it that are not printed plainly go with it: libvterm
     // joins a combining character to the one before it only within one write.
     std::size_t end = next;
@@ -339,7 +365,6 @@ void ScreenEmulator::text(std::string_view run) {
       if (direct_code(character) >= 0) break;
       end = after;
     }
-    flush();
     first_ = FirstCharacter{};
     feed_text(run.substr(at, end - at));
     flush();
@@ -355,6 +380,18 @@ void ScreenEmulator::text(std::string_view run) {
   feed_text(run.substr(at));
 }
 
+int ScreenEmulator::start_text_directly(std::string_view run, std::size_t& at) {
+  VTermPos cursor;
+  vterm_state_get_cursorpos(state_, &cursor);
+  // A wrap may be pending only where the last glyph printed reached the edge.
+  if (cursor.row < 0 || cursor.row >= kScreenRows || cursor.col < 0 || cursor.col >= kScreenColumns - 1) return -1;
+  if (cursor.row == edge_glyph_.row && cursor.col == edge_glyph_.column) return -1;
+  if (!character_sets_.nothing_pending()) return -1;
+  const VTermLineInfo* line = vterm_state_get_lineinfo(state_, cursor.row);
+  if (line->doublewidth || line->doubleheight) return -1;
+  return write_cells_directly(run, at, cursor.col, cursor.row);
+}
+
 int ScreenEmulator::write_text_directly(char32_t first, std::string_view run, std::size_t& at) {
   VTermPos cursor;
   vterm_state_get_cursorpos(state_, &cursor);
@@ -365,13 +402,17 @@ int ScreenEmulator::write_text_directly(char32_t first, std::string_view run, st
   }
   const VTermLineInfo* line = vterm_state_get_lineinfo(state_, cursor.row);
   if (line->doublewidth || line->doubleheight) return -1;
+  return write_cells_directly(run, at, cursor.col, cursor.row);
+}
+
+int ScreenEmulator::write_cells_directly(std::string_view run, std::size_t& at, int column, int row) {
   // A character is written directly only where the one after it is printed
   // plainly too: libvterm prints that one, and must find nothing of its own to
   // join it to. The next character libvterm prints must land on the row too, so
   // that only libvterm wraps.
-  const int room = kScreenColumns - 1 - cursor.col;
-  std::uint8_t* cell = display_.state().video_cells.data() +
-                       static_cast<std::size_t>((cursor.row * kScreenColumns + cursor.col) * 2);
+  const int room = kScreenColumns - 1 - column;
+  std::uint8_t* cell =
+      display_.state().video_cells.data() + static_cast<std::size_t>((row * kScreenColumns + column) * 2);
   // The cell code of the character at `i` (whole and well-formed, as the
   // tokenizer hands text on), or -1; `end` is where it ends. Printable ASCII, by
   // far the most, takes no decoding.
@@ -391,7 +432,7 @@ int ScreenEmulator::write_text_directly(char32_t first, std::string_view run, st
     return code == '?' ? -1 : code;
   };
   int written = 0;
-  bool* wide = wide_.data() + cursor.row * kScreenColumns + cursor.col;
+  bool* wide = wide_.data() + row * kScreenColumns + column;
   if (at >= run.size()) return 0;
   std::size_t next;
   int code = code_at(at, next);
@@ -431,12 +472,18 @@ int ScreenEmulator::write_text_directly(char32_t first, std::string_view run, st
     code = following_code;
   }
   if (written == 0) return 0;
+  // The first cell written may have held the second half of a wide character.
+  if (column > 0 && wide_[static_cast<std::size_t>(row * kScreenColumns + column - 1)]) {
+    set_cell(column - 1, row, ' ', erase_attribute_);
+    wide_[static_cast<std::size_t>(row * kScreenColumns + column - 1)] = false;
+  }
   changed_ = true;
   cells_written_directly_ += static_cast<std::size_t>(written);
-  std::string forward = "\x1b[";
-  append_number(forward, written);
-  forward.push_back('C');
-  feed(forward);
+  reserve_pending(kLongestControlSequence);
+  pending_.append("\x1b[");
+  append_number(pending_, written);
+  pending_.push_back('C');
+  pending_text_ = false;
   return written;
 }
 
