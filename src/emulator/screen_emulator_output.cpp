@@ -65,6 +65,10 @@ void ScreenEmulator::reserve_pending(std::size_t bytes) {
 }
 
 void ScreenEmulator::feed_control_sequence(const Sequence& sequence) {
+  if (!sequence.plain_form.empty()) {
+    feed(sequence.plain_form);
+    return;
+  }
   reserve_pending(kLongestControlSequence);
   sequence.append_control_sequence(pending_);
   pending_text_ = false;

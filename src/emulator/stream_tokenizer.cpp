@@ -188,6 +188,13 @@ void StreamTokenizer::feed(std::string_view bytes, TokenSink& sink) {
     if (state_ == State::kGround && utf8_needed_ == 0) {
       at = take_text(bytes, at, sink);
       if (at == bytes.size()) break;
+      if (bytes[at] == '\x1b') {
+        const std::size_t end = take_control_sequence(bytes, at, sink);
+        if (end != at) {
+          at = end;
+          continue;
+        }
+      }
     }
     const auto byte = static_cast<unsigned char>(bytes[at++]);
     if (utf8_) {
@@ -233,6 +240,47 @@ std::size_t StreamTokenizer::take_text(std::string_view bytes, std::size_t at, T
   }
   if (end > at) sink.text(bytes.substr(at, end - at));
   return end;
+}
+
+std::size_t StreamTokenizer::take_control_sequence(std::string_view bytes, std::size_t at, TokenSink& sink) {
+  const std::size_t size = bytes.size();
+  std::size_t i = at + 1;
+  if (i >= size || bytes[i] != '[') return at;
+  ++i;
+  sequence_.clear();
+  if (i < size && bytes[i] >= 0x3c && bytes[i] <= 0x3f) sequence_.leader = bytes[i++];
+  bool capped = false;
+  for (; i < size; ++i) {
+    const char byte = bytes[i];
+    if (byte >= '0' && byte <= '9') {
+      if (sequence_.parameter_count == 0) {
+        sequence_.parameter_count = 1;
+        sequence_.parameters[0] = Sequence::Parameter{{Sequence::kMissing}, 1};
+      }
+      int& value = sequence_.parameters[static_cast<std::size_t>(sequence_.parameter_count - 1)].parts[0];
+      const int longer = (value == Sequence::kMissing ? 0 : value) * 10 + (byte - '0');
+      capped = capped || longer > Sequence::kLargestNumber;
+      value = std::min(longer, Sequence::kLargestNumber);
+    } else if (byte == ';') {
+      // Past the 16th parameter the state machine drops the rest.
+      if (sequence_.parameter_count == Sequence::kMostParameters) return at;
+      if (sequence_.parameter_count == 0) {
+        sequence_.parameter_count = 1;
+        sequence_.parameters[0] = Sequence::Parameter{{Sequence::kMissing}, 1};
+      }
+      sequence_.parameters[static_cast<std::size_t>(sequence_.parameter_count++)] =
+          Sequence::Parameter{{Sequence::kMissing}, 1};
+    } else if (byte >= 0x40 && byte <= 0x7e) {
+      sequence_.final = byte;
+      if (!capped) sequence_.plain_form = bytes.substr(at, i + 1 - at);
+      sink.control_sequence(sequence_);
+      sequence_.plain_form = {};
+      return i + 1;
+    } else {
+      return at;  // colons, intermediates, controls: the state machine's
+    }
+  }
+  return at;  // the rest comes with the next read
 }
 
 void StreamTokenizer::decode_utf8_byte(unsigned char byte, TokenSink& sink) {

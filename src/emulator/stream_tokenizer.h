@@ -34,6 +34,10 @@ struct Sequence {
   std::array<char, kMostIntermediates> intermediates{};
   int intermediate_count = 0;
   char final = 0;
+  // A control sequence's own bytes where they are its 7-bit form already (ESC [,
+  // no colons, no intermediates, no number capped), read whole in one go; else
+  // empty. Valid while the sequence is handed on.
+  std::string_view plain_form;
 
   // Empty again, as cheaply as possible: what lies past the counts is never read.
   void clear() {
@@ -41,6 +45,7 @@ struct Sequence {
     parameter_count = 0;
     intermediate_count = 0;
     final = 0;
+    plain_form = {};
   }
   std::string_view intermediate_text() const {
     return std::string_view(intermediates.data(), static_cast<std::size_t>(intermediate_count));
@@ -126,6 +131,11 @@ class StreamTokenizer {
   // Plain text from `at` on in the ground state, handed on in one run; where the
   // run ends.
   std::size_t take_text(std::string_view bytes, std::size_t at, TokenSink& sink);
+  // A control sequence at `at` in the ground state (ESC [, an optional private
+  // marker, digits and semicolons, a final byte), read and handed on in one go
+  // where it lies whole in `bytes`; where it ends, or `at` for any other (the
+  // state machine reads it).
+  std::size_t take_control_sequence(std::string_view bytes, std::size_t at, TokenSink& sink);
   void transition(State next);
   void act(Action action, char32_t character, TokenSink& sink);
   void start_string(State next, StringKind kind);
