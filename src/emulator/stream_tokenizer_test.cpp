@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace korvel {
 namespace {
@@ -144,6 +145,46 @@ TEST(StreamTokenizer, AnySplitGivesTheSameTokens) {
     std::vector<std::string> bytes;
     for (char byte : c.bytes) bytes.emplace_back(1, byte);
     EXPECT_EQ(tokens_of(bytes, c.utf8), c.tokens) << c.name << " byte by byte";
+  }
+}
+
+// The plain form of each control sequence, as the sink sees it.
+class PlainForms : public TokenSink {
+ public:
+  std::vector<std::string> forms;
+  void text(std::string_view) override {}
+  void control(unsigned char) override {}
+  void escape(const Sequence&) override {}
+  void control_sequence(const Sequence& s) override { forms.emplace_back(s.plain_form); }
+  void string(StringKind, const Sequence&, std::string_view, bool) override {}
+};
+
+TEST(StreamTokenizer, APlainFormIsTheSequencesOwnBytesOnlyWhereTheyAreOne) {
+  const struct {
+    std::string bytes;
+    std::string form;
+  } cases[] = {
+      {"\x1b[1;31m", "\x1b[1;31m"},
+      {"\x1b[?1049h", "\x1b[?1049h"},
+      {"\x1b[;5H", "\x1b[;5H"},
+      {"\x1b[m", "\x1b[m"},
+      {"\x1b[0070000H", ""},  // capped
+      {"\x1b[38:5:1m", ""},
+      {"\x1b[ q", ""},
+      {"\xc2\x9b" "2J", ""},
+      {"\x1b[1\r2H", ""},
+      {kSeventeen.substr(0, kSeventeen.size() - 1), ""},
+  };
+  for (const auto& c : cases) {
+    StreamTokenizer tokenizer(true);
+    PlainForms whole;
+    tokenizer.feed(c.bytes, whole);
+    EXPECT_EQ(whole.forms, std::vector<std::string>{c.form}) << c.bytes;
+    // Split across reads, the state machine reads it: no plain form.
+    PlainForms split;
+    tokenizer.feed(c.bytes.substr(0, 2), split);
+    tokenizer.feed(c.bytes.substr(2), split);
+    EXPECT_EQ(split.forms, std::vector<std::string>{""}) << c.bytes;
   }
 }
 
