@@ -4,14 +4,19 @@
 //   calls       slices of 50 calls of `korvel 'XY(1,1)'` inside, each beside a
 //               slice of 50 starts of /bin/true inside, interleaved; the median
 //               of the slices' ratios (target: at most 1.2 times)
-//   throughput  `cat` of 20 million characters of text inside, ASCII and box
-//               drawing (three bytes each), beside the same `cat` on a plain
-//               terminal (our pseudo-terminal alone) and in a tmux pane, run
-//               one after the other (targets: no slower than tmux; box drawing
-//               at most 1.5 times the time of ASCII in the session)
+//   throughput  `cat` of 20 MB of each kind of output inside (ASCII, colour-heavy
+//               text, box drawing: 20 million characters of three bytes each, the
+//               recordings of full-screen programs), beside the same `cat` on a
+//               plain terminal (our pseudo-terminal alone, drained by our
+//               reader), in interleaved rounds, and once in a tmux pane (targets:
+//               at least 0.9 times the plain terminal's speed for every kind;
+//               box drawing at most 1.5 times the time of ASCII in the session)
 //   latency     a key written to the outer terminal until a program inside has
 //               read it, the inside idle, beside the same through tmux attached
 //               to the same kind of terminal (target: below tmux's)
+// Usage: session_bench [--session KORVEL-SESSION] [--rounds N] [calls]
+// [throughput] [latency]: the parts named (else all), with another build's
+// korvel-session (to set two builds side by side), in N rounds (5).
 //   session_bench --read-keys FILE   (inside) records when each key arrives
 #include <fcntl.h>
 #include <pty.h>
@@ -29,6 +34,8 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "output_floods.h"
 
 namespace {
 
@@ -62,6 +69,9 @@ int read_keys(const std::string& path) {
   return 0;
 }
 
+// The korvel-session measured: this build's, or another given with --session.
+std::string session_binary = KORVEL_SESSION_BINARY;
+
 // korvel-session running `command` (or, with `in_session` false, the command
 // itself) on a pseudo-terminal of ours, whose output a thread reads and drops.
 class OuterTerminal {
@@ -75,7 +85,7 @@ class OuterTerminal {
       unsetenv("KORVEL_SCREEN");
       unsetenv("TMUX");
       std::vector<char*> argv;
-      if (in_session) argv.push_back(const_cast<char*>(KORVEL_SESSION_BINARY));
+      if (in_session) argv.push_back(const_cast<char*>(session_binary.c_str()));
       for (const std::string& word : command) argv.push_back(const_cast<char*>(word.c_str()));
       argv.push_back(nullptr);
       execvp(argv[0], argv.data());
@@ -134,61 +144,71 @@ void calls(const std::string& dir) {
               median(korvel) / 1e6, median(truth) / 1e6, ratios.size(), median(ratios));
 }
 
-// Seconds for `cat` of `file` in the session, on a plain terminal and in tmux,
-// one after the other.
-struct CatSeconds {
-  double session, plain, tmux;
-};
-
-CatSeconds cat_seconds(const std::string& dir, const std::string& file) {
-  const auto script = [&](const std::string& name) {
-    std::remove((dir + "/" + name).c_str());
-    std::ofstream(dir + "/" + name + ".sh")
-        << "a=$(date +%s%N); cat " << file << "; b=$(date +%s%N); echo $((b-a)) > " << dir << "/" << name << "\n";
-    return dir + "/" + name + ".sh";
-  };
-  { OuterTerminal outer({"sh", script("session.ns")}); }
-  { OuterTerminal outer({"/bin/sh", script("plain.ns")}, false); }
-  const std::string socket = dir + "/tmux.sock";
-  std::system(("tmux -S " + socket + " -f /dev/null new-session -d -x 80 -y 25 'sh " + script("tmux.ns") +
-               "; sleep 5'")
-                  .c_str());
-  wait_for_file(dir + "/tmux.ns", 120);
-  std::system(("tmux -S " + socket + " kill-server 2>/dev/null").c_str());
-  const auto seconds = [&](const char* name) { return std::atof(read_file(dir + "/" + name).c_str()) / 1e9; };
-  return {seconds("session.ns"), seconds("plain.ns"), seconds("tmux.ns")};
+// Seconds for `cat` of `file` inside a terminal: in the session (`session` the
+// binary), on a plain terminal (our pseudo-terminal alone, drained by our reader)
+// or in a tmux pane. Echo is off, so that the session's answers to a query in the
+// output come back to no one as text.
+double cat_seconds(const std::string& dir, const std::string& file, const std::string& where) {
+  const std::string result = dir + "/" + where + ".ns";
+  std::remove(result.c_str());
+  std::ofstream(dir + "/cat.sh") << "stty -echo; a=$(date +%s%N); cat " << file << "; b=$(date +%s%N); echo $((b-a)) > "
+                                 << result << "\n";
+  if (where == "tmux") {
+    const std::string socket = dir + "/tmux.sock";
+    std::system(("tmux -S " + socket + " -f /dev/null new-session -d -x 80 -y 25 'sh " + dir + "/cat.sh; sleep 5'")
+                    .c_str());
+    wait_for_file(result, 120);
+    std::system(("tmux -S " + socket + " kill-server 2>/dev/null").c_str());
+  } else {
+    OuterTerminal outer({"/bin/sh", dir + "/cat.sh"}, where == "session");
+  }
+  return std::atof(read_file(result).c_str()) / 1e9;
 }
 
-void throughput(const std::string& dir) {
-  constexpr long kCharacters = 20L * 1000 * 1000;
-  constexpr int kLine = 72;  // characters, and a newline
-  const auto write_text = [&](const std::string& path, const std::vector<std::string>& alphabet) {
-    std::ofstream out(path);
-    std::string line;
-    for (int i = 0; i < kLine; ++i) line += alphabet[static_cast<std::size_t>(i * 7) % alphabet.size()];
-    line += '\n';
-    for (long written = 0; written < kCharacters; written += kLine + 1) out << line;
-  };
-  std::vector<std::string> ascii, box;
-  for (int i = 0; i < 90; ++i) ascii.emplace_back(1, static_cast<char>('!' + i));
-  for (const char* c : {"─", "│", "┌", "┐", "└", "┘", "├", "┤", "┬", "┴", "┼", "═", "║", "╔", "╗", "╚", "╝", "░", "▒",
-                        "█"}) {
-    box.emplace_back(c);
+// Each kind of output in the session and on a plain terminal, in rounds that
+// alternate which goes first, so that a machine busy with other work weighs on
+// both alike; the figures are the rounds' medians. tmux once, for comparison.
+void throughput(const std::string& dir, int rounds) {
+  constexpr long kAmount = 20L * 1000 * 1000;
+  const std::vector<bench::Flood> floods = {bench::ascii_flood(kAmount), bench::colour_flood(kAmount),
+                                            bench::box_flood(kAmount),
+                                            bench::recordings_flood(KORVEL_SOURCE_DIR "/tests/data/recordings", kAmount)};
+  std::vector<std::string> files;
+  for (const bench::Flood& flood : floods) {
+    files.push_back(dir + "/" + std::to_string(files.size()) + ".txt");
+    std::ofstream(files.back(), std::ios::binary) << flood.bytes;
   }
-  write_text(dir + "/ascii.txt", ascii);
-  write_text(dir + "/box.txt", box);
-  const CatSeconds a = cat_seconds(dir, dir + "/ascii.txt");
-  const CatSeconds b = cat_seconds(dir, dir + "/box.txt");
-  const auto line = [](const char* what, double megabytes, const CatSeconds& t) {
-    std::printf("throughput: cat of 20 M %s characters (%.0f MB): session %.2f s (%.0f MB/s), plain terminal %.2f s "
-                "(%.0f MB/s), tmux %.2f s (%.0f MB/s) (target: session no slower than tmux)\n",
-                what, megabytes, t.session, megabytes / t.session, t.plain, megabytes / t.plain, t.tmux,
-                megabytes / t.tmux);
-  };
-  line("ASCII", 20, a);
-  line("box-drawing", 60, b);
-  std::printf("throughput: box drawing against ASCII in the session: %.2fx the time (target <= 1.5x)\n",
-              b.session / a.session);
+  std::vector<std::vector<double>> in_session(floods.size()), plain(floods.size()), speed(floods.size());
+  std::vector<double> box_against_ascii;
+  for (int round = 0; round < rounds; ++round) {
+    for (std::size_t i = 0; i < floods.size(); ++i) {
+      double s, p;
+      if (round % 2 == 0) {
+        s = cat_seconds(dir, files[i], "session");
+        p = cat_seconds(dir, files[i], "plain");
+      } else {
+        p = cat_seconds(dir, files[i], "plain");
+        s = cat_seconds(dir, files[i], "session");
+      }
+      in_session[i].push_back(s);
+      plain[i].push_back(p);
+      speed[i].push_back(p / s);
+    }
+    // Per character: the box-drawing and ASCII floods hold as many.
+    box_against_ascii.push_back(in_session[2].back() / in_session[0].back());
+  }
+  for (std::size_t i = 0; i < floods.size(); ++i) {
+    const double megabytes = static_cast<double>(floods[i].bytes.size()) / 1e6;
+    const double tmux = cat_seconds(dir, files[i], "tmux");
+    std::printf("throughput: cat of %.0f MB of %s text: session %.3f s (%.0f MB/s), plain terminal %.3f s (%.0f MB/s), "
+                "medians of %d rounds; the session at %.2fx the plain terminal's speed, the median round "
+                "(target >= 0.9x); tmux %.2f s (%.0f MB/s)\n",
+                megabytes, floods[i].name, median(in_session[i]), megabytes / median(in_session[i]), median(plain[i]),
+                megabytes / median(plain[i]), rounds, median(speed[i]), tmux, megabytes / tmux);
+  }
+  std::printf("throughput: box drawing against as many ASCII characters in the session: %.2fx the time, the median "
+              "round (target <= 1.5x)\n",
+              median(box_against_ascii));
 }
 
 // The latency of 50 keys to the reader inside the terminal that `command` makes on
@@ -227,11 +247,30 @@ void latency(const std::string& dir, const char* self) {
 
 int main(int argc, char** argv) {
   if (argc == 3 && std::string(argv[1]) == "--read-keys") return read_keys(argv[2]);
+  std::vector<std::string> parts;
+  int rounds = 5;
+  for (int i = 1; i < argc; ++i) {
+    const std::string word = argv[i];
+    if (word == "--session" && i + 1 < argc) {
+      session_binary = argv[++i];
+    } else if (word == "--rounds" && i + 1 < argc) {
+      rounds = std::max(1, std::atoi(argv[++i]));
+    } else if (word == "calls" || word == "throughput" || word == "latency") {
+      parts.push_back(word);
+    } else {
+      std::fprintf(stderr, "usage: session_bench [--session KORVEL-SESSION] [--rounds N] [calls] [throughput] "
+                           "[latency]\n");
+      return 2;
+    }
+  }
+  const auto wanted = [&parts](const char* part) {
+    return parts.empty() || std::find(parts.begin(), parts.end(), part) != parts.end();
+  };
   char pattern[] = "/tmp/korvel-session-bench-XXXXXX";
   const std::string dir = mkdtemp(pattern);
-  calls(dir);
-  throughput(dir);
-  latency(dir, argv[0]);
+  if (wanted("calls")) calls(dir);
+  if (wanted("throughput")) throughput(dir, rounds);
+  if (wanted("latency")) latency(dir, argv[0]);
   std::system(("rm -rf " + dir).c_str());
   return 0;
 }
