@@ -89,6 +89,9 @@ const Case kCases[] = {
      cell(40, 24, ' ', 0x11)},
     {"BX(1,1,80,25,0,7,1)", "BX: drawing into column 80 of row 25 scrolls the screen up one row",
      lacks("┌")},
+    {"WS(1,1,78,24,0,7,0,8,2)",
+     "WS: the shadow reaches column 80 of row 25, and drawing it there scrolls the screen up one row",
+     cell(1, 23, -1, 0x07)},
     // Colours out of their range, a mode past a character code.
     {"CL(9)", "CL: background 9 is out of range (0-7): it shows as 1", cell(1, 1, -1, 0x17)},
     {"SF(40)", "SF: foreground 40 is out of range (0-15, 16-31 blinking): it shows as 24", cell(1, 1, 'x', 0x88),
@@ -104,6 +107,9 @@ const Case kCases[] = {
     {"WFK()", "WFK: \"()\" names no key: it waits for the \")\" key (\"( )\" waits for any key)",
      shows(1, "Press ) To Continue")},
     {"WAI(-5)", "WAI: a count of -5 waits no time", unchanged()},
+    // A script restores only the screens it saved itself.
+    {"RC2", "RC2: Screen was not saved: no SC2 earlier in this script (a script restores only the screens it saved)",
+     shows(1, "Screen was not saved")},
     {"CEX(nosuchprogram) x",
      "CEX: no program \"nosuchprogram\" to run: CEX takes a path from the current directory (with \".EXE\" or "
      "without), not a name looked up along PATH",
@@ -119,6 +125,7 @@ const Case kCases[] = {
     {"WFK(+)", "", shows(1, "Press ENTER To Continue")},
     {"SDA(5,16,4,15)", "", cell(5, 16, -1, 0x4F)},
     {"CEX(/bin/true)", "", unchanged()},
+    {"SC2", "", unchanged()},
     {"", "", unchanged()},
 };
 

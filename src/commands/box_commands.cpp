@@ -16,23 +16,27 @@ struct RectangleCommand {
   const char* coordinate_message;
   NumberRoles numbers;
   bool outline;  // only the outline is drawn, not the cells inside it
+  bool shadow;   // a drop shadow beside it
 };
 
 constexpr RectangleCommand kBox{"BX", "Invalid BX Parameters", "Invalid BX Coordinates",
                                 {{Role::kColumn, Role::kRow, Role::kRightColumn, Role::kBottomRow,
                                   Role::kBackground, Role::kForeground, Role::kMode},
                                  7},
-                                true};
+                                true,
+                                false};
 constexpr RectangleCommand kShadowedWindow{
     "WS", "Invalid WS Parameters", "Invalid WS Coordinates",
     {{Role::kColumn, Role::kRow, Role::kRightColumn, Role::kBottomRow, Role::kForeground, Role::kBackground,
       Role::kShadowBackground, Role::kShadowForeground, Role::kSide},
      9},
-    false};
+    false,
+    true};
 constexpr RectangleCommand kWindow{"WNS", "Invalid WNS Parameters", "Invalid WNS Coordinates",
                                    {{Role::kColumn, Role::kRow, Role::kRightColumn, Role::kBottomRow,
                                      Role::kForeground, Role::kBackground},
                                     6},
+                                   false,
                                    false};
 
 // The bottom-right corner left of or above the top-left one, as unsigned numbers.
@@ -74,7 +78,16 @@ void check_rectangle(const RectangleCommand& command, const CheckedLine& line, N
     return;
   }
   note_ranges(notes, command.numbers, p);
-  note_rectangle_reach(notes, p, command.outline);
+  const auto u = [&](std::size_t i) { return static_cast<std::uint16_t>(p[i]); };
+  if (reaches_last_cell(u(0), u(1), u(2), u(3), command.outline)) {
+    notes.push_back("drawing into column 80 of row 25 scrolls the screen up one row");
+  } else if (command.shadow) {
+    const ShadowCells shadow = shadow_cells(u(0), u(1), u(2), u(3), u(8));
+    if (reaches_last_cell(shadow.strip_x1, shadow.strip_y1, shadow.strip_x2, shadow.strip_y2, false) ||
+        reaches_last_cell(shadow.bottom_x1, shadow.bottom_y, shadow.bottom_x2, shadow.bottom_y, false)) {
+      notes.push_back("the shadow reaches column 80 of row 25, and drawing it there scrolls the screen up one row");
+    }
+  }
   note_ignored_after_close(notes, line);
 }
 

@@ -177,16 +177,10 @@ void note_write_reach(Notes& notes, std::int16_t x, std::int16_t y, long length)
   }
 }
 
-void note_rectangle_reach(Notes& notes, const std::array<std::int16_t, 9>& params, bool outline) {
-  const auto x1 = static_cast<std::uint16_t>(params[0]);
-  const auto y1 = static_cast<std::uint16_t>(params[1]);
-  const auto x2 = static_cast<std::uint16_t>(params[2]);
-  const auto y2 = static_cast<std::uint16_t>(params[3]);
+bool reaches_last_cell(std::uint16_t x1, std::uint16_t y1, std::uint16_t x2, std::uint16_t y2, bool outline) {
   const bool within = x1 <= kScreenColumns && x2 >= kScreenColumns && y1 <= kScreenRows && y2 >= kScreenRows;
   const bool on_outline = x1 == kScreenColumns || x2 == kScreenColumns || y1 == kScreenRows || y2 == kScreenRows;
-  if (within && (!outline || on_outline)) {
-    notes.push_back("drawing into column 80 of row 25 scrolls the screen up one row");
-  }
+  return within && (!outline || on_outline);
 }
 
 }  // namespace korvel

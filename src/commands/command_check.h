@@ -16,6 +16,13 @@
 
 namespace korvel {
 
+// What the lines checked so far leave for the next, as a run's flags would: a
+// script's saved screens.
+struct CheckState {
+  bool in_script = false;
+  std::array<bool, 3> screen_saved{};
+};
+
 // A command line as the dispatcher read it.
 struct CheckedLine {
   const TextString& text;
@@ -23,6 +30,7 @@ struct CheckedLine {
   // The characters the keyword was read from: the line from there on is what
   // follows the keyword.
   std::size_t keyword_end;
+  CheckState& state;
 };
 
 // The notes on one line, each a sentence without the file and line number.
@@ -74,10 +82,10 @@ void check_takes_nothing(const CheckedLine& line, Notes& notes);
 // screen.
 void note_write_reach(Notes& notes, std::int16_t x, std::int16_t y, long length);
 
-// A rectangle from (x1, y1) to (x2, y2), P1 to P4, whose cells (of its outline
-// only, for a box) include column 80 of row 25: drawing that cell scrolls the
-// screen.
-void note_rectangle_reach(Notes& notes, const std::array<std::int16_t, 9>& params, bool outline);
+// Whether the cells of a rectangle from (x1, y1) to (x2, y2), unsigned, of its
+// outline only for a box, include column 80 of row 25: drawing that cell scrolls
+// the screen.
+bool reaches_last_cell(std::uint16_t x1, std::uint16_t y1, std::uint16_t x2, std::uint16_t y2, bool outline);
 
 // "name" in quotes, as the notes show a piece of the line.
 std::string quoted(std::string_view text);

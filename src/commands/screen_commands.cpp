@@ -10,6 +10,12 @@ namespace korvel {
 namespace {
 
 const std::array<TextString, 3> kScreenFileNames = {"$KRVEL.$B1", "$KRVEL.$B2", "$KRVEL.$B3"};
+constexpr const char* kNotSavedMessage = "Screen was not saved";
+
+// In a script a screen is restored only once the same script has saved it.
+bool restore_refused(bool in_script, const std::array<bool, 3>& screen_saved, int slot) {
+  return in_script && !screen_saved[static_cast<std::size_t>(slot - 1)];
+}
 
 }  // namespace
 
@@ -28,8 +34,8 @@ void save_screen(RunState& run, int slot) {
 void restore_screen(RunState& run, int slot) {
   Console& console = run.console;
   const TextString& name = kScreenFileNames[static_cast<std::size_t>(slot - 1)];
-  if (run.in_script && !run.screen_saved[static_cast<std::size_t>(slot - 1)]) {
-    write_command_message(console, "Screen was not saved");
+  if (restore_refused(run.in_script, run.screen_saved, slot)) {
+    write_command_message(console, kNotSavedMessage);
     return;
   }
   run.io_status = static_cast<std::int16_t>(console.file_open_existing(name));
@@ -40,6 +46,21 @@ void restore_screen(RunState& run, int slot) {
 
 void discard_saved_screens(RunState& run) {
   for (const TextString& name : kScreenFileNames) run.io_status = static_cast<std::int16_t>(run.console.file_erase(name));
+}
+
+// A save is taken to succeed: whether the file can be made is known only when it
+// runs.
+void check_save(const CheckedLine& line, Notes& notes, int slot) {
+  line.state.screen_saved[static_cast<std::size_t>(slot - 1)] = true;
+  check_takes_nothing(line, notes);
+}
+
+void check_restore(const CheckedLine& line, Notes& notes, int slot) {
+  if (restore_refused(line.state.in_script, line.state.screen_saved, slot)) {
+    notes.push_back(std::string(kNotSavedMessage) + ": no SC" + std::to_string(slot) +
+                    " earlier in this script (a script restores only the screens it saved)");
+  }
+  check_takes_nothing(line, notes);
 }
 
 }  // namespace korvel

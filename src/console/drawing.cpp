@@ -190,15 +190,18 @@ void draw_shadowed_window(Console& console, VideoRegisters& video_registers, std
   }
   draw_window(console, x1, y1, x2, y2, foreground, background);
 
-  // A strip two columns wide beside the window from one row below its top to one
-  // row below its bottom, then the row below it shifted two columns to that side.
-  const Span strip_rows{plus(y1, 1), plus(y2, 1)};
-  const std::uint16_t below = plus(y2, 1);
+  const ShadowCells shadow = shadow_cells(x1, y1, x2, y2, side);
+  recolour(console, video_registers, Span{shadow.strip_x1, shadow.strip_x2}, Span{shadow.strip_y1, shadow.strip_y2},
+           shadow_background, shadow_foreground);
+  recolour(console, video_registers, Span{shadow.bottom_x1, shadow.bottom_x2}, Span{shadow.bottom_y, shadow.bottom_y},
+           shadow_background, shadow_foreground);
+}
+
+ShadowCells shadow_cells(std::uint16_t x1, std::uint16_t y1, std::uint16_t x2, std::uint16_t y2, std::uint16_t side) {
   const bool left = side == 1;
-  const Span strip_columns = left ? Span{plus(x1, -2), plus(x1, -1)} : Span{plus(x2, 1), plus(x2, 2)};
-  const Span bottom_columns = left ? Span{plus(x1, -2), plus(x2, -2)} : Span{plus(x1, 2), plus(x2, 2)};
-  recolour(console, video_registers, strip_columns, strip_rows, shadow_background, shadow_foreground);
-  recolour(console, video_registers, bottom_columns, Span{below, below}, shadow_background, shadow_foreground);
+  const std::uint16_t below = plus(y2, 1);
+  if (left) return {plus(x1, -2), plus(x1, -1), plus(y1, 1), below, plus(x1, -2), plus(x2, -2), below};
+  return {plus(x2, 1), plus(x2, 2), plus(y1, 1), below, plus(x1, 2), plus(x2, 2), below};
 }
 
 }  // namespace korvel

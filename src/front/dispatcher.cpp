@@ -109,7 +109,7 @@ void dispatch_command(RunState& run, const TextString& command_text) {
   if (reading.entry != nullptr) reading.entry->run(run);
 }
 
-void check_command(const TextString& command_text, Notes& notes) {
+void check_command(const TextString& command_text, CheckState& state, Notes& notes) {
   const KeywordReading reading = read_keyword(command_text);
   if (reading.keyword.empty()) return;
   const std::string word = written_word(command_text, reading);
@@ -126,7 +126,7 @@ void check_command(const TextString& command_text, Notes& notes) {
     return;
   }
   const std::size_t first = notes.size();
-  reading.entry->check({command_text, reading.entry->keyword, reading.keyword_end}, notes);
+  reading.entry->check({command_text, reading.entry->keyword, reading.keyword_end, state}, notes);
   // Each note names its command, as the run's "Invalid ..." messages do already.
   const std::string invalid = "Invalid " + word;
   for (std::size_t i = first; i < notes.size(); ++i) {

@@ -31,7 +31,8 @@ void dispatch_command(RunState& run, const TextString& command_text);
 
 // What the check says of a command text: a keyword in no entry (with the nearest
 // one), a line whose keyword is not the word written, or the command's own check.
-void check_command(const TextString& command_text, Notes& notes);
+// `state` carries what the earlier lines of a script left.
+void check_command(const TextString& command_text, CheckState& state, Notes& notes);
 
 // ECH: switches `echo_on` over.
 void switch_echo(RunState& run);

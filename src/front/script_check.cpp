@@ -34,6 +34,8 @@ int check_script(const std::string& system_name, const std::string& shown_name) 
   }
   std::string report;
   int status = kClean;
+  CheckState state;
+  state.in_script = true;
   TextString line;
   for (long number = 1;; ++number) {
     if (!file.read_line(line)) {
@@ -41,7 +43,7 @@ int check_script(const std::string& system_name, const std::string& shown_name) 
       return kUnreadable;
     }
     Notes notes;
-    check_command(line, notes);
+    check_command(line, state, notes);
     for (const std::string& note : notes) report += shown_name + ":" + std::to_string(number) + ": " + note + "\n";
     if (!notes.empty()) status = kFound;
     bool failed = false;
@@ -74,8 +76,9 @@ int check_words(const std::vector<std::string>& words) {
       break;
   }
   const TextString line = joined_command_line(arguments);
+  CheckState state;
   Notes notes;
-  check_command(line, notes);
+  check_command(line, state, notes);
   // A lone word that is no command was perhaps meant as a file.
   if (words.size() == 1 && line.find('(') == 0 && !notes.empty() && read_keyword(line).entry == nullptr) {
     notes.front() += " (nor a file)";
