@@ -44,6 +44,8 @@ const Case kCases[] = {
     // A keyword in no entry, and lines whose keyword is not the word written.
     {"BXX(1,1,5,5,0,7,1)", "BXX: no such command; BX?", unchanged()},
     {"HELLO", "HELLO: no such command", unchanged()},
+    {"WRC(1,1,0,7é) x", "Invalid WRC Parameters: the foreground (number 4) \"7é\" is not a number",
+     shows(1, "Invalid WRC Parameters")},
     {"ECHO", "ECHO: no such command; ECH?", unchanged()},
     {"WR hello", "WR is not run: without \"(\" the keyword is the line's first four characters, \"WR h\"",
      unchanged()},

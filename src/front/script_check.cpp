@@ -1,4 +1,5 @@
-// The check of scripts and command lines; see script_check.h.
+// The check of scripts and command lines; see script_check.h. The notes quote the
+// lines in CP437, as the commands read them, and are told in the system's text.
 #include "front/script_check.h"
 
 #include <algorithm>
@@ -10,6 +11,7 @@
 #include "front/dispatcher.h"
 #include "front/front_end.h"
 #include "system/script_file.h"
+#include "text/cp437.h"
 
 namespace korvel {
 namespace {
@@ -44,7 +46,9 @@ int check_script(const std::string& system_name, const std::string& shown_name) 
     }
     Notes notes;
     check_command(line, state, notes);
-    for (const std::string& note : notes) report += shown_name + ":" + std::to_string(number) + ": " + note + "\n";
+    for (const std::string& note : notes) {
+      report += shown_name + ":" + std::to_string(number) + ": " + cp437_to_system_text(note) + "\n";
+    }
     if (!notes.empty()) status = kFound;
     bool failed = false;
     if (file.at_end(failed)) {
@@ -84,7 +88,7 @@ int check_words(const std::vector<std::string>& words) {
     notes.front() += " (nor a file)";
   }
   std::string report;
-  for (const std::string& note : notes) report += "korvel: " + note + "\n";
+  for (const std::string& note : notes) report += "korvel: " + cp437_to_system_text(note) + "\n";
   tell(report);
   return notes.empty() ? kClean : kFound;
 }
