@@ -250,6 +250,12 @@ TEST_F(ScriptCheck, FilesAndStatuses) {
   EXPECT_EQ(r.exit_status, 0);
   EXPECT_EQ(r.err, "");
 
+  // The "#!" line of a script that runs itself is meant to match nothing.
+  write_file("itself.krv", "#!/usr/bin/env -S korvel I\nCL(1)\n#!/usr/bin/korvel I\n");
+  r = korvel({"--check", "itself.krv"});
+  EXPECT_EQ(r.exit_status, 1);
+  EXPECT_EQ(r.err, "itself.krv:3: #!/USR/BIN/KORVEL: no such command\n");
+
   r = korvel({"--check", "clean.krv", "told.krv"});
   EXPECT_EQ(r.exit_status, 1);
   EXPECT_EQ(r.err, "told.krv:2: BXX: no such command; BX?\n");

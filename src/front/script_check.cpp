@@ -45,7 +45,9 @@ int check_script(const std::string& system_name, const std::string& shown_name) 
       return kUnreadable;
     }
     Notes notes;
-    check_command(line, state, notes);
+    // A first line "#!..." makes the file run itself through korvel I: it matches
+    // no keyword, on purpose.
+    if (number > 1 || line.view().substr(0, 2) != "#!") check_command(line, state, notes);
     for (const std::string& note : notes) {
       report += shown_name + ":" + std::to_string(number) + ": " + cp437_to_system_text(note) + "\n";
     }
