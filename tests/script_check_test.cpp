@@ -226,6 +226,12 @@ TEST_F(ScriptCheck, ACommandLineIsCheckedAsTheCallWouldRunIt) {
       {{"WRC(1,1,0,7)", "Hello", "World"}, 0, ""},
       {{"WS(1,1,5,5,0,7,0,8,2)", "XY(1,22)"}, 1, "korvel: WS: \"XY(1,22)\" after the \")\" is ignored\n"},
       {{"HELLO"}, 1, "korvel: HELLO: no such command (nor a file)\n"},
+      // What only later lines of a script use does nothing alone in a call.
+      {{"SF(14)"}, 1, "korvel: SF: sets the foreground of later lines of the same script: alone in a call it "
+                      "changes nothing\n"},
+      {{"ECH"}, 1, "korvel: ECH: sets the echo of later lines of the same script: alone in a call it changes "
+                   "nothing\n"},
+      {{"CL(14)"}, 1, "korvel: CL: background 14 is out of range (0-7): it shows as 6\n"},
       {{"scrpit.krv"}, 1, "korvel: SCRPIT.KRV: no such command (nor a file)\n"},
       // The script route checks the script, as it would run it.
       {{"I", "box.krv"}, 1, "box.krv:2: Invalid BX Parameters: 3 numbers where BX takes 7\n"},

@@ -12,11 +12,12 @@ namespace {
 struct ColourCommand {
   const char* message;
   Role role;
+  const char* later;  // what it sets for the later lines of a script; null for CL
 };
 
-constexpr ColourCommand kClear{"Invalid CL Parameters", Role::kBackground};
-constexpr ColourCommand kBackground{"Invalid SB Parameters", Role::kBackground};
-constexpr ColourCommand kForeground{"Invalid SF Parameters", Role::kForeground};
+constexpr ColourCommand kClear{"Invalid CL Parameters", Role::kBackground, nullptr};
+constexpr ColourCommand kBackground{"Invalid SB Parameters", Role::kBackground, "the background"};
+constexpr ColourCommand kForeground{"Invalid SF Parameters", Role::kForeground, "the foreground"};
 
 // The one colour number between the parentheses; false, with the reason in
 // `fault` when the text there is not a number, when there is none.
@@ -46,6 +47,7 @@ void check_colour(const ColourCommand& command, const CheckedLine& line, Notes& 
     return;
   }
   note_colour(notes, command.role, block.number_value);
+  if (command.later != nullptr) note_alone_in_call(notes, line, command.later);
   note_ignored_after_close(notes, line);
 }
 

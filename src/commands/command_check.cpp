@@ -167,6 +167,12 @@ void check_takes_nothing(const CheckedLine& line, Notes& notes) {
   if (!rest.empty()) notes.push_back("takes no arguments: " + quoted(rest) + " is ignored");
 }
 
+void note_alone_in_call(Notes& notes, const CheckedLine& line, std::string_view what) {
+  if (line.state.in_script) return;
+  notes.push_back("sets " + std::string(what) +
+                  " of later lines of the same script: alone in a call it changes nothing");
+}
+
 void note_write_reach(Notes& notes, std::int16_t x, std::int16_t y, long length) {
   if (x < 1 || x > kScreenColumns || y < 1 || y > kScreenRows || length <= 0) return;
   const long end = x + length - 1;

@@ -77,6 +77,10 @@ void note_ignored_after_close(Notes& notes, const CheckedLine& line);
 // The check of a command that reads nothing: text after its keyword is ignored.
 void check_takes_nothing(const CheckedLine& line, Notes& notes);
 
+// A command that only sets what later lines of the same script use: alone in a
+// call it changes nothing. `what` says what it sets.
+void note_alone_in_call(Notes& notes, const CheckedLine& line, std::string_view what);
+
 // `length` cells written from column `x` of row `y` in one go: past column 80 the
 // writing goes on at the next row, and into column 80 of row 25 it scrolls the
 // screen.

@@ -36,6 +36,7 @@ void check_command(const TextString& command_text, CheckState& state, Notes& not
 
 // ECH: switches `echo_on` over.
 void switch_echo(RunState& run);
+void check_echo(const CheckedLine& line, Notes& notes);
 // HALT: ends the program at once, without the exit steps.
 void halt_program(RunState& run);
 

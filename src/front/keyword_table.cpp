@@ -27,7 +27,7 @@ constexpr std::array<KeywordEntry, 31> kKeywordTable = {{
     {"DC", run_dc, check_takes_nothing},
     {"DOS", run_dos_command, check_dos},
     {"EC", run_ec, check_takes_nothing},
-    {"ECH", switch_echo, check_takes_nothing},
+    {"ECH", switch_echo, check_echo},
     {"RC1", [](RunState& run) { restore_screen(run, 1); },
      [](const CheckedLine& line, Notes& notes) { check_restore(line, notes, 1); }},
     {"RC2", [](RunState& run) { restore_screen(run, 2); },
