@@ -280,6 +280,21 @@ TEST_F(ScriptCheck, FilesAndStatuses) {
   r = korvel({"--check"});
   EXPECT_EQ(r.exit_status, 2);
   EXPECT_NE(r.err.find("--check"), std::string::npos);
+
+  // COMSPEC as the run reads it: set but empty it stops every call; naming no
+  // program, DOS runs nothing.
+  set_env("COMSPEC", "");
+  r = korvel({"--check", "clean.krv"});
+  EXPECT_EQ(r.exit_status, 1);
+  EXPECT_EQ(r.err,
+            "korvel: COMSPEC is empty: every call shows \"Unable to locate COMMAND.COM - Please Set COMSPEC Value\" "
+            "and runs nothing\n");
+  set_env("COMSPEC", directory() + "/no-shell");
+  r = korvel({"--check", "DOS(ls)"});
+  EXPECT_EQ(r.exit_status, 1);
+  EXPECT_EQ(r.err, "korvel: DOS: the command interpreter \"" + directory() +
+                       "/no-shell\" that COMSPEC names is not found: DOS runs nothing\n");
+  set_env("COMSPEC", std::nullopt);
 }
 
 TEST_F(ScriptCheck, TheCheckRunsNothing) {

@@ -2,6 +2,7 @@
 #include "commands/program_commands.h"
 
 #include "commands/command_message.h"
+#include "console/pc_console.h"
 #include "system/program_runner.h"
 #include "text/parameter_parser.h"
 
@@ -78,6 +79,10 @@ void check_dos(const CheckedLine& line, Notes& notes) {
   if (!read_dos_command(block, line.text)) {
     note_parenthesis(notes, kDosMessage, block);
     return;
+  }
+  if (!prepare_program(PcConsole::environment_value("COMSPEC"), block.text_argument, ProgramPath::kAsNamed, true)) {
+    notes.push_back("the command interpreter " + quoted(PcConsole::environment_value("COMSPEC").view()) +
+                    " that COMSPEC names is not found: DOS runs nothing");
   }
   const std::size_t kept = BoundedText<80>::capacity - 3;
   if (block.paren_argument.size() > kept) {

@@ -200,7 +200,7 @@ void PcConsole::set_break_check(bool on) {
   if (host_ != nullptr) host_->set_interrupt_keys(on);
 }
 
-TextString PcConsole::get_env(const TextString& name) {
+TextString PcConsole::environment_value(const TextString& name) {
   const TextString key = upper_case(name.substr(1, 31));
   const char* value = std::getenv(key.str().c_str());
   if (value == nullptr) return key == "COMSPEC" ? TextString("/bin/sh") : TextString();

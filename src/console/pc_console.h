@@ -65,7 +65,9 @@ class PcConsole : public Console {
   DosTime get_time() override;
 
   void set_break_check(bool on) override;
-  TextString get_env(const TextString& name) override;
+  TextString get_env(const TextString& name) override { return environment_value(name); }
+  // What get_env gives, without a console: the check of a script asks it too.
+  static TextString environment_value(const TextString& name);
   void run_program(const TextString& path, const TextString& tail, ProgramPath kind) override;
 
   int file_create(const TextString& name) override;

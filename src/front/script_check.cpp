@@ -8,6 +8,7 @@
 #include <cstring>
 #include <sys/stat.h>
 
+#include "console/pc_console.h"
 #include "front/dispatcher.h"
 #include "front/front_end.h"
 #include "system/script_file.h"
@@ -106,6 +107,12 @@ int check_call(const std::vector<std::string>& words) {
   if (words.empty()) {
     tell("korvel: --check needs script files (- for standard input) or a command\n");
     return kUnreadable;
+  }
+  // Set but empty, COMSPEC stops every call before its first command.
+  if (PcConsole::environment_value("COMSPEC").empty()) {
+    tell("korvel: COMSPEC is empty: every call shows \"Unable to locate COMMAND.COM - Please Set COMSPEC Value\" "
+         "and runs nothing\n");
+    return kFound;
   }
   if (!names_a_file(words.front())) return check_words(words);
   int status = kClean;
