@@ -57,11 +57,13 @@ TEST_F(Companion, Info) {
   state.cursor_end = 0;
   state.break_check = false;
   state.pending_key_count = 3;
+  state.terminal_silent = true;
   set_display(state);
   const ProgramResult r = korvel_screen({"info"});
   EXPECT_EQ(r.exit_status, 0);
   EXPECT_EQ(r.out,
-            "cursor 7 25\ncursor-visible no\ncursor-shape 32 0\nvideo-mode 3\nbreak-check off\npending-keys 3\n");
+            "cursor 7 25\ncursor-visible no\ncursor-shape 32 0\nvideo-mode 3\nbreak-check off\npending-keys 3\n"
+            "terminal-silent yes\n");
 }
 
 TEST_F(Companion, Usage) {

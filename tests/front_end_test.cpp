@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <fcntl.h>
+#include <fstream>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <sys/file.h>
@@ -157,9 +159,9 @@ TEST_F(FrontEnd, AFileThatIsNotADisplayIsRefusedAndLeftAlone) {
 TEST_F(FrontEnd, AnEmptyMissingOrDamagedDisplayFileGivesAFreshDisplay) {
   korvel({"WRC(1,1,0,7)old"});
   std::string damaged = read_file("display");
-  ASSERT_EQ(damaged.size(), 8192u);
+  ASSERT_EQ(damaged.size(), 8320u);
   damaged[200] ^= 1;
-  damaged[4096 + 200] ^= 1;
+  damaged[4160 + 200] ^= 1;
   const std::optional<std::string> cases[] = {std::string(), std::nullopt, damaged};
   for (const std::optional<std::string>& content : cases) {
     unlink(display_path().c_str());
@@ -169,6 +171,25 @@ TEST_F(FrontEnd, AnEmptyMissingOrDamagedDisplayFileGivesAFreshDisplay) {
     EXPECT_EQ(trimmed_row(1), "");
     EXPECT_EQ(trimmed_row(2), "  new");
   }
+}
+
+// A display file that an earlier version wrote, in the first layout (without the
+// terminal's answers): read as it was, and written back in the present layout.
+TEST_F(FrontEnd, ADisplayFileOfTheFirstLayoutIsReadAndKept) {
+  std::ifstream in(std::string(KORVEL_TEST_DATA) + "/first-layout.display", std::ios::binary);
+  const std::string first((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_EQ(first.size(), 8192u);
+  write_file("display", first);
+  EXPECT_EQ(korvel_screen({"info"}).out,
+            "cursor 7 4\ncursor-visible no\ncursor-shape 32 0\nvideo-mode 3\nbreak-check off\npending-keys 0\n"
+            "terminal-silent no\n");
+  EXPECT_EQ(read_file("display"), first) << "only read";
+  const ProgramResult r = korvel({"WRC(1,2,0,7)and kept"});
+  EXPECT_EQ(r.exit_status, 0) << r.err;
+  EXPECT_EQ(trimmed_row(1), "written in the first layout");
+  EXPECT_EQ(trimmed_row(2), "and kept");
+  EXPECT_EQ(read_file("display").size(), 8320u) << "written in the present layout";
+  EXPECT_FALSE(display().break_check);
 }
 
 TEST_F(FrontEnd, DefaultDisplayLivesInAPrivateDirectory) {

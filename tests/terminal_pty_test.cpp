@@ -114,19 +114,77 @@ class TerminalPty : public ::testing::Test, public ProgramFixture {
 
 bool asked(const std::string& output) { return output.find("\x1b[6n") != std::string::npos; }
 
-TEST_F(TerminalPty, ASilentTerminalIsAskedOnceAndNeverHoldsTheCall) {
-  ASSERT_EQ(korvel_screen({"reset"}).exit_status, 0);
-  PtyRun r = run_on_pty(KORVEL_BINARY, {"WR(painted)"}, silent);
-  EXPECT_EQ(r.exit_status, 0);
-  EXPECT_TRUE(asked(r.output));
-  EXPECT_LT(r.seconds, 2.0) << "the report is waited for a short time only";
-  EXPECT_NE(r.output.find("painted"), std::string::npos) << "painted on the terminal, not standard output";
-  EXPECT_TRUE(display().terminal_silent);
+std::size_t queries(const std::string& output) {
+  std::size_t count = 0;
+  for (std::size_t at = output.find("\x1b[6n"); at != std::string::npos; at = output.find("\x1b[6n", at + 1)) ++count;
+  return count;
+}
 
-  r = run_on_pty(KORVEL_BINARY, {"WR(again)"}, silent);
+// A terminal that never answers: each call waits the bound and a second more for
+// a late answer, and only the third miss in a row has the terminal taken as
+// silent. Then no call asks, until the silence has lasted a minute.
+TEST_F(TerminalPty, ASilentTerminalIsTakenAsSilentAfterThreeMissesAndAskedAgainLater) {
+  ASSERT_EQ(korvel_screen({"reset"}).exit_status, 0);
+  for (int call = 1; call <= 3; ++call) {
+    const PtyRun r = run_on_pty(KORVEL_BINARY, {"WR(painted)"}, silent);
+    EXPECT_EQ(r.exit_status, 0) << call;
+    EXPECT_TRUE(asked(r.output)) << call;
+    EXPECT_GE(r.seconds, 1.2) << "the bound and the second for a late answer";
+    EXPECT_LT(r.seconds, 4.0) << call;
+    EXPECT_NE(r.output.find("painted"), std::string::npos) << "painted on the terminal, not standard output";
+    EXPECT_EQ(display().terminal_silent, call == 3) << call;
+    EXPECT_EQ(display().reports.misses, call);
+  }
+  EXPECT_NE(korvel_screen({"info"}).out.find("terminal-silent yes\n"), std::string::npos);
+
+  PtyRun r = run_on_pty(KORVEL_BINARY, {"WR(again)"}, silent);
   EXPECT_EQ(r.exit_status, 0);
-  EXPECT_FALSE(asked(r.output)) << "a silent terminal is not asked again";
+  EXPECT_FALSE(asked(r.output)) << "a silent terminal is not asked";
+  EXPECT_LT(r.seconds, 1.0);
   EXPECT_NE(r.output.find("again"), std::string::npos);
+
+  // A minute later it is asked again; answering ends the silence.
+  DisplayState state = display();
+  state.reports.silent_since -= 61;
+  set_display(state);
+  r = run_on_pty(KORVEL_BINARY, {"WR(later)"}, [](const std::string& output, double, pid_t) {
+    return asked(output) && output.find("\x1b[3;1R") == std::string::npos ? std::string("\x1b[3;1R") : std::string();
+  });
+  EXPECT_TRUE(asked(r.output));
+  EXPECT_FALSE(display().terminal_silent);
+  EXPECT_NE(korvel_screen({"info"}).out.find("terminal-silent no\n"), std::string::npos);
+}
+
+// A terminal that answers one report half a second late, over the bound (a lag
+// spike on a slow link): the call reads the late answer and drops it, so the
+// shell's next read finds nothing, and the calls after it still ask, with a bound
+// that has grown to the round trip the terminal showed.
+TEST_F(TerminalPty, ALateAnswerNeverReachesTheShellAndTheNextCallsStillAsk) {
+  ASSERT_EQ(korvel_screen({"reset"}).exit_status, 0);
+  const std::string k = KORVEL_BINARY;
+  const std::string script = "'" + k + "' 'WR(one)'; modes=$(stty -g < /dev/tty); " +
+                             "stty -icanon -echo min 0 time 10 < /dev/tty; cat < /dev/tty > left; " +
+                             "stty $modes < /dev/tty; echo > read; '" + k + "' 'WR(two)'; '" + k + "' 'WR(three)'";
+  std::size_t answered = 0;
+  double first_seen = -1;
+  const PtyRun r = run_on_pty("/bin/sh", {"-c", script}, [&](const std::string& output, double seconds, pid_t) {
+    if (queries(output) <= answered) return std::string();
+    if (answered == 0) {
+      if (first_seen < 0) first_seen = seconds;
+      if (seconds - first_seen < 0.5) return std::string();
+    }
+    ++answered;
+    return std::string("\x1b[" + std::to_string(answered + 2) + ";1R");
+  });
+  EXPECT_EQ(r.exit_status, 0);
+  EXPECT_EQ(read_file("read"), "\n") << "the shell read its terminal";
+  EXPECT_EQ(read_file("left"), "") << "nothing of the late answer reached the shell";
+  EXPECT_EQ(queries(r.output), 3u) << "the next two calls asked";
+  const DisplayState state = display();
+  EXPECT_FALSE(state.terminal_silent);
+  EXPECT_EQ(state.reports.misses, 0);
+  EXPECT_GE(state.reports.round_trips_ms[2], 450) << "the late answer's round trip is kept";
+  EXPECT_EQ(trimmed_row(5), "three") << "written where the terminal said its cursor was";
 }
 
 TEST_F(TerminalPty, TheAnswerPlacesTheCursorAndTypingAroundItIsKept) {

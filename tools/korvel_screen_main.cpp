@@ -36,7 +36,8 @@ constexpr const char* kUsage =
     "          the PC screen) or png (a picture of 8x16 cells, 640x400 pixels; with\n"
     "          --scale N, 1 to 8, N times that; glyphs from the .hex font --font FONT,\n"
     "          else KORVEL_FONT, else GNU Unifont's unifont.hex)\n"
-    "  info    the cursor, its shape, the video mode, Ctrl-Break checking and pending keys\n"
+    "  info    the cursor, its shape, the video mode, Ctrl-Break checking, pending keys\n"
+    "          and whether the terminal is taken as not answering cursor reports\n"
     "  show    paint the whole display on the terminal again\n"
     "The display is the file named by KORVEL_SCREEN, else the terminal session's own.\n";
 

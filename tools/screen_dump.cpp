@@ -130,6 +130,7 @@ std::string describe_display(const DisplayState& state) {
   out += "video-mode " + std::to_string(state.video_mode) + "\n";
   out += std::string("break-check ") + (state.break_check ? "on" : "off") + "\n";
   out += "pending-keys " + std::to_string(state.pending_key_count) + "\n";
+  out += std::string("terminal-silent ") + (state.terminal_silent ? "yes" : "no") + "\n";
   return out;
 }
 

@@ -18,6 +18,18 @@ inline constexpr int kScreenRows = 25;
 inline constexpr std::size_t kCellBytes = kScreenColumns * kScreenRows * 2;  // 4000
 inline constexpr std::size_t kMaxPendingKeys = 64;
 
+// How many of the terminal's latest answers to cursor reports are remembered.
+inline constexpr std::size_t kKeptRoundTrips = 4;
+
+// What the terminal has shown of its answers to cursor reports, kept with the
+// display so that every call on the terminal knows it.
+struct ReportHistory {
+  std::array<std::uint16_t, kKeptRoundTrips> round_trips_ms{};  // the latest answers', newest first; 0: none
+  std::uint8_t misses = 0;        // reports in a row that got no answer at all
+  std::int64_t silent_since = 0;  // when the terminal was taken as silent (seconds of the system's clock)
+  bool operator==(const ReportHistory&) const = default;
+};
+
 // Everything about the screen that outlasts a call.
 struct DisplayState {
   std::array<std::uint8_t, kCellBytes> video_cells{};  // character, attribute per cell
@@ -27,7 +39,8 @@ struct DisplayState {
   std::uint8_t cursor_end = 0x07;
   std::uint8_t video_mode = 3;
   bool break_check = true;
-  bool terminal_silent = false;  // the terminal did not answer a cursor report
+  bool terminal_silent = false;  // the terminal is taken as not answering cursor reports
+  ReportHistory reports;
   std::uint8_t pending_key_count = 0;
   std::array<std::uint8_t, kMaxPendingKeys> pending_keys{};
 

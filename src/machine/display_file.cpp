@@ -20,12 +20,22 @@ namespace korvel {
 namespace {
 
 constexpr char kMagic[8] = {'K', 'R', 'V', 'L', 'D', 'S', 'P', '1'};
-// Layout of one copy: magic, sequence, cells, the other fields, checksum.
+// Layout of one copy: magic, sequence, cells, the other fields, the pending keys,
+// the terminal's answers to cursor reports (the rest of their room kept zero for
+// fields to come), and last the checksum of everything before it.
 constexpr std::size_t kSequenceAt = 8;
 constexpr std::size_t kCellsAt = 16;
 constexpr std::size_t kFieldsAt = kCellsAt + kCellBytes;
 constexpr std::size_t kKeysAt = kFieldsAt + 8;
-constexpr std::size_t kChecksumAt = kDisplayCopyBytes - 8;
+constexpr std::size_t kReportsAt = kKeysAt + kMaxPendingKeys;
+constexpr std::size_t kMissesAt = kReportsAt + 2 * kKeptRoundTrips;
+constexpr std::size_t kSilentSinceAt = kReportsAt + 16;
+static_assert(kReportsAt + 64 + 8 == kDisplayCopyBytes);
+// The first layout ended with the pending keys. Its files are still read, with
+// the terminal's answers as on a fresh display, and are written over in the
+// present layout.
+constexpr std::size_t kFirstCopyBytes = 4096;
+static_assert(kReportsAt + 8 == kFirstCopyBytes);
 
 unsigned long long checksum(const unsigned char* data, std::size_t n) {
   unsigned long long hash = 1469598103934665603ull;  // FNV-1a
@@ -46,13 +56,20 @@ unsigned long long get_u64(const unsigned char* in) {
   return v;
 }
 
-// A display file begins each copy with the magic; a file being written for the
-// first time has at least the first copy's start.
+// A display file begins each copy with the magic, in either layout; a file being
+// written for the first time has at least the first copy's start.
 bool has_display_mark(const unsigned char* bytes, std::size_t n) {
-  for (std::size_t at = 0; at + sizeof kMagic <= n; at += kDisplayCopyBytes) {
-    if (std::memcmp(bytes + at, kMagic, sizeof kMagic) == 0) return true;
+  for (const std::size_t at : {std::size_t{0}, kFirstCopyBytes, kDisplayCopyBytes}) {
+    if (at + sizeof kMagic <= n && std::memcmp(bytes + at, kMagic, sizeof kMagic) == 0) return true;
   }
   return false;
+}
+
+// The size of the copies in a file of `size` bytes, or 0 when it holds neither layout.
+std::size_t copy_bytes_of(off_t size) {
+  if (size == static_cast<off_t>(kDisplayFileBytes)) return kDisplayCopyBytes;
+  if (size == static_cast<off_t>(2 * kFirstCopyBytes)) return kFirstCopyBytes;
+  return 0;
 }
 
 bool read_all(int fd, unsigned char* out, std::size_t n, off_t at) {
@@ -94,12 +111,20 @@ void encode_display_copy(const DisplayState& state, unsigned long long sequence,
   f[6] = state.terminal_silent ? 1 : 0;
   f[7] = state.pending_key_count;
   std::memcpy(out + kKeysAt, state.pending_keys.data(), kMaxPendingKeys);
-  put_u64(out + kChecksumAt, checksum(out, kChecksumAt));
+  for (std::size_t i = 0; i < kKeptRoundTrips; ++i) {
+    out[kReportsAt + 2 * i] = static_cast<unsigned char>(state.reports.round_trips_ms[i]);
+    out[kReportsAt + 2 * i + 1] = static_cast<unsigned char>(state.reports.round_trips_ms[i] >> 8);
+  }
+  out[kMissesAt] = state.reports.misses;
+  put_u64(out + kSilentSinceAt, static_cast<unsigned long long>(state.reports.silent_since));
+  put_u64(out + kDisplayCopyBytes - 8, checksum(out, kDisplayCopyBytes - 8));
 }
 
-bool decode_display_copy(const unsigned char* in, DisplayState& state, unsigned long long& sequence) {
+bool decode_display_copy(const unsigned char* in, DisplayState& state, unsigned long long& sequence,
+                         std::size_t copy_bytes) {
+  const std::size_t checksum_at = copy_bytes - 8;
   if (std::memcmp(in, kMagic, sizeof kMagic) != 0) return false;
-  if (get_u64(in + kChecksumAt) != checksum(in, kChecksumAt)) return false;
+  if (get_u64(in + checksum_at) != checksum(in, checksum_at)) return false;
   const unsigned char* f = in + kFieldsAt;
   if (f[0] < 1 || f[0] > kScreenColumns || f[1] < 1 || f[1] > kScreenRows || f[5] > 1 || f[6] > 1 ||
       f[7] > kMaxPendingKeys) {
@@ -116,6 +141,15 @@ bool decode_display_copy(const unsigned char* in, DisplayState& state, unsigned 
   state.terminal_silent = f[6] == 1;
   state.pending_key_count = f[7];
   std::memcpy(state.pending_keys.data(), in + kKeysAt, kMaxPendingKeys);
+  state.reports = ReportHistory{};
+  if (copy_bytes == kDisplayCopyBytes) {
+    for (std::size_t i = 0; i < kKeptRoundTrips; ++i) {
+      state.reports.round_trips_ms[i] =
+          static_cast<std::uint16_t>(in[kReportsAt + 2 * i] | in[kReportsAt + 2 * i + 1] << 8);
+    }
+    state.reports.misses = in[kMissesAt];
+    state.reports.silent_since = static_cast<std::int64_t>(get_u64(in + kSilentSinceAt));
+  }
   return true;
 }
 
@@ -171,12 +205,13 @@ DisplayFile::Taken DisplayFile::lock_and_read(DisplayState& state) {
   if (head > 0 && !has_display_mark(bytes, head)) return refuse(path_ + " is not a display file; it is left as it is");
   read_as_display_ = true;
   state = DisplayState::fresh();
-  if (info.st_size != static_cast<off_t>(kDisplayFileBytes)) return Taken::kRead;
-  file_has_layout_ = true;
+  const std::size_t copy_bytes = copy_bytes_of(info.st_size);
+  if (copy_bytes == 0) return Taken::kRead;
+  file_has_layout_ = copy_bytes == kDisplayCopyBytes;
   for (int copy = 0; copy < 2; ++copy) {
     DisplayState candidate;
     unsigned long long sequence = 0;
-    if (decode_display_copy(bytes + copy * kDisplayCopyBytes, candidate, sequence) &&
+    if (decode_display_copy(bytes + copy * copy_bytes, candidate, sequence, copy_bytes) &&
         (newest_copy_ < 0 || sequence > sequence_)) {
       state = candidate;
       sequence_ = sequence;
@@ -204,11 +239,12 @@ bool DisplayFile::write_back(const DisplayState& state) {
     return false;
   }
   unsigned char bytes[kDisplayFileBytes] = {};
-  const int target = newest_copy_ == 0 ? 1 : 0;
+  const int target = file_has_layout_ && newest_copy_ == 0 ? 1 : 0;
   encode_display_copy(state, sequence_ + 1, bytes);
   if (!file_has_layout_) {
-    // A new, empty or short display file: both copies' places are written in one go,
-    // the new display first, so that the file never lacks the display's mark.
+    // A new, empty or short display file, or one of the first layout: both copies'
+    // places are written in one go, the new display first, so that the file never
+    // lacks the display's mark.
     if (!write_all(fd_, bytes, kDisplayFileBytes, 0) || ftruncate(fd_, static_cast<off_t>(kDisplayFileBytes)) != 0) {
       return failed_to_write(errno ? errno : ENOSPC);
     }

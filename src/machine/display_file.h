@@ -35,7 +35,8 @@ class DisplayFile {
   void set_lock_bound(std::chrono::milliseconds bound) { lock_bound_ = bound; }
   // Opens (creating it when it is missing), waits for the lock and reads the
   // display. A missing, empty, short or corrupt display file reads as a fresh
-  // display; a file without the display's mark is refused. A file that cannot
+  // display; a file without the display's mark is refused. A file of the first
+  // layout is read, and written back in the present one. A file that cannot
   // even be opened reads as fresh; `write_back` then fails. The wait for the lock
   // ends at once on an end signal.
   Taken lock_and_read(DisplayState& state);
@@ -76,9 +77,12 @@ class DisplayFile {
 };
 
 // Encodes and decodes one copy; exposed for the tests and the companion.
-inline constexpr std::size_t kDisplayCopyBytes = 4096;
+// `copy_bytes` is the size of the copies in the file: the present layout's, or
+// 4096 for the first layout, which had no room for the terminal's answers.
+inline constexpr std::size_t kDisplayCopyBytes = 4160;
 inline constexpr std::size_t kDisplayFileBytes = 2 * kDisplayCopyBytes;
 void encode_display_copy(const DisplayState& state, unsigned long long sequence, unsigned char* out);
-bool decode_display_copy(const unsigned char* in, DisplayState& state, unsigned long long& sequence);
+bool decode_display_copy(const unsigned char* in, DisplayState& state, unsigned long long& sequence,
+                         std::size_t copy_bytes = kDisplayCopyBytes);
 
 }  // namespace korvel

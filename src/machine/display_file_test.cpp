@@ -55,6 +55,10 @@ class DisplayFileTest : public ::testing::Test {
     state.pending_key_count = 2;
     state.pending_keys[0] = 'a';
     state.pending_keys[1] = 0;
+    state.terminal_silent = true;
+    state.reports.round_trips_ms = {40, 0xffff, 1, 300};
+    state.reports.misses = 5;
+    state.reports.silent_since = 1767225600;
     return state;
   }
 

@@ -2,7 +2,10 @@
 #include "machine/display_session.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <ctime>
 
+#include "machine/cursor_reports.h"
 #include "terminal/keyboard.h"
 #include "machine/session_client.h"
 #include "terminal/terminal.h"
@@ -36,7 +39,16 @@ bool DisplaySession::begin() {
   return true;
 }
 
-bool DisplaySession::would_ask_for_cursor() const { return paints() && !display_.state().terminal_silent; }
+namespace {
+
+std::int64_t wall_clock_seconds() { return static_cast<std::int64_t>(std::time(nullptr)); }
+
+}  // namespace
+
+bool DisplaySession::would_ask_for_cursor() const {
+  const DisplayState& state = display_.state();
+  return paints() && (!state.terminal_silent || silence_has_lapsed(state, wall_clock_seconds()));
+}
 
 void DisplaySession::cursor_read() {
   if (cursor_ours_) return;
@@ -46,19 +58,26 @@ void DisplaySession::cursor_read() {
 
 // Text written between two calls (a shell's echo) moved the terminal's cursor: the
 // display's cursor goes where the terminal's is, when that is on the 80x25 screen.
-// A terminal that does not answer is remembered, and not asked again.
+// How long the terminal takes to answer, and whether it answers at all, is noted
+// in the display for the calls after this one.
 void DisplaySession::take_cursor_from_terminal() {
   DisplayState& state = display_.state();
-  if (!paints() || state.terminal_silent) return;
+  if (!would_ask_for_cursor()) return;
   int column = 0, row = 0;
+  long long round_trip_ms = 0;
   std::string typed;
-  const Terminal::CursorReport report = terminal_->report_cursor(column, row, typed, kCursorReportBoundMs);
+  const auto asked = std::chrono::steady_clock::now();
+  const Terminal::CursorReport report =
+      terminal_->report_cursor(column, row, typed, cursor_report_bound_ms(state.reports), round_trip_ms);
   if (keyboard_ != nullptr) keyboard_->add_typed(typed);
   if (report == Terminal::CursorReport::kNoAnswer) {
-    state.terminal_silent = true;
+    report_owed_ = true;
+    report_asked_ = asked;
+    late_report_until_ = std::chrono::steady_clock::now() + std::chrono::milliseconds(kLateCursorReportBoundMs);
     if (keyboard_ != nullptr) keyboard_->expect_late_cursor_report();
   }
   if (report != Terminal::CursorReport::kAnswered) return;
+  note_cursor_report_answered(state, round_trip_ms);
   painter_.assume_cursor(column, row);
   // Still where the painter put it for a cursor beyond a small terminal's edge:
   // the display's cursor stays where it is.
@@ -66,6 +85,18 @@ void DisplaySession::take_cursor_from_terminal() {
   terminal_->size(columns, rows);
   if (terminal_cursor_cell(state, columns, rows) == CursorCell{column, row}) return;
   display_.go_to(column, row);
+}
+
+void DisplaySession::settle_late_cursor_report() {
+  if (!report_owed_) return;
+  report_owed_ = false;
+  std::chrono::steady_clock::time_point taken_at;
+  if (keyboard_ != nullptr && keyboard_->await_late_cursor_report(late_report_until_, taken_at)) {
+    note_cursor_report_answered(display_.state(),
+                                std::chrono::duration_cast<std::chrono::milliseconds>(taken_at - report_asked_).count());
+  } else {
+    note_cursor_report_missed(display_.state(), wall_clock_seconds());
+  }
 }
 
 void DisplaySession::pass_barrier() {
@@ -150,6 +181,7 @@ void DisplaySession::set_interrupt_keys(bool on) {
 }
 
 void DisplaySession::before_child() {
+  settle_late_cursor_report();
   // Keys read but not taken are the child's to read, as they were in the PC's buffer.
   if (keyboard_ != nullptr) keyboard_->save_unread(display_);
   release();
@@ -170,6 +202,7 @@ void DisplaySession::after_child() {
 }
 
 bool DisplaySession::finish() {
+  settle_late_cursor_report();
   if (held_) {
     if (keyboard_ != nullptr) keyboard_->save_unread(display_);
     show();

@@ -8,6 +8,7 @@
 // marks where it takes the display and where it lets go, and paints nothing.
 #pragma once
 
+#include <chrono>
 #include <optional>
 #include <string>
 
@@ -21,9 +22,6 @@ namespace korvel {
 
 class Keyboard;
 class Terminal;
-
-// How long a terminal has to answer where its cursor is.
-inline constexpr int kCursorReportBoundMs = 200;
 
 class DisplaySession : public DisplayHost {
  public:
@@ -57,7 +55,8 @@ class DisplaySession : public DisplayHost {
   // put it back on every way out and around a stop.
   void report_mouse(bool on) override;
   // A cursor report would be asked for: the display is painted on a terminal that
-  // has not been found silent. The call then decides whether to ask at all.
+  // is not taken as silent, or whose silence has lasted long enough to ask again.
+  // The call then decides whether to ask at all.
   bool would_ask_for_cursor() const;
   // Keeps the keys not taken, shows the display, writes it back, lets go and puts
   // the terminal's modes back. False, with `error()` set, when the display could
@@ -70,6 +69,10 @@ class DisplaySession : public DisplayHost {
   bool paints() const;
   void write_back_and_unlock();
   void take_cursor_from_terminal();
+  // A cursor report that got no answer in time is waited for a little longer, so
+  // that its answer, when it comes late, reaches neither the shell nor a child as
+  // typing; what the terminal showed is noted in the display.
+  void settle_late_cursor_report();
   // Marks the barrier and waits for the session's answer; without one in time the
   // call goes on as an ordinary call.
   void pass_barrier();
@@ -88,6 +91,11 @@ class DisplaySession : public DisplayHost {
   bool cursor_ours_ = false;
   // Modes of the terminal's own to send before the next paint's cells.
   std::string modes_to_send_;
+  // A cursor report asked at `report_asked_` is still unanswered; its answer is
+  // waited for until `late_report_until_`.
+  bool report_owed_ = false;
+  std::chrono::steady_clock::time_point report_asked_{};
+  std::chrono::steady_clock::time_point late_report_until_{};
   std::string error_;
 };
 

@@ -45,6 +45,7 @@ void Keyboard::decode(bool wait) {
   while (!stream_.empty() && !mouse_waiting_) {
     if (late_report_ && stream_.take_cursor_report()) {
       late_report_ = false;
+      late_report_at_ = std::chrono::steady_clock::now();
       continue;
     }
     DecodedKey k;
@@ -136,6 +137,25 @@ bool Keyboard::wait_for_key(Display& display, int timeout_ms, bool* continued) {
     }
     fill(wait);
   }
+}
+
+bool Keyboard::await_late_cursor_report(std::chrono::steady_clock::time_point until,
+                                        std::chrono::steady_clock::time_point& taken_at) {
+  bool last_look = false;
+  for (;;) {
+    decode(false);
+    if (!late_report_) {
+      taken_at = late_report_at_;
+      return true;
+    }
+    if (ended_ || pending_signal() != 0 || last_look) break;
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
+    // Once the time is up, what has arrived by then is still looked at.
+    last_look = left.count() <= 0;
+    fill(static_cast<int>(std::max<long long>(0, left.count())));
+  }
+  late_report_ = false;
+  return false;
 }
 
 void Keyboard::save_unread(Display& display) {

@@ -7,6 +7,7 @@
 // asks for them.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <deque>
 #include <string>
@@ -55,6 +56,12 @@ class Keyboard {
   // A cursor report was asked for and not answered in time: if the answer comes
   // late it is dropped, not read as a key.
   void expect_late_cursor_report() { late_report_ = true; }
+  // Reads on until that answer has come (it may have come already, while keys were
+  // read) or `until` has passed; typing that arrives meanwhile is kept for the next
+  // read. True, with the time it was taken, when it came; after that the answer is
+  // no longer expected either way.
+  bool await_late_cursor_report(std::chrono::steady_clock::time_point until,
+                                std::chrono::steady_clock::time_point& taken_at);
   // Puts the keys read but not taken back into the display's pending keys, after
   // those still there, so that the next read (of this or a later call) has them.
   void save_unread(Display& display);
@@ -72,6 +79,7 @@ class Keyboard {
   bool terminal_;
   bool ended_ = false;
   bool late_report_ = false;
+  std::chrono::steady_clock::time_point late_report_at_{};  // when it was dropped
   bool keep_mouse_ = false;
   bool mouse_waiting_ = false;  // `mouse_` is next after `codes_`
   MouseReport mouse_;

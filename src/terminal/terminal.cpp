@@ -221,29 +221,33 @@ bool Terminal::write_all(const std::string& bytes) const {
   return true;
 }
 
-Terminal::CursorReport Terminal::report_cursor(int& column, int& row, std::string& typed, int bound_ms) {
+Terminal::CursorReport Terminal::report_cursor(int& column, int& row, std::string& typed, int bound_ms,
+                                               long long& round_trip_ms) {
   const auto find = [&column, &row](const std::string& bytes, std::size_t& start, std::size_t& length) {
     return find_cursor_report(bytes, start, length, column, row);
   };
-  return ask("\x1b[6n", find, typed, bound_ms);
+  return ask("\x1b[6n", find, typed, bound_ms, round_trip_ms);
 }
 
 Terminal::CursorReport Terminal::ask(const std::string& query, const AnswerFinder& find, std::string& typed,
-                                     int bound_ms) {
+                                     int bound_ms, long long& round_trip_ms) {
   // A call that is ending is not there to read the answer, which would then reach
   // the shell as typing: it does not ask. Once asked, it waits out the bound.
   if (!held.in_force || pending_signal() != 0 || !write_all(query)) return CursorReport::kNotAsked;
-  return await(find, typed, bound_ms);
+  return await(find, typed, bound_ms, round_trip_ms);
 }
 
-Terminal::CursorReport Terminal::await(const AnswerFinder& find, std::string& typed, int bound_ms) {
+Terminal::CursorReport Terminal::await(const AnswerFinder& find, std::string& typed, int bound_ms,
+                                       long long& round_trip_ms) {
   std::string bytes;
-  const long long deadline = now_ms() + bound_ms;
+  const long long asked = now_ms();
+  const long long deadline = asked + bound_ms;
   for (;;) {
     std::size_t start, length;
     if (find(bytes, start, length)) {
       typed += bytes.substr(0, start);
       typed += bytes.substr(start + length);
+      round_trip_ms = now_ms() - asked;
       return CursorReport::kAnswered;
     }
     const long long left = deadline - now_ms();

@@ -55,15 +55,16 @@ class Terminal {
   // Where an answer lies in what has arrived (its start and length): false while
   // it has not.
   using AnswerFinder = std::function<bool(const std::string& bytes, std::size_t& start, std::size_t& length)>;
-  // Asks where the cursor is (1-based) and waits up to `bound_ms` for the answer.
-  // Bytes that arrive around the answer are typing and are appended to `typed`. Not
-  // asked without the program's modes in force; a signal ends the wait unanswered
-  // but not as silence.
-  CursorReport report_cursor(int& column, int& row, std::string& typed, int bound_ms);
+  // Asks where the cursor is (1-based) and waits up to `bound_ms` for the answer,
+  // which took `round_trip_ms`. Bytes that arrive around the answer are typing and
+  // are appended to `typed`. Not asked without the program's modes in force; a
+  // signal ends the wait unanswered but not as silence.
+  CursorReport report_cursor(int& column, int& row, std::string& typed, int bound_ms, long long& round_trip_ms);
 
  private:
-  CursorReport ask(const std::string& query, const AnswerFinder& find, std::string& typed, int bound_ms);
-  CursorReport await(const AnswerFinder& find, std::string& typed, int bound_ms);
+  CursorReport ask(const std::string& query, const AnswerFinder& find, std::string& typed, int bound_ms,
+                   long long& round_trip_ms);
+  CursorReport await(const AnswerFinder& find, std::string& typed, int bound_ms, long long& round_trip_ms);
 
   int fd_;
 };
