@@ -48,7 +48,8 @@ TEST_F(SessionCalls, KeysTypedDuringCallsReachTheNextRead) {
 // (its first) and holds the display's lock for `seconds` (job %1), and a barrier
 // mark in its name.
 std::string forged_hold(const std::string& seconds) {
-  return "board=${KORVEL_SESSION#*:*:*:*:}; token=${KORVEL_SESSION#*:*:*:}; token=${token%%:*}; "
+  return "board=/proc/${KORVEL_SESSION%%:*}/fd/${KORVEL_SESSION##*:}; token=${KORVEL_SESSION#*:*:*:}; "
+         "token=${token%%:*}; "
          "flock \"$KORVEL_SCREEN\" sleep " + seconds + " & pid=$!; sleep 0.3; "
          "printf \"$(printf '\\\\%03o' $((pid & 255)) $((pid >> 8 & 255)) $((pid >> 16 & 255)) $((pid >> 24)))\" | "
          "dd of=\"$board\" bs=1 seek=64 conv=notrunc status=none; "
