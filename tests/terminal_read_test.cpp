@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <csignal>
 #include <cstdio>
 #include <string>
 #include <thread>
@@ -456,6 +457,24 @@ TEST_F(TerminalRead, CheckListOnThePane) {
   EXPECT_GE(std::chrono::steady_clock::now() - began, std::chrono::milliseconds(1000));
   start("checklist --timeout 0.5 30 10 01 15 03 00 home etc var");
   EXPECT_EQ(finished(answer), 124) << "nothing marked at the start: no start to answer";
+}
+
+// An end signal while the menu waits puts the mouse mode back with the rest of
+// the terminal's modes, and the program ends by the signal.
+TEST_F(TerminalRead, ASignalPutsTheMouseModeBack) {
+  for (int number : {SIGTERM, SIGHUP}) {
+    SCOPED_TRACE(number);
+    std::remove((directory() + "/pid").c_str());
+    start("menu 30 10 01 15 03 00 Apple Banana Cherry", "sh -c 'echo $$ > pid; exec \"$0\" \"$@\"' ");
+    wait_for_reading();
+    ASSERT_TRUE(mouse_mode_becomes("11"));
+    const std::string pid = read_file("pid");
+    ASSERT_FALSE(pid.empty());
+    ASSERT_EQ(kill(std::stoi(pid), number), 0);
+    std::string answer;
+    EXPECT_EQ(finished(answer), 128 + number);
+    EXPECT_TRUE(mouse_mode_becomes("00"));
+  }
 }
 
 TEST_F(TerminalRead, TheMenuOnThePaneInItsColours) {
