@@ -526,6 +526,154 @@ TEST_F(TerminalRead, WithoutColoursTheCursorMarksTheBar) {
   EXPECT_EQ(answer, "Restore");
 }
 
+TEST_F(TerminalRead, AFormOfThreeFieldsFilledWithTab) {
+  start("form 10 5 20 1 15 7 0 Name E-mail Password --default 2 old@example.org --hidden 3");
+  ASSERT_TRUE(pane_row_shows(6, "E-mail   old@example.org"));
+  wait_for_reading();
+  tmux_.send_keys({"S\xc3\xb8ren"}, true);
+  tmux_.send_keys({"Tab"});
+  tmux_.send_keys({"C-u"});
+  tmux_.send_keys({"me@example.org"}, true);
+  tmux_.send_keys({"Tab"});
+  tmux_.send_keys({"s3cret"}, true);
+  ASSERT_TRUE(pane_row_shows(7, "Password ******"));
+  // The labels padded in their colours, each field after the longest label and a blank.
+  const CapturedPane pane = tmux_.capture();
+  EXPECT_EQ(pane.at(10, 5).text, "N");
+  EXPECT_EQ(pane.at(18, 5).background, 4) << "blue as ANSI colour 4";
+  EXPECT_EQ(pane.at(19, 5).text, "S");
+  EXPECT_EQ(pane.at(19, 5).background, 7);
+  EXPECT_EQ(pane.at(38, 7).background, 7) << "the field is 20 cells wide";
+  EXPECT_EQ(pane.at(39, 7).background, -1);
+  int column, row;
+  bool visible;
+  tmux_.cursor(column, row, visible);
+  EXPECT_EQ(column, 25);
+  EXPECT_EQ(row, 7);
+  EXPECT_TRUE(visible);
+  tmux_.send_keys({"Enter"});
+  std::string answer;
+  EXPECT_EQ(finished(answer), 0);
+  EXPECT_EQ(answer, "S\xc3\xb8ren\nme@example.org\ns3cret");
+  EXPECT_EQ(row_text(5).substr(9, 15), "Name     Soren ");
+  EXPECT_EQ(row_text(7).substr(18, 7), "****** ") << "the display keeps stars";
+  const DisplayState state = display();
+  EXPECT_EQ(attribute_at(state, 10, 5), 0x1F);
+  EXPECT_EQ(attribute_at(state, 19, 5), 0x70);
+  EXPECT_EQ(state.cursor_column, 1) << "the cursor is back where it was";
+}
+
+// A gauge fed through a pipe that the test writes: each line fills WIDTH x
+// percent / 100 cells, the end of the input leaves the bar drawn.
+TEST_F(TerminalRead, AGaugeFilledByItsInput) {
+  ASSERT_EQ(run("/usr/bin/mkfifo", {directory() + "/feed"}).exit_status, 0);
+  start("gauge 11 20 40 1 14 < feed");
+  std::FILE* feed = std::fopen((directory() + "/feed").c_str(), "w");
+  ASSERT_NE(feed, nullptr);
+  ASSERT_TRUE(pane_row_shows(20, "0%"));
+  const auto filled_cells = [this] {
+    const CapturedPane pane = tmux_.capture();
+    int filled = 0;
+    for (int column = 1; column <= 80; ++column) filled += pane.at(column, 20).text == "\xe2\x96\x88" ? 1 : 0;
+    return filled;
+  };
+  const struct {
+    const char* line;
+    const char* shown;
+    int filled;  // blocks: the filled cells the label does not stand on
+  } steps[] = {{"10", "10%", 4}, {"50 Copying /home", "Copying /home", 13}, {"100", "100%", 36}};
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.line);
+    std::fprintf(feed, "%s\n", step.line);
+    std::fflush(feed);
+    ASSERT_TRUE(pane_row_shows(20, step.shown));
+    int filled = 0;
+    for (int waited = 0; waited < 10000 && (filled = filled_cells()) != step.filled; waited += 20) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    EXPECT_EQ(filled, step.filled);
+  }
+  std::fclose(feed);
+  std::string answer;
+  EXPECT_EQ(finished(answer), 0);
+  EXPECT_EQ(answer, "") << "a gauge answers nothing";
+  const std::string cells = row_text(20).substr(10, 40);
+  EXPECT_EQ(cells, std::string(18, '\xdb') + "100%" + std::string(18, '\xdb')) << "the bar stays in the display";
+  EXPECT_EQ(attribute_at(display(), 11, 20), 0x1E);
+  EXPECT_EQ(attribute_at(display(), 29, 20), 0x61) << "the label over the fill in reverse";
+}
+
+TEST_F(TerminalRead, AViewOfAHundredLines) {
+  std::string text;
+  for (int line = 1; line <= 100; ++line) text += "line " + std::to_string(line) + "\tof the file\n";
+  write_file("hundred.txt", text);
+  start("view 5 3 40 12 1 15 hundred.txt");
+  ASSERT_TRUE(pane_row_shows(12, "line 10 of the file"));
+  wait_for_reading();
+  tmux_.send_keys({"PgDn"});
+  ASSERT_TRUE(pane_row_shows(3, "line 11 of the file")) << "a window's height down, the tab expanded";
+  ASSERT_TRUE(pane_row_shows(12, "line 20"));
+  tmux_.send_keys({"/"});
+  ASSERT_TRUE(pane_row_shows(12, "/"));
+  tmux_.send_keys({"line 7"}, true);
+  tmux_.send_keys({"Enter"});
+  ASSERT_TRUE(pane_row_shows(3, "line 70"));
+  const CapturedPane pane = tmux_.capture();
+  EXPECT_EQ(pane.at(5, 3).background, 7) << "the text found in reverse colours";
+  EXPECT_EQ(pane.at(11, 3).background, 4);
+  tmux_.send_keys({"End"});
+  ASSERT_TRUE(pane_row_shows(12, "line 100"));
+  tmux_.send_keys({"q"});
+  std::string answer;
+  EXPECT_EQ(finished(answer), 0);
+  EXPECT_EQ(answer, "");
+  EXPECT_EQ(row_text(3).substr(4, 36), "line 91 of the file" + std::string(17, ' ')) << "the window stays drawn";
+}
+
+// A view of standard input, its keys from the terminal; the wheel scrolls it
+// three lines a step.
+TEST_F(TerminalRead, AViewOfStandardInputAndItsWheel) {
+  start("view 1 1 80 5 0 7 - < lines", "seq 1 50 > lines; ");
+  ASSERT_TRUE(pane_row_shows(5, "5"));
+  wait_for_reading();
+  ASSERT_TRUE(mouse_mode_becomes("11"));
+  wheel(1);
+  ASSERT_TRUE(pane_row_shows(1, "4"));
+  tmux_.send_keys({"Down"});
+  ASSERT_TRUE(pane_row_shows(1, "5"));
+  wheel(-1);
+  ASSERT_TRUE(pane_row_shows(1, "2"));
+  tmux_.send_keys({"Escape"});
+  std::string answer;
+  EXPECT_EQ(finished(answer), 0);
+  EXPECT_TRUE(mouse_mode_becomes("00"));
+}
+
+// With --timeout, a form answers what --default filled, a gauge and a view end
+// as their ends would.
+TEST_F(TerminalRead, TimeoutsOfFormGaugeAndView) {
+  const struct {
+    const char* command;
+    int status;
+    const char* answer;
+  } cases[] = {
+      {"form 1 1 10 1 15 7 0 a b --default 2 two --timeout 0.3", 0, "\ntwo"},
+      {"form 1 1 10 1 15 7 0 a b --timeout 0.3", 124, ""},
+      {"view 1 1 80 25 1 15 /etc/hostname --timeout 0.3", 0, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.command);
+    start(c.command);
+    std::string answer;
+    EXPECT_EQ(finished(answer), c.status);
+    EXPECT_EQ(answer, c.answer);
+  }
+  start("gauge 1 1 10 1 14 --timeout 0.3 < feed", "mkfifo feed; (echo 40; sleep 30) > feed & ");
+  ASSERT_TRUE(pane_row_shows(1, "40%"));
+  std::string answer;
+  EXPECT_EQ(finished(answer), 0) << "no line in the time";
+}
+
 // Everything korvel-read draws is placed: it never asks the terminal where its
 // cursor is (script(1) records every byte it sends).
 TEST_F(TerminalRead, NeverAsksTheTerminalForItsCursor) {
@@ -584,7 +732,7 @@ TEST_F(TerminalRead, BadUsageTouchesNothing) {
     std::vector<std::string> args;
     const char* message;
   } cases[] = {
-      {{}, "korvel-read: a kind of answer is missing: key, line, menu or checklist (see korvel-read --help)\n"},
+      {{}, "korvel-read: a kind of answer is missing: key, line, menu, checklist, form, gauge or view (see korvel-read --help)\n"},
       {{"menu", "30", "24", "1", "15", "3", "0", "Backup", "Restore", "Quit"},
        "korvel-read: the menu runs past row 25 (see korvel-read --help)\n"},
       {{"line", "60", "1", "30", "7", "0"}, "korvel-read: the field runs past column 80 (see korvel-read --help)\n"},
@@ -596,6 +744,17 @@ TEST_F(TerminalRead, BadUsageTouchesNothing) {
        "korvel-read: --on Two: no ITEM is that (see korvel-read --help)\n"},
       {{"menu", "--timeout", "1", "--default", "Four", "1", "1", "0", "7", "7", "0", "One", "Two"},
        "korvel-read: --default Four: no ITEM is that (see korvel-read --help)\n"},
+      {{"form", "1", "24", "10", "1", "15", "7", "0", "Name", "E-mail", "Password"},
+       "korvel-read: the form runs past row 25 (see korvel-read --help)\n"},
+      {{"form", "1", "1", "10", "1", "15", "7", "0", "Name", "--default", "2", "x"},
+       "korvel-read: --default takes a whole number from 1 to 1, not 2 (see korvel-read --help)\n"},
+      {{"gauge", "1", "1", "81", "1", "14"},
+       "korvel-read: WIDTH takes a whole number from 1 to 80, not 81 (see korvel-read --help)\n"},
+      {{"gauge", "1", "1", "10", "1"}, "korvel-read: gauge takes X Y WIDTH BG FG (see korvel-read --help)\n"},
+      {{"view", "10", "10", "5", "20", "1", "15", "-"},
+       "korvel-read: X2,Y2 is left of or above X1,Y1 (see korvel-read --help)\n"},
+      {{"view", "1", "1", "80", "25", "1", "15"},
+       "korvel-read: view takes X1 Y1 X2 Y2 BG FG FILE (see korvel-read --help)\n"},
   };
   for (const auto& c : cases) {
     const ProgramResult r = run(KORVEL_READ_BINARY, c.args);
@@ -606,10 +765,15 @@ TEST_F(TerminalRead, BadUsageTouchesNothing) {
   EXPECT_EQ(read_file("display"), "") << "the display is not even created";
   const ProgramResult help = run(KORVEL_READ_BINARY, {"--help"});
   EXPECT_EQ(help.exit_status, 0);
-  for (const char* word : {"key", "line", "menu", "checklist", "--timeout", "--hidden", "--index", "--on"}) {
+  for (const char* word : {"key", "line", "menu", "checklist", "form", "gauge", "view", "--timeout", "--hidden",
+                           "--index", "--on"}) {
     EXPECT_NE(help.out.find(word), std::string::npos) << word;
   }
   EXPECT_EQ(run(KORVEL_READ_BINARY, {"--version"}).out.rfind("korvel-read ", 0), 0u);
+  const ProgramResult missing = run(KORVEL_READ_BINARY, {"view", "1", "1", "80", "25", "1", "15", "no-such-file"});
+  EXPECT_EQ(missing.exit_status, 1);
+  EXPECT_EQ(missing.err, "korvel-read: cannot read no-such-file: No such file or directory\n");
+  EXPECT_EQ(read_file("display"), "") << "a file that cannot be read draws nothing";
 }
 
 // Without a terminal, keys come from standard input, as korvel's do.

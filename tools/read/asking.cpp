@@ -6,11 +6,14 @@
 #include "console/console_helpers.h"
 #include "terminal/terminal_colours.h"
 #include "tools/read/check_list.h"
+#include "tools/read/form_asking.h"
+#include "tools/read/gauge_showing.h"
 #include "tools/read/key_choice.h"
 #include "tools/read/line_field.h"
 #include "tools/read/menu_bar.h"
 #include "tools/read/mouse_clicks.h"
 #include "tools/read/question_input.h"
+#include "tools/read/view_showing.h"
 
 namespace korvel {
 namespace {
@@ -243,6 +246,9 @@ AskOutcome ask(const ReadRequest& request, PcConsole& console, Display& display,
     case ReadRequest::Kind::kLine: outcome = ask_line(request, console, display, answer); break;
     case ReadRequest::Kind::kMenu: outcome = ask_menu(request, console, display, answer); break;
     case ReadRequest::Kind::kCheckList: outcome = ask_check_list(request, console, display, answer); break;
+    case ReadRequest::Kind::kForm: outcome = ask_form(request, console, display, answer); break;
+    case ReadRequest::Kind::kGauge: outcome = show_gauge(request, console, display); break;
+    case ReadRequest::Kind::kView: outcome = show_view(request, console, display); break;
   }
   // The display was read afresh around every wait: `state` is still the one held.
   state.cursor_column = before.cursor_column;

@@ -15,6 +15,7 @@ namespace korvel {
 enum class AskOutcome {
   kAnswered,    // `answer` holds the answer's lines, each with its line end (none
                 // for a check list without a marked item)
+  kShown,       // a kind that only shows (gauge, view) has ended: nothing to print
   kCancelled,   // Escape, where it is not an answer
   kTimedOut,    // no key in time, and no default
   kInputEnded,  // no key will ever come

@@ -16,6 +16,7 @@
 #include "terminal/terminal.h"
 #include "tools/read/asking.h"
 #include "tools/read/read_request.h"
+#include "tools/read/view_text.h"
 
 namespace {
 
@@ -29,6 +30,10 @@ constexpr const char* kUsage =
     "       korvel-read menu X Y BG FG BARBG BARFG ITEM... [--index] [--default ITEM]\n"
     "       korvel-read checklist X Y BG FG BARBG BARFG ITEM... [--index] [--on ITEM]...\n"
     "                   [--default ITEM]\n"
+    "       korvel-read form X Y WIDTH BG FG FIELDBG FIELDFG LABEL...\n"
+    "                        [--default N TEXT] [--hidden N]\n"
+    "       korvel-read gauge X Y WIDTH BG FG\n"
+    "       korvel-read view X1 Y1 X2 Y2 BG FG FILE\n"
     "  key   wait for a key and print its name (a, ENTER, ESC, F1, UP, CTRL-LEFT ...);\n"
     "        KEYS are the keys that answer: - Escape, + Enter, a blank any key, any\n"
     "        other character the key that types it; --index prints the key's place\n"
@@ -44,10 +49,20 @@ constexpr const char* kUsage =
     "        click on the bar turns on and off; Enter prints the marked items one a line\n"
     "        (--index: their numbers), nothing when none is; --on ITEM marks one\n"
     "        at the start\n"
+    "  form  a label a row from column X, row Y, a field of WIDTH cells after the\n"
+    "        longest, filled by --default N TEXT, stars where --hidden N; Tab, Down\n"
+    "        and Enter go to the next field, Shift-Tab and Up back; Enter on the\n"
+    "        last prints every field, one a line\n"
+    "  gauge a bar of WIDTH cells filled as standard input gives percentages, one a\n"
+    "        line (\"50 Copying /home\" shows the text); ends with the input\n"
+    "  view  FILE (- standard input) in the window X1,Y1 to X2,Y2; Up, Down, PgUp,\n"
+    "        PgDn, Home, End, Left, Right and the wheel scroll, / TEXT Enter finds\n"
+    "        the next line holding it, Escape, Enter or q ends\n"
     "Every kind takes --timeout SECONDS: when no key comes in that time, the answer\n"
     "is what Enter would give at the start where --default (--on) gave a start, else\n"
-    "the exit status is 124; the first key stops the time. Options may stand\n"
-    "anywhere.\n"
+    "the exit status is 124; the first key stops the time. A gauge and a view, which\n"
+    "only show, end with status 0 then (a gauge when no line came in that time).\n"
+    "Options may stand anywhere.\n"
     "Colours are given background first (0-7), as korvel's WRC and BX take them.\n"
     "Escape cancels. Exit status: 0 answered, 1 cancelled, 2 bad usage, 124 timed out.\n"
     "The display is the file named by KORVEL_SCREEN, else the terminal session's own.\n";
@@ -74,6 +89,13 @@ int main(int argc, char** argv) {
   if (!korvel::parse_read_request(args, request, error)) return usage_error(error);
 
   korvel::install_signal_handlers({korvel::terminal_modes_before_stop, korvel::terminal_modes_after_continue});
+  // The file a view shows is read before anything is drawn.
+  if (request.kind == korvel::ReadRequest::Kind::kView &&
+      !korvel::read_view_lines(request.view.path, request.view.lines, error)) {
+    korvel::end_by_pending_signal();
+    report(error);
+    return 1;
+  }
   korvel::Machine machine;
   // Everything korvel-read draws is placed, and `key` draws nothing: the terminal
   // is never asked where its cursor is.
@@ -99,6 +121,7 @@ int main(int argc, char** argv) {
       if (print(answer)) return 0;
       report(std::string("cannot write the answer: ") + std::strerror(errno));
       return 1;
+    case korvel::AskOutcome::kShown: return 0;
     case korvel::AskOutcome::kCancelled: return kCancelled;
     case korvel::AskOutcome::kTimedOut: return kTimedOut;
     case korvel::AskOutcome::kInputEnded:

@@ -22,10 +22,12 @@ constexpr int kMaxLineLength = 32767;
 struct KnownOption {
   std::string_view name;
   bool takes_value;
+  bool takes_text = false;  // and a text after its value: --default N TEXT
 };
 
 struct Words {
   std::vector<std::pair<std::string_view, std::string_view>> options;  // name, value
+  std::vector<std::string_view> texts;  // the text of each option that takes one, in order
   std::vector<std::string_view> operands;
   bool has(std::string_view name) const {
     for (const auto& option : options) {
@@ -91,6 +93,13 @@ bool split_words(const std::vector<std::string_view>& args, std::size_t kind_at,
     } else {
       error = std::string(name) + " needs a value";
       return false;
+    }
+    if (match->takes_text) {
+      if (i + 1 >= args.size()) {
+        error = std::string(name) + " needs a text after its value";
+        return false;
+      }
+      words.texts.push_back(args[++i]);
     }
     words.options.emplace_back(name, value);
   }
@@ -306,6 +315,115 @@ bool parse_check_list(const Words& words, ReadRequest& whole, std::string& error
   return true;
 }
 
+// The field number of a --default or --hidden of a form.
+bool read_field_number(std::string_view text, std::string_view what, std::size_t count, std::size_t& field,
+                       std::string& error) {
+  int number = 0;
+  if (!read_operand(text, what, 1, static_cast<int>(count), number, error)) return false;
+  field = static_cast<std::size_t>(number - 1);
+  return true;
+}
+
+bool parse_form(const Words& words, ReadRequest& whole, std::string& error) {
+  FormRequest& request = whole.form;
+  const std::vector<std::string_view>& o = words.operands;
+  if (o.size() < 8) {
+    error = "form takes X Y WIDTH BG FG FIELDBG FIELDFG and at least one LABEL";
+    return false;
+  }
+  Placement& labels = request.labels;
+  if (!read_placement(o[0], o[1], labels, error) ||
+      !read_operand(o[2], "WIDTH", 1, kScreenColumns, request.width, error) ||
+      !read_background(o[3], "BG", labels.background, error) ||
+      !read_foreground(o[4], "FG", labels.foreground, error) ||
+      !read_background(o[5], "FIELDBG", request.field_background, error) ||
+      !read_foreground(o[6], "FIELDFG", request.field_foreground, error)) {
+    return false;
+  }
+  for (std::size_t i = 7; i < o.size(); ++i) {
+    request.shown_labels.push_back(system_text_to_cp437(o[i]));
+    request.label_width = std::max(request.label_width, request.shown_labels.back().size());
+  }
+  const std::size_t count = request.shown_labels.size();
+  if (labels.row + static_cast<int>(count) - 1 > kScreenRows) {
+    error = "the form runs past row 25";
+    return false;
+  }
+  if (request.field_column() + request.width - 1 > kScreenColumns) {
+    error = "the form runs past column 80";
+    return false;
+  }
+  request.defaults.assign(count, std::u32string());
+  request.hidden.assign(count, false);
+  const std::vector<std::string_view> numbers = words.values("--default");
+  for (std::size_t i = 0; i < numbers.size(); ++i) {
+    std::size_t field = 0;
+    if (!read_field_number(numbers[i], "--default", count, field, error)) return false;
+    if (words.texts[i].find_first_of("\r\n") != std::string_view::npos) {
+      error = "--default " + std::string(numbers[i]) + " holds a line end: an answer is one line";
+      return false;
+    }
+    request.defaults[field] = typed_text(words.texts[i]);
+    if (request.defaults[field].size() > static_cast<std::size_t>(request.max)) {
+      request.defaults[field].resize(static_cast<std::size_t>(request.max));
+    }
+    request.has_default = true;
+  }
+  for (const std::string_view number : words.values("--hidden")) {
+    std::size_t field = 0;
+    if (!read_field_number(number, "--hidden", count, field, error)) return false;
+    request.hidden[field] = true;
+  }
+  return true;
+}
+
+bool parse_gauge(const Words& words, ReadRequest& whole, std::string& error) {
+  GaugeRequest& request = whole.gauge;
+  const std::vector<std::string_view>& o = words.operands;
+  if (o.size() != 5) {
+    error = "gauge takes X Y WIDTH BG FG";
+    return false;
+  }
+  Placement& bar = request.bar;
+  if (!read_placement(o[0], o[1], bar, error) ||
+      !read_operand(o[2], "WIDTH", 1, kScreenColumns, request.width, error) ||
+      !read_background(o[3], "BG", bar.background, error) || !read_foreground(o[4], "FG", bar.foreground, error)) {
+    return false;
+  }
+  if (bar.column + request.width - 1 > kScreenColumns) {
+    error = "the gauge runs past column 80";
+    return false;
+  }
+  return true;
+}
+
+bool parse_view(const Words& words, ReadRequest& whole, std::string& error) {
+  ViewRequest& request = whole.view;
+  const std::vector<std::string_view>& o = words.operands;
+  if (o.size() != 7) {
+    error = "view takes X1 Y1 X2 Y2 BG FG FILE";
+    return false;
+  }
+  if (!read_operand(o[0], "X1", 1, kScreenColumns, request.left, error) ||
+      !read_operand(o[1], "Y1", 1, kScreenRows, request.top, error) ||
+      !read_operand(o[2], "X2", 1, kScreenColumns, request.right, error) ||
+      !read_operand(o[3], "Y2", 1, kScreenRows, request.bottom, error) ||
+      !read_background(o[4], "BG", request.background, error) ||
+      !read_foreground(o[5], "FG", request.foreground, error)) {
+    return false;
+  }
+  if (request.right < request.left || request.bottom < request.top) {
+    error = "X2,Y2 is left of or above X1,Y1";
+    return false;
+  }
+  if (o[6].empty()) {
+    error = "FILE is empty: a file's name, or - for standard input";
+    return false;
+  }
+  request.path = std::string(o[6]);
+  return true;
+}
+
 // A kind of answer: its name, the options it takes besides --timeout, which every
 // kind takes, and how its words make a request.
 struct KindRule {
@@ -324,6 +442,9 @@ const std::vector<KindRule>& kind_rules() {
        ReadRequest::Kind::kCheckList,
        {{"--index", false}, {"--default", true}, {"--on", true}},
        parse_check_list},
+      {"form", ReadRequest::Kind::kForm, {{"--default", true, true}, {"--hidden", true}}, parse_form},
+      {"gauge", ReadRequest::Kind::kGauge, {}, parse_gauge},
+      {"view", ReadRequest::Kind::kView, {}, parse_view},
   };
   return rules;
 }
@@ -334,7 +455,7 @@ std::vector<KnownOption> options_of(const KindRule& rule) {
   return options;
 }
 
-// "key, line or menu"
+// "key, line, menu, checklist, form, gauge or view"
 std::string kind_names() {
   std::string names;
   const std::vector<KindRule>& rules = kind_rules();
@@ -356,6 +477,7 @@ bool only_options_before(const std::vector<std::string_view>& args, std::size_t 
     const std::string_view name = word.substr(0, equals);
     const auto option = std::find_if(known.begin(), known.end(), [name](const KnownOption& o) { return o.name == name; });
     i += option != known.end() && option->takes_value && equals == std::string_view::npos ? 2 : 1;
+    if (option != known.end() && option->takes_text) ++i;
   }
   return i == at;
 }

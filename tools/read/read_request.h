@@ -56,14 +56,44 @@ struct MenuRequest {
   std::vector<bool> on;              // a check list's marks at the start (--on)
 };
 
+struct FormRequest {
+  Placement labels;  // the first label's place, the labels' colours
+  std::uint8_t field_background = 0;
+  std::uint8_t field_foreground = 7;
+  int width = 1;                            // of each field
+  int max = 255;                            // characters in each field
+  std::vector<std::string> shown_labels;    // CP437
+  std::size_t label_width = 0;              // the longest label's
+  std::vector<std::u32string> defaults;     // one a field, as given (see typed_text.h)
+  std::vector<bool> hidden;                 // one a field
+  bool has_default = false;                 // --default filled a field: the answer at a timeout
+  int field_column() const { return labels.column + static_cast<int>(label_width) + 1; }
+};
+
+struct GaugeRequest {
+  Placement bar;
+  int width = 1;
+};
+
+struct ViewRequest {
+  int left = 1, top = 1, right = 80, bottom = 25;  // the window, corners included
+  std::uint8_t background = 0;
+  std::uint8_t foreground = 7;
+  std::string path;  // "-": standard input
+  std::vector<std::string> lines;  // the file's, once read (view_text.h)
+};
+
 struct ReadRequest {
-  enum class Kind { kKey, kLine, kMenu, kCheckList } kind = Kind::kKey;
+  enum class Kind { kKey, kLine, kMenu, kCheckList, kForm, kGauge, kView } kind = Kind::kKey;
   // How long the question waits for its first key (--timeout, every kind); -1:
   // no bound.
   int timeout_ms = -1;
   KeyRequest key;
   LineRequest line;
   MenuRequest menu;  // the menu's, or the check list's
+  FormRequest form;
+  GaugeRequest gauge;
+  ViewRequest view;
 };
 
 // The request of the arguments after the program's name; false, with a one-line

@@ -101,6 +101,52 @@ TEST(ReadRequest, CheckListRequests) {
   ASSERT_TRUE(parse({"checklist", "73", "25", "1", "15", "3", "0", "abcd"}, r, error)) << "the mark and the text fit";
 }
 
+TEST(ReadRequest, FormGaugeAndViewRequests) {
+  ReadRequest r;
+  std::string error;
+  ASSERT_TRUE(parse({"form", "10", "5", "20", "1", "15", "7", "0", "Name", "E-mail", "Password", "--default", "1",
+                     "S\xc3\xb8ren", "--hidden=3", "--default=2", "--x", "--timeout", "9"},
+                    r, error))
+      << error;
+  EXPECT_EQ(r.kind, ReadRequest::Kind::kForm);
+  EXPECT_EQ(r.form.labels.column, 10);
+  EXPECT_EQ(r.form.labels.row, 5);
+  EXPECT_EQ(r.form.labels.background, 1);
+  EXPECT_EQ(r.form.labels.foreground, 15);
+  EXPECT_EQ(r.form.field_background, 7);
+  EXPECT_EQ(r.form.field_foreground, 0);
+  EXPECT_EQ(r.form.width, 20);
+  EXPECT_EQ(r.form.shown_labels, (std::vector<std::string>{"Name", "E-mail", "Password"}));
+  EXPECT_EQ(r.form.label_width, 8u);
+  EXPECT_EQ(r.form.field_column(), 19) << "after the longest label and a blank";
+  EXPECT_EQ(r.form.defaults, (std::vector<std::u32string>{U"S\u00f8ren", U"--x", U""})) << "a text is any word";
+  EXPECT_EQ(r.form.hidden, (std::vector<bool>{false, false, true}));
+  EXPECT_TRUE(r.form.has_default);
+  EXPECT_EQ(r.timeout_ms, 9000);
+  ASSERT_TRUE(parse({"--default", "1", "x", "form", "1", "25", "79", "1", "15", "7", "0", ""}, r, error)) << error;
+  EXPECT_EQ(r.kind, ReadRequest::Kind::kForm) << "the option's text is not the kind";
+  EXPECT_EQ(r.form.field_column(), 2) << "an empty label";
+  EXPECT_EQ(r.form.defaults[0], U"x");
+
+  ASSERT_TRUE(parse({"gauge", "11", "20", "60", "1", "14"}, r, error)) << error;
+  EXPECT_EQ(r.kind, ReadRequest::Kind::kGauge);
+  EXPECT_EQ(r.gauge.bar.column, 11);
+  EXPECT_EQ(r.gauge.bar.row, 20);
+  EXPECT_EQ(r.gauge.width, 60);
+  EXPECT_EQ(r.gauge.bar.background, 1);
+  EXPECT_EQ(r.gauge.bar.foreground, 14);
+
+  ASSERT_TRUE(parse({"view", "5", "3", "76", "22", "1", "15", "-"}, r, error)) << error;
+  EXPECT_EQ(r.kind, ReadRequest::Kind::kView);
+  EXPECT_EQ(r.view.left, 5);
+  EXPECT_EQ(r.view.top, 3);
+  EXPECT_EQ(r.view.right, 76);
+  EXPECT_EQ(r.view.bottom, 22);
+  EXPECT_EQ(r.view.path, "-");
+  ASSERT_TRUE(parse({"view", "5", "3", "5", "3", "1", "15", "--", "--licence"}, r, error)) << error;
+  EXPECT_EQ(r.view.path, "--licence") << "one cell, a file whose name begins with --";
+}
+
 // Options may stand before the kind: the kind is the first word that names one
 // and is not an option's value.
 TEST(ReadRequest, OptionsBeforeTheKind) {
@@ -128,11 +174,11 @@ TEST(ReadRequest, BadUsageIsToldInOneLine) {
     std::vector<std::string_view> args;
     const char* message;
   } cases[] = {
-      {{}, "a kind of answer is missing: key, line, menu or checklist"},
-      {{"--index"}, "a kind of answer is missing: key, line, menu or checklist"},
-      {{"--timeout", "key"}, "a kind of answer is missing: key, line, menu or checklist"},
+      {{}, "a kind of answer is missing: key, line, menu, checklist, form, gauge or view"},
+      {{"--index"}, "a kind of answer is missing: key, line, menu, checklist, form, gauge or view"},
+      {{"--timeout", "key"}, "a kind of answer is missing: key, line, menu, checklist, form, gauge or view"},
       {{"--hidden", "menu", "1", "1", "0", "7", "7", "0", "a"}, "unknown option for menu: --hidden"},
-      {{"ask"}, "unknown kind of answer: ask (key, line, menu or checklist)"},
+      {{"ask"}, "unknown kind of answer: ask (key, line, menu, checklist, form, gauge or view)"},
       {{"key", "ab", "cd"}, "key takes at most one word of KEYS, not 2"},
       {{"key", ""}, "KEYS is empty: no key could answer"},
       {{"key", "--index"}, "--index needs KEYS"},
@@ -169,7 +215,30 @@ TEST(ReadRequest, BadUsageIsToldInOneLine) {
       {{"menu", "1", "1", "0", "7", "7", "0", "a", "--timeout", "x"},
        "--timeout takes seconds, such as 5 or 0.5, up to 2000000, not x"},
       {{"menu", "1", "1", "0", "7", "7", "0", "a", "--hidden"}, "unknown option for menu: --hidden"},
-      {{"list\nrm -rf"}, "unknown kind of answer: list?rm -rf (key, line, menu or checklist)"},
+      {{"form", "1", "1", "10", "1", "15", "7", "0"},
+       "form takes X Y WIDTH BG FG FIELDBG FIELDFG and at least one LABEL"},
+      {{"form", "1", "1", "10", "1", "15", "8", "0", "Name"}, "FIELDBG takes a whole number from 0 to 7, not 8"},
+      {{"form", "1", "1", "0", "1", "15", "7", "0", "Name"}, "WIDTH takes a whole number from 1 to 80, not 0"},
+      {{"form", "1", "24", "10", "1", "15", "7", "0", "a", "b", "c"}, "the form runs past row 25"},
+      {{"form", "60", "1", "16", "1", "15", "7", "0", "Name:"}, "the form runs past column 80"},
+      {{"form", "1", "1", "10", "1", "15", "7", "0", "a", "--default", "2", "x"},
+       "--default takes a whole number from 1 to 1, not 2"},
+      {{"form", "1", "1", "10", "1", "15", "7", "0", "a", "--default", "1"}, "--default needs a text after its value"},
+      {{"form", "1", "1", "10", "1", "15", "7", "0", "a", "--default", "1", "x\ny"},
+       "--default 1 holds a line end: an answer is one line"},
+      {{"form", "1", "1", "10", "1", "15", "7", "0", "a", "--hidden", "0"},
+       "--hidden takes a whole number from 1 to 1, not 0"},
+      {{"form", "1", "1", "10", "1", "15", "7", "0", "a", "--index"}, "unknown option for form: --index"},
+      {{"gauge", "1", "1", "10", "1"}, "gauge takes X Y WIDTH BG FG"},
+      {{"gauge", "1", "1", "10", "9", "14"}, "BG takes a whole number from 0 to 7, not 9"},
+      {{"gauge", "41", "1", "41", "1", "14"}, "the gauge runs past column 80"},
+      {{"gauge", "1", "1", "10", "1", "14", "--default", "5"}, "unknown option for gauge: --default"},
+      {{"view", "1", "1", "80", "25", "1", "15"}, "view takes X1 Y1 X2 Y2 BG FG FILE"},
+      {{"view", "1", "1", "81", "25", "1", "15", "f"}, "X2 takes a whole number from 1 to 80, not 81"},
+      {{"view", "10", "5", "9", "25", "1", "15", "f"}, "X2,Y2 is left of or above X1,Y1"},
+      {{"view", "10", "5", "20", "4", "1", "15", "f"}, "X2,Y2 is left of or above X1,Y1"},
+      {{"view", "1", "1", "80", "25", "1", "15", ""}, "FILE is empty: a file's name, or - for standard input"},
+      {{"list\nrm -rf"}, "unknown kind of answer: list?rm -rf (key, line, menu, checklist, form, gauge or view)"},
       {{"checklist", "1", "1", "0", "7", "7", "0"}, "checklist takes X Y BG FG BARBG BARFG and at least one ITEM"},
       {{"checklist", "1", "1", "9", "7", "7", "0", "a"}, "BG takes a whole number from 0 to 7, not 9"},
       {{"checklist", "1", "1", "0", "7", "7", "0", "a\nb"}, "ITEM 1 holds a line end: an answer is one line"},
