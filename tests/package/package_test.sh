@@ -165,7 +165,7 @@ korvel-session --|-- --help --version
 korvel-session korvel 'HA|HALT
 korvel-session -- korvel I ex|example.krv
 korvel-session korvel-screen d|dump
-korvel-read ''|--help --index --timeout --version checklist key line menu
+korvel-read ''|--help --index --timeout --version checklist form gauge key line menu view
 korvel-read key --|--default --index --timeout
 korvel-read key --timeout 1 --default F1|F1 F10 F11 F12
 korvel-read --timeout 1 key --default F1|F1 F10 F11 F12
@@ -176,6 +176,9 @@ korvel-read checklist 1 1 0 7 7 0 a --|--default --index --on --timeout
 korvel-read --on a c|checklist
 korvel-read --timeout menu m|menu
 korvel-read --index menu 1 1 0 7 7 0 a -|--default --index --timeout
+korvel-read form 1 1 9 7 0 1 15 Name --|--default --hidden --timeout
+korvel-read gauge 1 1 9 7 0 -|--timeout
+korvel-read view 1 1 80 25 1 15 ex|example.krv
 CASES
 expect_equal "keywords offered" 34 "$(candidates korvel '' | wc -l)"
 # Every format the completion offers is one korvel-screen dumps.
