@@ -8,6 +8,7 @@
 #include <csignal>
 #include <csignal>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
@@ -104,6 +105,13 @@ class TerminalRead : public ::testing::Test, public ProgramFixture {
       std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     return false;
+  }
+  // The examples' directory, with korvel and korvel-read on the PATH for them.
+  std::string examples_on_path() {
+    const std::string here = __FILE__;
+    const std::string binary = KORVEL_READ_BINARY;
+    set_env("PATH", binary.substr(0, binary.rfind('/')) + ":/usr/bin:/bin");
+    return here.substr(0, here.rfind('/')) + "/../examples/";
   }
   std::uint8_t attribute_at(const DisplayState& state, int column, int row) {
     return state.video_cells[static_cast<std::size_t>(((row - 1) * 80 + column - 1) * 2 + 1)];
@@ -806,10 +814,7 @@ TEST_F(TerminalRead, KeysFromAPipe) {
 // The examples' menus branch on the answer: the demo runs its program and sounds
 // its alarm until Quit, the short example writes what was chosen.
 TEST_F(TerminalRead, TheExampleMenusBranch) {
-  const std::string here = __FILE__;
-  const std::string examples = here.substr(0, here.rfind('/')) + "/../examples/";
-  const std::string binaries = std::string(KORVEL_READ_BINARY).substr(0, std::string(KORVEL_READ_BINARY).rfind('/'));
-  set_env("PATH", binaries + ":/usr/bin:/bin");
+  const std::string examples = examples_on_path();
   set_env("KORVEL_SOUND", "off");
   const struct {
     const char* script;
@@ -832,6 +837,29 @@ TEST_F(TerminalRead, TheExampleMenusBranch) {
     EXPECT_EQ(display().pending_key_count, 0);
   }
   EXPECT_EQ(read_file("$KRVEL.$B1"), "") << "the demo removes its saved screen";
+}
+
+// The form example takes its three answers apart; the backup example copies a
+// directory under its gauge, which stays drawn, full, at the end.
+TEST_F(TerminalRead, TheFormAndBackupExamples) {
+  const std::string examples = examples_on_path();
+  set_env("USER", "someone");
+  set_display(DisplayState::fresh());
+  ProgramResult r = run("/bin/sh", {examples + "form.sh"}, "\x15" "Alice\tme@example.org\tpw12\r");
+  EXPECT_EQ(r.exit_status, 0) << r.err;
+  EXPECT_EQ(row_text(14).substr(14, 29), "Hello, Alice <me@example.org>");
+  EXPECT_EQ(row_text(15).substr(14, 31), "Your password has 4 characters.");
+  EXPECT_EQ(row_text(12).substr(24, 5), "**** ");
+
+  std::filesystem::create_directory(directory() + "/from");
+  for (const char* name : {"a.txt", "b.txt", "c.txt"}) write_file(std::string("from/") + name, name);
+  set_display(DisplayState::fresh());
+  r = run("/bin/sh", {examples + "backup.sh", directory() + "/from", directory() + "/to"});
+  EXPECT_EQ(r.exit_status, 0) << r.err;
+  EXPECT_EQ(read_file("to/b.txt"), "b.txt");
+  const std::string bar = row_text(13).substr(10, 60);
+  EXPECT_EQ(bar, std::string(20, '\xdb') + "Done: 3 of 3 copied" + std::string(21, '\xdb'));
+  EXPECT_EQ(run("/bin/sh", {examples + "backup.sh"}).exit_status, 2) << "a usage";
 }
 
 }  // namespace

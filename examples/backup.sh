@@ -1,0 +1,31 @@
+#!/bin/sh
+# The classic backup: korvel draws the window, a copy loop copies every file of
+# FROM into TO and writes its progress one a line ("40 notes.txt": 40 percent,
+# and the name to show on the bar), and korvel-read's gauge fills as the lines
+# come. The bar stays drawn when the copy is done.
+#   backup.sh FROM TO
+set -u
+if [ $# -ne 2 ] || [ ! -d "$1" ]; then
+  echo "usage: $0 FROM-DIRECTORY TO-DIRECTORY" >&2
+  exit 2
+fi
+from=$1 to=$2
+mkdir -p -- "$to" || exit
+korvel 'CL(1)'
+korvel 'WS(8,9,73,16,15,01,00,08,2)'
+korvel "WRC(11,10,01,15)$(printf '%-60.60s' "Backup of $from")"
+korvel "WRC(11,11,01,07)$(printf '%-60.60s' "to $to")"
+set -- "$from"/*
+[ -e "$1" ] || set --  # an empty directory
+count=$#
+{
+  i=0
+  failed=0
+  for file do
+    echo "$((i * 100 / count)) ${file##*/}"
+    cp -pR -- "$file" "$to"/ 2>/dev/null || failed=$((failed + 1))
+    i=$((i + 1))
+  done
+  echo "100 Done: $((count - failed)) of $count copied"
+} | korvel-read gauge 11 13 60 01 14
+korvel 'XY(1,25)'

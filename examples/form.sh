@@ -1,0 +1,20 @@
+#!/bin/sh
+# A form: korvel draws a window, korvel-read asks three fields in it at once
+# (Tab to the next, Enter on the last when done) and answers them one a line;
+# the script takes the lines apart and shows what it got. Escape (status 1)
+# leaves it.
+set -u
+korvel 'CL(1)'
+korvel 'WS(12,7,68,17,00,07,00,08,2)'
+korvel 'WRC(15,8,07,01)Your account'
+answers=$(korvel-read form 15 10 36 07 00 01 15 Name: E-mail: Password: --default 1 "${USER:-}" --hidden 3) || exit
+# One field a line, taken apart in the shell itself: the password goes nowhere else.
+newline='
+'
+name=${answers%%"$newline"*}
+rest=${answers#*"$newline"}
+mail=${rest%%"$newline"*}
+password=${rest#*"$newline"}
+korvel "WRC(15,14,07,00)$(printf '%-52.52s' "Hello, $name <$mail>")"
+korvel "WRC(15,15,07,00)$(printf '%-52.52s' "Your password has ${#password} characters.")"
+korvel 'XY(1,25)'
