@@ -839,10 +839,17 @@ TEST_F(TerminalRead, TheExampleMenusBranch) {
   EXPECT_EQ(read_file("$KRVEL.$B1"), "") << "the demo removes its saved screen";
 }
 
-// The form example takes its three answers apart; the backup example copies a
-// directory under its gauge, which stays drawn, full, at the end.
-TEST_F(TerminalRead, TheFormAndBackupExamples) {
+// The check list and form examples take their answers apart; the backup
+// example copies a directory under its gauge, which stays drawn, full, at the end.
+TEST_F(TerminalRead, TheCheckListFormAndBackupExamples) {
   const std::string examples = examples_on_path();
+  set_display(DisplayState::fresh());
+  ProgramResult chosen = run("/bin/sh", {examples + "checklist.sh"}, "\x1b[B\x1b[B \r");
+  EXPECT_EQ(chosen.exit_status, 0) << chosen.err;
+  EXPECT_EQ(row_text(15).substr(22, 28), "Chosen: Old logs, Thumbnails");
+  set_display(DisplayState::fresh());
+  chosen = run("/bin/sh", {examples + "checklist.sh"}, "\x1b[B \r");
+  EXPECT_EQ(row_text(15).substr(22, 16), "Chosen: nothing ");
   set_env("USER", "someone");
   set_display(DisplayState::fresh());
   ProgramResult r = run("/bin/sh", {examples + "form.sh"}, "\x15" "Alice\tme@example.org\tpw12\r");
