@@ -700,6 +700,35 @@ TEST_F(TerminalRead, NeverAsksTheTerminalForItsCursor) {
   EXPECT_EQ(log.find("\x1b[6n"), std::string::npos);
 }
 
+// A key that moves the bar sends the two rows it changes and nothing of the
+// others (script(1) records every byte sent).
+TEST_F(TerminalRead, AKeySendsOnlyTheRowsItChanges) {
+  const std::string program = "KORVEL_SCREEN=" + shell_quote(display_path()) + " LC_ALL=C.UTF-8 TERM=screen " +
+                              shell_quote(KORVEL_READ_BINARY) + " menu 30 10 01 15 03 00 Apple Banana Cherry Date > answer";
+  ASSERT_TRUE(tmux_.start(80, 25, "cd " + shell_quote(directory()) + "; stty -echo; script -qefc " +
+                                      shell_quote(program) + " out.log; " + tmux_.signal_done() +
+                                      "; exec sleep 60"));
+  ASSERT_TRUE(pane_row_shows(13, "Date"));
+  wait_for_reading();
+  tmux_.send_keys({"Down"});
+  ASSERT_TRUE(bar_reaches(11));
+  tmux_.send_keys({"Enter"});
+  ASSERT_TRUE(tmux_.wait_done());
+  EXPECT_EQ(read_file("answer"), "Banana\n");
+  // After the log's first line, which names the command.
+  std::string log = read_file("out.log");
+  log.erase(0, log.find('\n'));
+  const auto times = [&log](const std::string& text) {
+    int count = 0;
+    for (std::size_t at = log.find(text); at != std::string::npos; at = log.find(text, at + 1)) ++count;
+    return count;
+  };
+  EXPECT_EQ(times("Apple"), 2) << "the row the bar left";
+  EXPECT_EQ(times("Banana"), 2) << "the row it reached";
+  EXPECT_EQ(times("Cherry"), 1) << "drawn once, with the first picture";
+  EXPECT_EQ(times("Date"), 1);
+}
+
 // Keys typed before the program starts: the pending keys that a call left in the
 // display come first, then the terminal's queue; what is left stays pending.
 TEST_F(TerminalRead, KeysTypedAheadAreTakenFirst) {
