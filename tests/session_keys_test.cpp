@@ -115,6 +115,32 @@ TEST_F(SessionKeys, AClickReachesTheProgramAtItsCellInItsProtocol) {
   EXPECT_TRUE(pane_format_becomes("#{mouse_any_flag} #{mouse_sgr_flag} #{keypad_flag}", "0 0 0"));
 }
 
+// ncurses asks for the mouse with both numbers in one sequence; a mode changed
+// alone, with nothing drawn, reaches the pane too; and a click while the inside
+// asked for no mouse reaches nothing, nor does a malformed report.
+TEST_F(SessionKeys, TheMouseIsAskedForAtOnceAndOnlyThen) {
+  write_file("raw.sh", kRawReader);
+  start();
+  type("sh raw.sh '\\033[?1006;1000h' 10 clicked");
+  ASSERT_TRUE(display_shows("READY"));
+  EXPECT_TRUE(pane_format_becomes("#{mouse_any_flag} #{mouse_sgr_flag}", "1 1"));
+  tmux_.send_keys({"\x1b[<0;10;5M"}, true);
+  EXPECT_EQ(wait_for_file("clicked"), "1b5b3c303b31303b354d");
+  run_inside("true");
+  ASSERT_TRUE(pane_format_becomes("#{mouse_any_flag}", "0"));
+  // The typed line is shown before the mode comes, alone.
+  type("sleep 1; printf '\\033[?1002h'; printf X > moded; sleep 60");
+  wait_for_file("moded");
+  EXPECT_TRUE(pane_format_becomes("#{mouse_any_flag} #{mouse_button_flag}", "1 1"));
+  tmux_.send_keys({"C-c"});
+  run_inside("printf '\\033[?1002l'");
+  ASSERT_TRUE(pane_format_becomes("#{mouse_any_flag}", "0"));
+  type("sh raw.sh '' 1 typed");
+  ASSERT_TRUE(display_shows("READY"));
+  tmux_.send_keys({"\x1b[<0;10;5M", "\x1b[<-1;5;5M", "z"}, true);
+  EXPECT_EQ(wait_for_file("typed"), "7a");
+}
+
 TEST_F(SessionKeys, DialogsMenuTakesDownAndEnter) {
   KORVEL_SKIP_WITHOUT("dialog");
   start();

@@ -19,6 +19,9 @@ struct VisibleCase {
   int column, row;        // where `text` starts, 1-based
   std::string text;       // CP437
   std::uint8_t attribute;  // of each cell of `text`; of a blank only its background counts
+  // xterm's print of its screen can show the case: it gives a foreground of
+  // 38;5;0-7 as 30-37, which bold brightens.
+  bool xterm_prints_it = true;
 };
 
 std::string tput(const char* capability) {
@@ -57,6 +60,30 @@ std::vector<VisibleCase> visible_cases() {
       {"the DEC set's less-equal and greater-equal", "\x1b(0y z\x1b(B", 1, 1, "\xf3 \xf2", 0x07},
       {"a black diamond as CP437's diamond", "\xe2\x97\x86", 1, 1, "\x04", 0x07},
       {"a man page's hyphen", "hy\xe2\x80\x90phen", 1, 1, "hy-phen", 0x07},
+      {"CUU stops at the top margin", "\x1b[5;10r\x1b[10;3H\x1b[20Ax", 3, 5, "x", 0x07},
+      {"CUU from below the region", "\x1b[5;10r\x1b[12;3H\x1b[20Ax", 3, 5, "x", 0x07},
+      {"CUU from above the region", "\x1b[5;10r\x1b[3;3H\x1b[20Ax", 3, 1, "x", 0x07},
+      {"CUD stops at the bottom margin", "\x1b[5;10r\x1b[6;3H\x1b[20Bx", 3, 10, "x", 0x07},
+      {"CUD from above the region", "\x1b[5;10r\x1b[2;3H\x1b[20Bx", 3, 10, "x", 0x07},
+      {"CUD from below the region", "\x1b[5;10r\x1b[12;3H\x1b[20Bx", 3, 25, "x", 0x07},
+      {"CNL stops at the bottom margin", "\x1b[5;10r\x1b[6;3H\x1b[20Ex", 1, 10, "x", 0x07},
+      {"CPL stops at the top margin", "\x1b[5;10r\x1b[10;3H\x1b[20Fx", 1, 5, "x", 0x07},
+      {"autowrap switched off with a wrap pending", "\x1b[1;1Htop\x1b[25;79HAB\x1b[?7lZ", 79, 25, "AZ", 0x07},
+      {"autowrap switched off with a wrap pending scrolls nothing", "\x1b[1;1Htop\x1b[25;79HAB\x1b[?7lZ", 1, 1,
+       "top", 0x07},
+      {"autowrap switched on at the right edge", "\x1b[1;79H\x1b[?7lAB\x1b[?7hZ", 79, 1, "AB", 0x07},
+      {"autowrap switched on at the right edge wraps", "\x1b[1;79H\x1b[?7lAB\x1b[?7hZ", 1, 2, "Z", 0x07},
+      {"a restore without a save in origin mode", "\x1b[2J\x1b[H\x1b[?6h\x1b[5r\x1b" "8qqu", 1, 1, "qqu", 0x07},
+      {"a restore without a save in origin mode leaves the region", "\x1b[2J\x1b[H\x1b[?6h\x1b[5r\x1b" "8qqu", 1, 5,
+       "   ", 0x07},
+      {"the DEC set's underscore", "\x1b(0q_q\x1b(B", 1, 1, "\xc4 \xc4", 0x07},
+      {"bold over SGR 34", "\x1b[1;34mX", 1, 1, "X", 0x09},
+      {"bold over 256-colour 4", "\x1b[1;38;5;4mX", 1, 1, "X", 0x01, false},
+      {"bold over 256-colour 4 with colons", "\x1b[1;38:5:4mX", 1, 1, "X", 0x01, false},
+      {"bold over 256-colour 19", "\x1b[1;38;5;19mX", 1, 1, "X", 0x01},
+      {"bold over 24-bit blue", "\x1b[1;38;2;0;0;170mX", 1, 1, "X", 0x01},
+      {"bold over the default colour", "\x1b[1mX", 1, 1, "X", 0x0f},
+      {"bold over SGR 34 after 256-colour 4", "\x1b[1;38;5;4mX\x1b[34mY", 2, 1, "Y", 0x09},
   };
 }
 
@@ -96,6 +123,7 @@ TEST(VisibleCases, TheSessionShowsThemAsXtermDoes) {
   const auto reference = xterm.play(streams);
   ASSERT_TRUE(reference) << "xterm did not print its screens";
   for (std::size_t k = 0; k < cases.size(); ++k) {
+    if (!cases[k].xterm_prints_it) continue;
     const CapturedPane& screen = (*reference)[k];
     expect_case(cases[k], "xterm", [&screen](int column, int row) {
       const CapturedCell& cell = screen.at(column, row);

@@ -15,8 +15,10 @@ void CharacterSets::follow_escape(const Sequence& sequence) {
   if (!intermediates.empty()) return;
   switch (sequence.final) {
     case 'N':  // SS2
+      single_shift_ = 2;
+      break;
     case 'O':  // SS3
-      single_shift_ = true;
+      single_shift_ = 3;
       break;
     case 'n':  // LS2
       current_.gl = 2;
@@ -43,8 +45,8 @@ void CharacterSets::follow_control(unsigned char code) {
   if (code == 0x0f) current_.gl = 0;  // SI
 }
 
-std::string CharacterSets::restore() {
-  current_ = saved_;
+std::string CharacterSets::restore(const Invoked& saved) {
+  current_ = saved;
   std::string sequences;
   for (std::size_t set = 0; set < 4; ++set) {
     sequences += "\x1b";

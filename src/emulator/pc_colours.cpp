@@ -105,7 +105,9 @@ std::uint8_t pc_colour(const SgrColour& colour, bool foreground) {
 std::uint8_t pen_attribute(const PenColours& pen) {
   std::uint8_t foreground = pen.foreground & 0x0f;
   std::uint8_t background = pen.background & 0x07;
-  if (pen.bold && foreground < 8) foreground = static_cast<std::uint8_t>(foreground + 8);
+  if (pen.bold && (pen.ansi_foreground || pen.default_foreground) && foreground < 8) {
+    foreground = static_cast<std::uint8_t>(foreground + 8);
+  }
   if (pen.reverse) {
     const std::uint8_t swapped = background;
     background = foreground & 0x07;

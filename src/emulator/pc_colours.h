@@ -1,8 +1,8 @@
 // The colours of a terminal emulator's pen as the PC's attribute byte: the 16 ANSI
 // colours by number (in the PC's own colour order), the rest of xterm's 256-colour
 // palette and 24-bit colours as the VGA colour nearest in CIELAB, bold making a
-// dark foreground bright, reverse swapping the two and blink as bit 7. The
-// background has only the 8 dark colours.
+// foreground of SGR 30-37 (or the default one) bright, reverse swapping the two
+// and blink as bit 7. The background has only the 8 dark colours.
 #pragma once
 
 #include <cstdint>
@@ -39,9 +39,11 @@ struct PenColours {
   bool bold = false;
   bool reverse = false;
   bool blink = false;
-  // The foreground is one of the 8 ANSI colours, which bold makes bright in
-  // erased cells too.
+  // The foreground is one of the 8 ANSI colours of SGR 30-37, which bold makes
+  // bright in erased cells too, or the default one, which bold makes bright in
+  // text; bold leaves any other as it is, as xterm does.
   bool ansi_foreground = false;
+  bool default_foreground = true;
 };
 
 // The attribute byte of text written with `pen`.

@@ -34,6 +34,8 @@ struct ScreenEmulator::Callbacks {
       e.last_glyph_ = character;
       e.last_glyph_width_ = info->width;
     }
+    e.at_right_edge_ = e.edge_glyph_.row >= 0;
+    e.edge_autowrap_ = e.autowrap_;
     e.first_ = FirstCharacter{e.first_.glyphs + 1, character, pos.col, pos.row,
                               info->width == 1 && !info->dwl && !info->dhl && info->chars[1] == 0,
                               e.first_.moved_cells};
@@ -48,6 +50,7 @@ struct ScreenEmulator::Callbacks {
   static int movecursor(VTermPos pos, VTermPos, int, void* user) {
     ScreenEmulator& e = *emulator_of(user);
     e.insert_shift_ = Cell{};
+    if (pos.row != e.edge_glyph_.row || pos.col != e.edge_glyph_.column) e.at_right_edge_ = false;
     DisplayState& state = e.display_.state();
     state.cursor_column = static_cast<std::uint8_t>(std::clamp(pos.col + 1, 1, kScreenColumns));
     state.cursor_row = static_cast<std::uint8_t>(std::clamp(pos.row + 1, 1, kScreenRows));
@@ -107,7 +110,9 @@ struct ScreenEmulator::Callbacks {
         break;
       case VTERM_ATTR_FOREGROUND:
         e.pen_.foreground = colour(value->color, true);
-        e.pen_.ansi_foreground = VTERM_COLOR_IS_INDEXED(&value->color) && value->color.indexed.idx < 8;
+        e.pen_.default_foreground = VTERM_COLOR_IS_DEFAULT_FG(&value->color);
+        e.pen_.ansi_foreground =
+            VTERM_COLOR_IS_INDEXED(&value->color) && value->color.indexed.idx < 8 && !e.palette_foreground_;
         break;
       case VTERM_ATTR_BACKGROUND:
         e.pen_.background = colour(value->color, false);
@@ -130,6 +135,7 @@ struct ScreenEmulator::Callbacks {
       e.set_alternate_screen(value->boolean != 0);
     } else if (property == VTERM_PROP_MOUSE) {
       e.mouse_mode_ = value->number;
+      e.input_modes_changed_ = true;
     }
     return 1;
   }
@@ -212,6 +218,7 @@ void ScreenEmulator::end_pending_wrap() {
   VTermPos cursor;
   vterm_state_get_cursorpos(state_, &cursor);
   if (cursor.col == kScreenColumns - 1 && !left_right_margins_) feed("\x1b[80G");
+  at_right_edge_ = false;
 }
 
 void ScreenEmulator::set_cell(int column, int row, std::uint8_t code, std::uint8_t attribute) {

@@ -63,6 +63,11 @@ class ScreenEmulator : private TokenSink {
     bool operator==(const InputModes&) const = default;
   };
   InputModes input_modes();
+  // Whether the programs inside may have changed those modes since the last
+  // `clear_input_modes_changed` (they set or reset a private mode, or reset the
+  // terminal).
+  bool input_modes_changed() const { return input_modes_changed_; }
+  void clear_input_modes_changed() { input_modes_changed_ = false; }
   // Input from the outer terminal, encoded by libvterm for the inside's modes (the
   // cursor-key and keypad modes, the mouse protocol) into `answers()`: a key, a
   // paste's brackets and its text as it came, focus, and a mouse event at a cell
@@ -87,7 +92,30 @@ class ScreenEmulator : private TokenSink {
   // SGR in libvterm's form: colours with colons in the semicolon form, and no
   // more than libvterm's 16 arguments in one sequence.
   void set_graphic_rendition(const Sequence& sequence);
+  void set_palette_foreground(bool palette);
+  void set_modes_one_by_one(const Sequence& sequence);
   void follow_modes(const Sequence& sequence);
+  // libvterm's margins (0-based, the bottom and right ones the last row and
+  // column inside), asked of libvterm itself, which keeps them.
+  struct Margins {
+    int top = 0, bottom = kScreenRows - 1;
+    int left = 0, right = kScreenColumns - 1;
+  };
+  Margins margins();
+  // Origin mode, which the emulator keeps itself: libvterm would keep the cursor
+  // inside the margins after every control sequence there, where xterm leaves a
+  // cursor restored outside them. A control sequence that places the cursor in
+  // origin mode (`sequence`) goes to libvterm as its absolute form; false where it
+  // places nothing.
+  bool place_in_origin_mode(const Sequence& sequence);
+  void go_home();
+  // CUU, CUD, CNL and CPL, stopped at the margins as xterm stops them.
+  void move_vertically(const Sequence& sequence);
+  // A cursor report (CPR, DECXCPR): in origin mode relative to the margins.
+  void report_cursor(const Sequence& sequence);
+  // Autowrap switched on or off (`on`) while a character just printed in the last
+  // column waits for the next one to wrap.
+  void switch_autowrap(bool on);
   // REP: the last character libvterm printed, `count` times more.
   void repeat(int count);
   // Writes what fits on the cursor's row of `run` from `at` on (it follows
@@ -127,14 +155,22 @@ class ScreenEmulator : private TokenSink {
     bool valid = false;
     int row = 0, column = 0;
     std::string pen;  // SGR
+    bool origin = false;
+    bool palette_foreground = false;
+    CharacterSets::Invoked sets;
   };
-  SavedCursor current_cursor() const;
+  SavedCursor current_cursor();
   // DECSC and DECRC (and their SCO forms) on the screen shown.
   void save_cursor();
   void restore_cursor();
   // Notes the cursor libvterm has just saved as the shown screen's.
   void note_save();
   void put_back(const SavedCursor& saved);
+  // What a restore brings back besides the position: origin mode, and which
+  // foreground bold brightens.
+  void restore_modes(const SavedCursor& saved);
+  // After a restore in origin mode: xterm keeps the cursor above the bottom margin.
+  void keep_above_bottom_margin(const SavedCursor& saved);
   // ICH (`insert`) or DCH of `count` characters at the cursor, done here.
   void shift_characters(bool insert, int count);
   void end_pending_wrap();
@@ -151,12 +187,26 @@ class ScreenEmulator : private TokenSink {
   VTerm* terminal_;
   VTermState* state_;
   int mouse_mode_ = 0;  // as libvterm last set it
+  bool input_modes_changed_ = true;
   TextPath text_path_;
   bool utf8_;
   StreamTokenizer tokenizer_;
   CharacterSets character_sets_;
   bool insert_ = false;              // IRM
   bool left_right_margins_ = false;  // DECLRMM
+  bool autowrap_ = true;             // DECAWM, as libvterm last took it in
+  bool origin_ = false;  // DECOM; libvterm's stays off
+  // A character libvterm printed last landed in the last column and the cursor
+  // has not moved since: xterm's next character wraps if autowrap is on by then.
+  // libvterm wraps only if autowrap was on when it printed (`edge_autowrap_`);
+  // where autowrap has been switched on since, the wrap is made before the next
+  // text (`wrap_before_text_`).
+  bool at_right_edge_ = false;
+  bool edge_autowrap_ = true;
+  bool wrap_before_text_ = false;
+  // The foreground libvterm holds as one of the first 8 colours came from the
+  // 256-colour palette (38;5;0-7), not from SGR 30-37: bold leaves it as it is.
+  bool palette_foreground_ = false;
   Display display_;
   PenColours pen_;
   std::uint8_t attribute_ = 0x07;

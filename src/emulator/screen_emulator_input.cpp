@@ -95,7 +95,10 @@ void ScreenEmulator::send_focus(bool in) {
 
 // An SGR report's button number: the low two bits the button (or, with 64, the
 // wheel), 4 Shift, 8 Alt, 16 Ctrl, 32 motion.
+// libvterm reports the mouse in the X10 encoding even to an inside that asked for
+// no reports at all: such events are dropped.
 void ScreenEmulator::send_mouse(const MouseReport& report, int column, int row) {
+  if (mouse_mode_ == 0) return;
   int modifiers = 0;
   if (report.button & 4) modifiers |= 1;
   if (report.button & 8) modifiers |= 2;

@@ -42,6 +42,7 @@ void ScreenEmulator::write(std::string_view bytes) {
 void ScreenEmulator::take_display(const DisplayState& state) {
   display_.state() = state;
   wide_.fill(false);
+  at_right_edge_ = wrap_before_text_ = false;
   changed_ = true;
   // The mark that gave the display back ended whatever sequence was under way.
   tokenizer_.interrupt();
@@ -88,6 +89,7 @@ void ScreenEmulator::flush() {
 
 void ScreenEmulator::control(unsigned char code) {
   character_sets_.follow_control(code);
+  if (code != '\a') wrap_before_text_ = false;
   const char byte = static_cast<char>(code);
   feed(std::string_view(&byte, 1));
 }
@@ -101,6 +103,7 @@ void ScreenEmulator::escape(const Sequence& sequence) {
   std::string bytes;
   sequence.append_escape(bytes);
   character_sets_.follow_escape(sequence);
+  if (intermediates.empty()) wrap_before_text_ = false;
   if (intermediates == "#" && sequence.final == '8') {  // DECALN
     flush();
     aligning_ = true;
@@ -121,10 +124,14 @@ void ScreenEmulator::escape(const Sequence& sequence) {
       restore_cursor();
       break;
     case 'c':  // RIS
+      flush();  // what came before, under the pen from before
+      palette_foreground_ = false;
       feed(bytes);
       flush();
       character_sets_.reset();
-      insert_ = left_right_margins_ = false;
+      insert_ = left_right_margins_ = at_right_edge_ = origin_ = false;
+      autowrap_ = true;
+      input_modes_changed_ = true;
       last_glyph_width_ = 0;
       // The reset has cleared the screen and left the alternate one, which
       // libvterm does not report.
@@ -138,8 +145,28 @@ void ScreenEmulator::escape(const Sequence& sequence) {
 
 void ScreenEmulator::control_sequence(const Sequence& sequence) {
   const bool plain = sequence.leader == 0 && sequence.intermediate_count == 0;
+  // Only text, SGR and modes keep a wrap that autowrap switched on has left to make.
+  if (std::string_view("mhlb").find(sequence.final) == std::string_view::npos) wrap_before_text_ = false;
+  if (sequence.final == 'n' && sequence.intermediate_count == 0 && (sequence.leader == 0 || sequence.leader == '?') &&
+      sequence.parameter_count == 1 && sequence.value(0, 0) == 6) {
+    report_cursor(sequence);
+    return;
+  }
+  if (sequence.leader == '?' && sequence.intermediate_text() == "$" && sequence.final == 'p' &&
+      sequence.value(0, 0) == 6) {  // DECRQM of origin mode
+    flush();
+    answers_ += origin_ ? "\x1b[?6;1$y" : "\x1b[?6;2$y";
+    return;
+  }
+  if (place_in_origin_mode(sequence)) return;
   if (plain) {
     switch (sequence.final) {
+      case 'A':  // CUU
+      case 'B':  // CUD
+      case 'E':  // CNL
+      case 'F':  // CPL
+        move_vertically(sequence);
+        return;
       case 'b':  // REP
         repeat(std::max(sequence.value(0, 1), 1));
         return;
@@ -185,9 +212,26 @@ void ScreenEmulator::control_sequence(const Sequence& sequence) {
     flush();
     cells_changed_ = false;
   }
-  feed_control_sequence(sequence);
+  const bool modes = sequence.intermediate_count == 0 && (sequence.final == 'h' || sequence.final == 'l');
+  bool origin_named = false;
+  for (int i = 0; modes && sequence.leader == '?' && i < sequence.parameter_count; ++i) {
+    origin_named = origin_named || sequence.value(i, 0) == 6;
+  }
+  // Leaving restores the cursor as DECRC does, also where the alternate screen is
+  // not shown.
+  if (switch_screens && sequence.final == 'l') restore_modes(saved_[0]);
+  if (modes && (sequence.parameter_count > 1 || origin_named)) {
+    set_modes_one_by_one(sequence);
+  } else {
+    feed_control_sequence(sequence);
+  }
   if (leaving && slot_screen_ != 0) put_back(saved_[0]);
-  if (sequence.intermediate_count == 0 && (sequence.final == 'h' || sequence.final == 'l')) follow_modes(sequence);
+  if (switch_screens && sequence.final == 'l') keep_above_bottom_margin(saved_[0]);
+  if (modes) follow_modes(sequence);
+  if (sequence.final == 'p' && sequence.intermediate_text() == "!") {  // DECSTR
+    input_modes_changed_ = true;
+    origin_ = false;
+  }
   if (!watched) return;
   flush();
   // IL and DL that did their work leave the cursor at the left margin, as on
@@ -201,20 +245,47 @@ void ScreenEmulator::control_sequence(const Sequence& sequence) {
   if (characters || sequence.final == 'J' || sequence.final == 'K' || sequence.final == 'X') end_pending_wrap();
 }
 
+// libvterm 0.1.4 sets or resets only the first mode a sequence names: each goes to
+// it in a sequence of its own, in their order; origin mode stays the emulator's.
+void ScreenEmulator::set_modes_one_by_one(const Sequence& sequence) {
+  std::string bytes;
+  for (int i = 0; i < sequence.parameter_count; ++i) {
+    const int mode = sequence.value(i, Sequence::kMissing);
+    if (mode == Sequence::kMissing || (sequence.leader == '?' && mode == 6)) continue;
+    bytes.assign("\x1b[");
+    if (sequence.leader != 0) bytes.push_back(sequence.leader);
+    append_number(bytes, mode);
+    bytes.push_back(sequence.final);
+    feed(bytes);
+  }
+}
+
 // The modes that decide how text is printed, and the cursor saved and restored
 // with the alternate screen, which libvterm has just taken in.
 void ScreenEmulator::follow_modes(const Sequence& sequence) {
   const bool on = sequence.final == 'h';
+  if (sequence.leader == '?') input_modes_changed_ = true;
   for (int i = 0; i < sequence.parameter_count; ++i) {
     const int mode = sequence.value(i, 0);
     if (sequence.leader == 0 && mode == 4) insert_ = on;
     if (sequence.leader != '?') continue;
-    if (mode == 69) left_right_margins_ = on;
+    if (mode == 69) {
+      left_right_margins_ = on;
+      wrap_before_text_ = false;
+    }
+    if (mode == 7) switch_autowrap(on);
+    if (mode == 6) {
+      origin_ = on;
+      go_home();
+    }
+    // The sets saved with the cursor: the primary screen's for the alternate
+    // screen, the shown one's for 1048.
+    SavedCursor& saved = saved_[mode == 1049 || !alternate_ ? 0 : 1];
     if (mode == 1048 || mode == 1049) {
       if (on) {
-        character_sets_.save();
+        saved.sets = character_sets_.invoked();
       } else {
-        feed(character_sets_.restore());
+        feed(character_sets_.restore(saved.sets));
       }
     }
   }
@@ -229,16 +300,29 @@ void ScreenEmulator::set_graphic_rendition(const Sequence& sequence) {
             parameter.parts[0] != 58;
   }
   if (plain) {
+    if (palette_foreground_) {
+      // A foreground of 30-37, 39 or 90-97, or a reset, is no palette colour.
+      bool foreground = sequence.parameter_count == 0;
+      for (int i = 0; i < sequence.parameter_count; ++i) {
+        const int code = sequence.parameters[static_cast<std::size_t>(i)].parts[0];
+        foreground = foreground || code <= 0 || (code >= 30 && code <= 39) || (code >= 90 && code <= 97);
+      }
+      if (foreground) set_palette_foreground(false);
+    }
     feed_control_sequence(sequence);
     return;
   }
+  std::string sequences;  // what libvterm gets
   std::string bytes;
   int arguments = 0;  // in the sequence being built
   std::array<int, 5> unit{};
+  bool palette = palette_foreground_;
   const auto add_unit = [&](int size) {
+    const int code = unit[0];
+    if (code <= 0 || (code >= 30 && code <= 39) || (code >= 90 && code <= 97)) palette = code == 38 && size == 3 && unit[2] < 8;
     if (arguments + size > Sequence::kMostParameters) {
       bytes.push_back('m');
-      feed(bytes);
+      sequences += bytes;
       arguments = 0;
     }
     if (arguments == 0) bytes.assign("\x1b[");
@@ -284,8 +368,19 @@ void ScreenEmulator::set_graphic_rendition(const Sequence& sequence) {
   }
   if (arguments > 0) {
     bytes.push_back('m');
-    feed(bytes);
+    sequences += bytes;
   }
+  set_palette_foreground(palette);
+  feed(sequences);
+}
+
+// libvterm reports 38;5;0-7 as it reports 30-37; the emulator notes which it was
+// before libvterm takes in the sequence, and before that the text that came
+// under the pen from before.
+void ScreenEmulator::set_palette_foreground(bool palette) {
+  if (palette == palette_foreground_) return;
+  flush();
+  palette_foreground_ = palette;
 }
 
 void ScreenEmulator::string(StringKind kind, const Sequence& header, std::string_view data, bool cut) {
@@ -342,6 +437,10 @@ void ScreenEmulator::repeat(int count) {
 // wrap pending at the right edge, a single shift); else libvterm prints that
 // character first. At the right edge this goes on on the next row.
 void ScreenEmulator::text(std::string_view run) {
+  if (wrap_before_text_) {
+    wrap_before_text_ = false;
+    if (at_right_edge_) feed("\r\x1b" "D");
+  }
   if (text_path_ != TextPath::kDirect || !utf8_ || insert_ || left_right_margins_) {
     feed_text(run);
     return;
@@ -507,7 +606,18 @@ void ScreenEmulator::feed_text(std::string_view run) {
   for (std::size_t at = 1; at <= run.size(); ++at) {
     const bool ascii = static_cast<unsigned char>(run[at - 1]) < 0x80;
     if (at < run.size() && (static_cast<unsigned char>(run[at]) < 0x80) == ascii) continue;
-    feed_stretch(run.substr(start, at - start));
+    const std::string_view stretch = run.substr(start, at - start);
+    if (ascii && !character_sets_.ascii_in_gl() && stretch.find('_') != std::string_view::npos) {
+      // In the DEC special graphics set `_` is a blank, as in xterm; libvterm
+      // prints it as itself.
+      std::string blanked(stretch);
+      for (std::size_t k = 0; k < blanked.size(); ++k) {
+        if (blanked[k] == '_' && character_sets_.dec_graphics(start == 0 && k == 0)) blanked[k] = ' ';
+      }
+      feed_stretch(blanked);
+    } else {
+      feed_stretch(stretch);
+    }
     start = at;
   }
   character_sets_.printed();

@@ -24,8 +24,11 @@ void append_colour(std::string& out, const VTermColor& colour, bool foreground) 
 
 }  // namespace
 
-ScreenEmulator::SavedCursor ScreenEmulator::current_cursor() const {
+ScreenEmulator::SavedCursor ScreenEmulator::current_cursor() {
   SavedCursor saved;
+  saved.origin = origin_;
+  saved.sets = character_sets_.invoked();
+  saved.palette_foreground = palette_foreground_;
   VTermPos position;
   vterm_state_get_cursorpos(state_, &position);
   saved.row = position.row;
@@ -52,7 +55,6 @@ ScreenEmulator::SavedCursor ScreenEmulator::current_cursor() const {
 }
 
 void ScreenEmulator::save_cursor() {
-  character_sets_.save();
   feed("\x1b" "7");
   note_save();
 }
@@ -70,13 +72,18 @@ void ScreenEmulator::restore_cursor() {
   flush();  // for the screen shown now
   const SavedCursor& saved = saved_[alternate_ ? 1 : 0];
   if (!saved.valid) {
+    restore_modes(SavedCursor{});
     feed("\x1b[H\x1b[m");
   } else if (slot_screen_ == (alternate_ ? 1 : 0)) {
+    restore_modes(saved);
     feed("\x1b" "8");
-    feed(character_sets_.restore());
+    feed(character_sets_.restore(saved.sets));
   } else {
+    restore_modes(saved);
     put_back(saved);
+    feed(character_sets_.restore(saved.sets));
   }
+  keep_above_bottom_margin(saved);
 }
 
 void ScreenEmulator::put_back(const SavedCursor& saved) {

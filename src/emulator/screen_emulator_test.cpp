@@ -35,6 +35,13 @@ TEST(ScreenEmulator, OutputBecomesCp437CellsInPcColours) {
       {"\x1b[1;5;31m\x1b[2K", 1, 1, ' ', 0x0c},            // bold brightens an ANSI colour
       {"\x1b[1;38;2;0;170;0m\x1b[2K", 1, 1, ' ', 0x02},    // but no other
       {"\x1b[1m\x1b[2K", 1, 1, ' ', 0x07},                 // nor the default one
+      {"\x1b[1;34mx", 1, 1, 'x', 0x09},                    // bold brightens SGR 34
+      {"\x1b[1mx", 1, 1, 'x', 0x0f},                       // and the default colour
+      {"\x1b[1;38;5;4mx", 1, 1, 'x', 0x01},                // but not 256-colour 4
+      {"\x1b[1;38:5:4mx", 1, 1, 'x', 0x01},                // in either form
+      {"\x1b[1;38;2;0;0;170mx", 1, 1, 'x', 0x01},          // nor 24-bit blue
+      {"\x1b[1;38;5;4;34mx", 1, 1, 'x', 0x09},             // the last colour counts
+      {"\x1b[38;5;4m\x1b" "7\x1b[34m\x1b" "8\x1b[1mx", 1, 1, 'x', 0x01},  // restored as saved
       {"\x1b[31;44m\x1b[5;5H\x1b" "8x", 1, 1, 'x', 0x07},     // a restore without a save
       {"\x1b[31;44m\x1b[5;5H\x1b[?1049lx", 1, 1, 'x', 0x07},  // leaving an alternate screen never entered
       {"\x1b[31m\x1b[3;3H\x1b" "7\x1b" "c\x1b[5;5H\x1b" "8x", 1, 1, 'x', 0x07},  // a reset forgets the save
@@ -142,6 +149,24 @@ TEST(ScreenEmulator, TheSessionDecidesWhatLibvtermCannot) {
        "\x04\x1f\x1e--'\"\xda", 1, 9, ""},
       {"no stand-in", "\xe4\xb8\xad\xf0\x9f\x98\x80", "? ?", 1, 5, ""},
       {"DEC graphics CP437 has", "\x1b(0`yz{}~\x1b(B", "\x04\xf3\xf2\xe3\x9c\xfa", 1, 7, ""},
+      {"autowrap switched off with a wrap pending", "\x1b[1;1Htop\x1b[25;79HAB\x1b[?7lZ", std::string(78, ' ') + "AZ",
+       25, 80, ""},
+      {"autowrap switched off with a wrap pending scrolls nothing", "\x1b[1;1Htop\x1b[25;79HAB\x1b[?7lZ", "top", 1, 80,
+       ""},
+      {"autowrap switched on at the right edge", "\x1b[1;79H\x1b[?7lAB\x1b[?7hZ", "Z", 2, 2, ""},
+      {"a cursor report in origin mode", "\x1b[5;10r\x1b[?6h\x1b[3;1H\x1b[6n", "", 1, 1, "\x1b[3;1R"},
+      {"DECXCPR in origin mode", "\x1b[5;10r\x1b[?6h\x1b[3;4H\x1b[?6n", "", 1, 4, "\x1b[?3;4R"},
+      {"a restore brings origin mode back", "\x1b[5;10r\x1b[?6h\x1b[2;3H\x1b" "7\x1b[?6l\x1b[H\x1b" "8x\x1b[6n",
+       "  x", 6, 4, "\x1b[2;4R"},
+      {"a restore in origin mode into changed margins", "\x1b[5;10r\x1b[?6h\x1b[2;3H\x1b" "7\x1b[10;20r\x1b" "8x",
+       "  x", 6, 4, ""},
+      {"the DEC set's underscore", "\x1b(0q_q\x1b(B_", "\xc4 \xc4_", 1, 5, ""},
+      {"a restore in origin mode below the bottom margin", "\x1b[?6h\x1b[15;24r\x1b" "7\x1b[1;12r\x1b" "8x", "x", 12, 2,
+       ""},
+      {"origin mode asked for", "\x1b[?6h\x1b[?6$p", "", 1, 1, "\x1b[?6;1$y"},
+      {"the alternate screen's saved sets outlive a reset",
+       "\x1b)0\x0e\x1b[?1049h\x1b" "7\x1b" "c\x1b[?1049h\x1b" "8q", "\xc4", 1, 2, ""},
+      {"a restore without a save in origin mode", "\x1b[2J\x1b[H\x1b[?6h\x1b[5r\x1b" "8qqu", "qqu", 1, 4, ""},
   };
   for (const auto& c : cases) {
     for (const auto path : {ScreenEmulator::TextPath::kDirect, ScreenEmulator::TextPath::kThroughLibvterm}) {
@@ -159,6 +184,40 @@ TEST(ScreenEmulator, TheSessionDecidesWhatLibvtermCannot) {
   }
 }
 
+// Every mode a sequence names takes effect, in whatever order and number, and the
+// emulator says that the input modes may have changed; the mouse reaches the
+// inside only while it asked for reports.
+TEST(ScreenEmulator, ModesTakeEffectWhateverTheirNumberAndOrder) {
+  const struct {
+    const char* bytes;
+    ScreenEmulator::InputModes modes;
+    const char* up;     // what the Up key sends
+    const char* click;  // what a click at column 4, row 3 sends
+  } cases[] = {
+      {"", {0, false, false}, "\x1b[A", ""},
+      {"\x1b[?1006;1000h", {1, false, false}, "\x1b[A", "\x1b[<0;4;3M"},
+      {"\x1b[?1000;1006h", {1, false, false}, "\x1b[A", "\x1b[<0;4;3M"},
+      {"\x1b[?1000h\x1b[?1006;1000l", {0, false, false}, "\x1b[A", ""},
+      {"\x1b[?2004;1004;1002h", {2, true, true}, "\x1b[A", "\x1b[M $#"},
+      {"\x1b[?25;1;;2004h", {0, true, false}, "\x1bOA", ""},
+      {"\x1b[?1;1003;1006h\x1b[?1003;1l", {0, false, false}, "\x1b[A", ""},
+  };
+  for (const auto& c : cases) {
+    ScreenEmulator emulator(true);
+    emulator.clear_input_modes_changed();
+    emulator.write(c.bytes);
+    EXPECT_EQ(emulator.input_modes_changed(), c.bytes[0] != 0) << c.bytes + 1;
+    EXPECT_EQ(emulator.input_modes(), c.modes) << c.bytes + 1;
+    DecodedKey up;
+    up.name = KeyName::kUp;
+    emulator.send_key(up);
+    EXPECT_EQ(emulator.answers(), c.up) << c.bytes + 1;
+    emulator.answers().clear();
+    emulator.send_mouse(MouseReport{0, 4, 3, false}, 3, 2);
+    EXPECT_EQ(emulator.answers(), c.click) << c.bytes + 1;
+  }
+}
+
 TEST(PcColours, NearestAndPenAttributes) {
   EXPECT_EQ(pc_colour_of_ansi(1), 4);
   EXPECT_EQ(pc_colour_of_ansi(11), 14);
@@ -172,7 +231,8 @@ TEST(PcColours, NearestAndPenAttributes) {
   EXPECT_EQ(xterm_palette_colour(255).green, 238);
   EXPECT_EQ(pc_colour({SgrColour::Kind::kIndexed, 9, {}}, false), 4);
   EXPECT_EQ(pc_colour({}, true), 7);
-  EXPECT_EQ(pen_attribute({2, 1, true, false, false}), 0x1a);
+  EXPECT_EQ(pen_attribute({2, 1, true, false, false, true, false}), 0x1a);
+  EXPECT_EQ(pen_attribute({2, 1, true, false, false, false, false}), 0x12);
   EXPECT_EQ(pen_attribute({12, 1, false, true, true}), 0xc1);
 }
 

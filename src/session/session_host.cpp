@@ -275,22 +275,28 @@ void SessionHost::pass_key_in(const DecodedKey& key) {
 
 // The outer terminal is asked for what the inside asked of its terminal: the
 // keypad's application mode always (so that its keys can be told apart), mouse
-// reporting in the SGR encoding, bracketed paste and focus events.
+// reporting in the SGR encoding, bracketed paste and focus events. Looked at after
+// every read of output, so that a change reaches the outer terminal at once, also
+// when it changes nothing on the screen.
 void SessionHost::follow_input_modes() {
+  if (outer_modes_known_ && !emulator_.input_modes_changed()) return;
+  emulator_.clear_input_modes_changed();
   const ScreenEmulator::InputModes modes = emulator_.input_modes();
   if (outer_modes_known_ && modes == outer_modes_) return;
   // Clicks, drags, all motion.
   const auto mouse_mode = [](int mouse) { return std::to_string(mouse == 1 ? 1000 : 1000 + mouse); };
+  // The SGR encoding is on before reports start and until they have stopped, so
+  // that none comes in the X10 encoding meanwhile.
   const auto enter = [&mouse_mode](const ScreenEmulator::InputModes& m) {
     std::string out = "\x1b=";
     if (m.paste) out += "\x1b[?2004h";
     if (m.focus) out += "\x1b[?1004h";
-    if (m.mouse > 0) out += "\x1b[?" + mouse_mode(m.mouse) + "h\x1b[?1006h";
+    if (m.mouse > 0) out += "\x1b[?1006h\x1b[?" + mouse_mode(m.mouse) + "h";
     return out;
   };
   const auto leave = [&mouse_mode](const ScreenEmulator::InputModes& m) {
     std::string out;
-    if (m.mouse > 0) out += "\x1b[?1006l\x1b[?" + mouse_mode(m.mouse) + "l";
+    if (m.mouse > 0) out += "\x1b[?" + mouse_mode(m.mouse) + "l\x1b[?1006l";
     if (m.focus) out += "\x1b[?1004l";
     if (m.paste) out += "\x1b[?2004l";
     return out + "\x1b>";
@@ -328,6 +334,7 @@ bool SessionHost::read_output() {
   }
   scanner_.feed(std::string_view(buffer, static_cast<std::size_t>(n)), *this);
   answer_emulator();
+  follow_input_modes();
   return true;
 }
 
@@ -446,6 +453,7 @@ void SessionHost::let_output_through() {
   emulator_.write(held_output_);
   held_output_.clear();
   answer_emulator();
+  follow_input_modes();
   paint_pending_ = true;
 }
 
@@ -480,6 +488,7 @@ void SessionHost::take_display_back() {
   emulator_.write(held_output_);
   held_output_.clear();
   answer_emulator();
+  follow_input_modes();
   // Painted with the next paint, so that calls in quick succession cost one.
   paint_pending_ = true;
 }

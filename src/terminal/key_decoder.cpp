@@ -236,7 +236,10 @@ DecodedKey decode_sequence(std::string_view bytes, bool complete) {
   if (!ss3 && i < head.size() && head[i] == '$' && !parameters.empty()) {
     return decode_csi_key(i + 1, parameters, '$');
   }
-  while (i < head.size() && head[i] >= 0x20 && head[i] <= 0x2F) ++i;
+  // Intermediate bytes; parameter bytes after them make the sequence malformed,
+  // but it still runs to its final byte and is dropped whole (`ESC [ < - 1 ; 5 M`
+  // leaves no "1;5M" behind).
+  while (i < head.size() && head[i] >= 0x20 && head[i] <= 0x3F) ++i;
   if (i >= kLongestSequence) return overlong(i);
   if (i >= head.size()) return complete ? dropped(i) : incomplete();
   const char final = head[i];

@@ -67,6 +67,7 @@ TEST(KeyDecoder, TerminalSequencesGiveThePcCodes) {
       {"unknown sequences dropped whole", "a\x1b[99~\x1b[?1;2c\x1b[I\x1b[200~b\x1b[1;2;3Ac\x1b[E", {'a', 'b', 'c'}},
       {"a cursor report is not a key", "\x1b[12;40R", {}},
       {"a sequence broken off by another key", "\x1b[1;\x1b[A", {0, 72}},
+      {"a malformed mouse report dropped whole", "a\x1b[<-1;5;5Mb\x1b[1 2;3~c", {'a', 'b', 'c'}},
   };
   for (const KeyCase& c : cases) EXPECT_EQ(codes_of(c.bytes), c.codes) << c.what;
 }

@@ -37,6 +37,8 @@ PcCell pc_cell(const CapturedCell& cell) {
   pen.foreground = pc_colour(sgr_colour(cell.foreground), true);
   pen.background = pc_colour(sgr_colour(cell.background), false);
   pen.bold = cell.bold;
+  pen.ansi_foreground = cell.foreground >= 0 && cell.foreground < 8;
+  pen.default_foreground = cell.foreground < 0;
   pen.reverse = cell.reverse;
   pen.blink = cell.blink;
   return PcCell{code, pen_attribute(pen)};

@@ -47,7 +47,25 @@ class Generator {
   std::string after_restore() { return "\x1b[m"; }
 
   std::string csi(const std::string& parameters, char final) { return "\x1b[" + parameters + final; }
+
+  // Autowrap switched, once or twice, just after a character printed at or near
+  // the right edge.
+  std::string autowrap_at_the_edge() {
+    std::string out = csi(std::to_string(between(1, 25)) + ";" + std::to_string(between(78, 80)), 'H') + text(3);
+    for (int i = 0, switches = between(1, 2); i < switches; ++i) {
+      autowrap_ = !autowrap_;
+      out += csi("?7", autowrap_ ? 'h' : 'l');
+    }
+    return out + text(3);
+  }
   std::string count() { return chance(30) ? "" : std::to_string(between(1, 6)); }
+
+  // A 256-colour foreground that xterm's print tells apart under bold: it gives
+  // 38;5;0-7 as 30-37 (which bold brightens, 38;5 not) and 16 as 8.
+  int palette_foreground() {
+    const int n = between(8, 254);
+    return n < 16 ? n : n + 1;
+  }
 
   std::string sgr() {
     std::string p;
@@ -63,7 +81,7 @@ class Generator {
         case 5: p += std::to_string(between(30, 37)); break;
         case 6: p += std::to_string(between(40, 47)); break;
         case 7: p += std::to_string(between(0, 1) ? between(90, 97) : between(100, 107)); break;
-        case 8: p += (between(0, 1) ? "38;5;" : "48;5;") + std::to_string(between(0, 255)); break;
+        case 8: p += between(0, 1) ? "38;5;" + std::to_string(palette_foreground()) : "48;5;" + std::to_string(between(0, 255)); break;
         case 9:
           p += (between(0, 1) ? "38;2;" : "48;2;") + std::to_string(between(0, 255)) + ";" +
                std::to_string(between(0, 255)) + ";" + std::to_string(between(0, 255));
@@ -87,7 +105,7 @@ class Generator {
   }
 
   std::string full_screen_step() {
-    switch (between(0, 36)) {
+    switch (between(0, 40)) {
       case 0: return csi(std::to_string(between(1, 25)) + ";" + std::to_string(between(1, 80)), 'H');
       case 1: return csi(count(), "ABCD"[between(0, 3)]);
       case 2: {
@@ -105,10 +123,8 @@ class Generator {
       case 8: return csi(count(), 'X');
       case 9: return csi(std::to_string(between(0, 2)), 'J');
       case 10: return csi(std::to_string(between(0, 2)), 'K');
-      // libvterm saves no origin mode with the cursor: no saves and restores in
-      // origin mode.
-      case 11: return origin_ ? "" : "\x1b" "7";
-      case 12: return origin_ ? "" : "\x1b" "8" + after_restore();
+      case 11: return "\x1b" "7";
+      case 12: return "\x1b" "8" + after_restore();
       case 13: {
         static const char kLines[] = "jklmnqtuvwx";
         std::string drawn = "\x1b(0";
@@ -126,7 +142,6 @@ class Generator {
       case 19: return csi("4", between(0, 1) ? 'h' : 'l');
       case 20: {
         const bool on = between(0, 1) == 1;
-        if (origin_) return "";
         return csi("?1049", on ? 'h' : 'l') + (on ? "" : after_restore());
       }
       case 21: return between(0, 1) ? "\x1bM" : between(0, 1) ? "\x1b" "D" : "\x1b" "E";
@@ -137,8 +152,7 @@ class Generator {
       case 26: return "\n\n\n";
       case 27: case 28: return sgr();
       case 29:
-        origin_ = between(0, 1) == 1;
-        return csi("?6", origin_ ? 'h' : 'l');
+        return csi("?6", between(0, 1) ? 'h' : 'l');
       case 30: {
         // The line-drawing set as G1, shifted in and out.
         static const char kLines[] = "jklmnqtuvwx";
@@ -148,13 +162,22 @@ class Generator {
         return drawn + "\x0f";
       }
       case 31: return unicode_text();
+      // Relative moves far enough to meet the margins, from inside the scrolling
+      // region or outside it.
+      case 32: return csi(std::to_string(between(1, 30)), "ABEF"[between(0, 3)]);
+      case 33: return autowrap_at_the_edge();
+      case 34: return "\x1b[1;" + std::to_string(between(30, 37)) + "m" + text(6) + "\x1b[1;38;5;" +
+                      std::to_string(palette_foreground()) + "m" + text(6) + "\x1b[1;38;2;" + std::to_string(between(0, 255)) +
+                      ";" + std::to_string(between(0, 255)) + ";" + std::to_string(between(0, 255)) + "m" + text(6);
+      // Cursor reports change nothing on the screen; in origin mode the session
+      // reckons them from the margins.
+      case 35: return between(0, 1) ? "\x1b[6n" : "\x1b[?6n";
       default: return text(30);
     }
   }
 
  private:
   std::mt19937 random_;
-  bool origin_ = false;  // origin mode is on
   bool autowrap_ = true;
 };
 

@@ -114,7 +114,9 @@ std::optional<std::vector<CapturedPane>> XtermScreens::play(const std::vector<st
     at += used;
     // xterm holds bold's ANSI colours as their bright forms and prints a bold
     // cell's foreground from 9 up (24-bit ones too) 8 below the one it holds:
-    // the 8 goes back on (a printed 8, from 8 or 16, is dark grey either way).
+    // the 8 goes back on. A printed 8 is from 8 (dark grey) or 16 (black), and a
+    // printed 0-7 from 30-37 (made bright) or 38;5;0-7 (left dark): such cells
+    // read as the former.
     for (CapturedCell& cell : screens.back().cells) {
       if (cell.bold && cell.foreground > 8) cell.foreground += 8;
     }
