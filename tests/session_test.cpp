@@ -438,6 +438,23 @@ TEST_F(Session, ADisplayFileCutShortOrScribbledOnLosesNothing) {
   EXPECT_EQ(wait_for_file("stty.after"), read_file("stty.before"));
 }
 
+// The session's private display written over with something else: it holds no
+// display, and the session writes its own there again (a file named with
+// KORVEL_SCREEN would be left alone instead, as a file named by mistake).
+TEST_F(Session, APrivateDisplayWrittenOverIsTheSessionsAgain) {
+  ASSERT_EQ(mkdir((directory() + "/run").c_str(), 0700), 0);
+  start("unset KORVEL_SCREEN; export XDG_RUNTIME_DIR=" + shell_quote(directory() + "/run") + "; ");
+  type("clear; echo listing-line; seq 3000 > notes; cp notes \"$KORVEL_SCREEN\"; "
+       "korvel 'WRC(1,10,1,15)over-the-notes'; echo $? > status.inside; korvel-screen dump > dump");
+  const std::string dump = wait_for_file("dump");
+  EXPECT_EQ(read_file("status.inside"), "0\n");
+  EXPECT_EQ(dump.substr(0, 12), "listing-line");
+  EXPECT_NE(dump.find("over-the-notes"), std::string::npos) << dump;
+  EXPECT_TRUE(pane_shows("over-the-notes"));
+  type("exit");
+  EXPECT_EQ(wait_for_file("status"), "0\n");
+}
+
 TEST(SessionCommandLine, UsageVersionAndNoTerminal) {
   const auto run = [](const std::string& args) {
     const std::string command = "setsid -w " + shell_quote(KORVEL_SESSION_BINARY) + " " + args + " 2>&1 < /dev/null";

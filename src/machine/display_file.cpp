@@ -202,7 +202,9 @@ DisplayFile::Taken DisplayFile::lock_and_read(DisplayState& state) {
   if (head > 0 && !read_all(fd_, bytes, head, 0)) {
     return refuse("cannot read the display file " + path_ + ": " + std::strerror(errno ? errno : EIO));
   }
-  if (head > 0 && !has_display_mark(bytes, head)) return refuse(path_ + " is not a display file; it is left as it is");
+  if (head > 0 && !has_display_mark(bytes, head) && !private_) {
+    return refuse(path_ + " is not a display file; it is left as it is");
+  }
   read_as_display_ = true;
   state = DisplayState::fresh();
   const std::size_t copy_bytes = copy_bytes_of(info.st_size);

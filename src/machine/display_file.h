@@ -33,6 +33,10 @@ class DisplayFile {
   // Lock waits end after `bound` (none by default), for a program that must not
   // wait on another's lock: it tries again later.
   void set_lock_bound(std::chrono::milliseconds bound) { lock_bound_ = bound; }
+  // The file is the program's own, made for it and removed at its end (a session's
+  // private display): one that holds something else holds no display, and is
+  // written over instead of refused.
+  void set_private() { private_ = true; }
   // Opens (creating it when it is missing), waits for the lock and reads the
   // display. A missing, empty, short or corrupt display file reads as a fresh
   // display; a file without the display's mark is refused. A file of the first
@@ -66,6 +70,7 @@ class DisplayFile {
 
   std::string path_;
   std::optional<std::chrono::milliseconds> lock_bound_;
+  bool private_ = false;
   int fd_ = -1;
   bool writable_ = false;
   bool read_as_display_ = false;  // locked, and the file is a display file or empty

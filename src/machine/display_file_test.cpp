@@ -111,9 +111,19 @@ TEST_F(DisplayFileTest, AFileThatIsNotADisplayIsRefusedAndLeftAlone) {
     EXPECT_FALSE(file.write_back(sample('A')));
     EXPECT_EQ(bytes(), content) << "left as it was";
   }
+  // A program's private display holds no display then, and is written over.
+  put_bytes(numbers);
+  DisplayFile own(path_);
+  own.set_private();
+  DisplayState state = sample('Z');
+  EXPECT_EQ(own.lock_and_read(state), DisplayFile::Taken::kRead);
+  EXPECT_EQ(state, DisplayState::fresh());
+  EXPECT_FALSE(own.holds_display());
+  EXPECT_TRUE(own.write_back(sample('A')));
+  own.unlock();
+  EXPECT_EQ(read(), sample('A'));
   mkfifo((path_ + ".fifo").c_str(), 0600);
   DisplayFile fifo(path_ + ".fifo");
-  DisplayState state;
   EXPECT_EQ(fifo.lock_and_read(state), DisplayFile::Taken::kRefused) << "not a regular file";
 }
 

@@ -133,6 +133,7 @@ int main(int argc, char** argv) {
     own.paths.push_back(path);
   }
   korvel::DisplayFile file(path);
+  if (!path_named) file.set_private();
   {
     korvel::DisplayState ignored;
     if (file.lock_and_read(ignored) != korvel::DisplayFile::Taken::kRead) {
