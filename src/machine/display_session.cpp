@@ -11,6 +11,13 @@
 #include "terminal/terminal.h"
 
 namespace korvel {
+namespace {
+
+// The silence of a terminal is timed by the system's clock: the display outlasts
+// the process (a display file named with KORVEL_SCREEN even a reboot).
+std::int64_t wall_clock_seconds() { return static_cast<std::int64_t>(std::time(nullptr)); }
+
+}  // namespace
 
 void DisplaySession::attach(Terminal* terminal, Keyboard* keyboard, PaintStyle style) {
   terminal_ = terminal;
@@ -38,12 +45,6 @@ bool DisplaySession::begin() {
   painter_.assume_shown(display_.state());
   return true;
 }
-
-namespace {
-
-std::int64_t wall_clock_seconds() { return static_cast<std::int64_t>(std::time(nullptr)); }
-
-}  // namespace
 
 bool DisplaySession::would_ask_for_cursor() const {
   const DisplayState& state = display_.state();
