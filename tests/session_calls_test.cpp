@@ -38,8 +38,10 @@ TEST_F(SessionCalls, KeysTypedDuringCallsReachTheNextRead) {
   }
   ASSERT_FALSE(trimmed_row(5).empty());
   type("typed-ahead");
-  EXPECT_NE(trimmed_row(5), "1500") << "the calls had ended before the keys were typed";
-  EXPECT_TRUE(display_shows("got-typed-ahead"));
+  EXPECT_NE(trimmed_row(5), " 1500") << "the calls had ended before the keys were typed";
+  // The calls go on after the keys: under the sanitizers on a loaded machine 1500
+  // of them take well over a minute.
+  EXPECT_TRUE(display_shows("got-typed-ahead", 240000));
   run_inside("korvel 'WRC(1,7,0,7)after'");
   EXPECT_EQ(display().pending_key_count, 0);
 }

@@ -46,8 +46,8 @@ void SessionPane::type(const std::string& line) {
   tmux_.send_keys({"Enter"});
 }
 
-bool SessionPane::display_shows(const std::string& text) {
-  return poll_for(20000, [&] { return korvel_screen({"dump"}).out.find(text) != std::string::npos; });
+bool SessionPane::display_shows(const std::string& text, int bound_ms) {
+  return poll_for(bound_ms, [&] { return korvel_screen({"dump"}).out.find(text) != std::string::npos; });
 }
 
 bool SessionPane::row_becomes(int row, const std::string& text) {

@@ -24,8 +24,8 @@ class SessionPane : public ::testing::Test, public ProgramFixture {
              const std::string& session = "korvel-session bash --norc --noprofile");
   // Types a command line into the outer pane.
   void type(const std::string& line);
-  // Waits for text anywhere on the session's display.
-  bool display_shows(const std::string& text);
+  // Waits for text anywhere on the session's display, for at most `bound_ms`.
+  bool display_shows(const std::string& text, int bound_ms = 20000);
   // Waits for a row of the display to be `text`, trailing blanks left out.
   bool row_becomes(int row, const std::string& text);
   // Waits for text anywhere on the outer pane.
