@@ -3,7 +3,9 @@
 
 #include <algorithm>
 
+#include "machine/display_file.h"
 #include "support/program.h"
+#include "support/tmux.h"
 
 namespace korvel::testing {
 namespace {
@@ -47,6 +49,63 @@ TEST_F(Companion, ShortFileIsRefused) {
   EXPECT_EQ(r.exit_status, 1);
   EXPECT_NE(r.err.find("short"), std::string::npos);
   EXPECT_EQ(display(), DisplayState::fresh());
+}
+
+TEST_F(Companion, ADirectoryIsRefused) {
+  set_display(DisplayState::fresh());
+  const ProgramResult r = korvel_screen({"load", "."});
+  EXPECT_EQ(r.exit_status, 1);
+  EXPECT_NE(r.err.find(". is a directory"), std::string::npos) << r.err;
+  EXPECT_EQ(display(), DisplayState::fresh());
+}
+
+// A program started with standard input, output or error closed opens none of
+// its files there: the display file never receives what was meant for them. An
+// answer for a closed output is an error, a closed input has ended.
+TEST_F(Companion, ClosedStandardDescriptorsLeaveTheDisplayAlone) {
+  DisplayState state = DisplayState::fresh();
+  state.video_cells[0] = 'K';
+  // Two writes: both copies of the file hold the display.
+  set_display(state);
+  set_display(state);
+  const std::string file_before = read_file("display");
+  ASSERT_EQ(file_before.size(), kDisplayFileBytes);
+  struct Case {
+    std::string program, redirection;
+    int status;
+    std::string message;
+  };
+  const Case cases[] = {
+      {std::string(KORVEL_READ_BINARY) + " key", ">&-", 1, "standard output is closed"},
+      {std::string(KORVEL_READ_BINARY) + " key", "<&-", 1, "the input ended"},
+      {std::string(KORVEL_READ_BINARY) + " line 1 2 10 1 15", "<&-", 1, "the input ended"},
+      {std::string(KORVEL_SCREEN_BINARY) + " dump --format html", ">&-", 1, "standard output is closed"},
+      {std::string(KORVEL_SCREEN_BINARY) + " info", ">&-", 1, "standard output is closed"},
+      {std::string(KORVEL_SCREEN_BINARY) + " load nowhere", "2>&-", 1, ""},
+      {std::string(KORVEL_BINARY) + " --help", ">&-", 1, "standard output is closed"},
+      {std::string(KORVEL_BINARY) + " 'WRC(1,3,1,15)'x", "2>&- >&- <&-", 0, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.program + " " + c.redirection);
+    // Standard error goes to standard output for the message, unless it is the
+    // one closed.
+    const std::string errors = c.redirection.find("2>") == std::string::npos ? "2>&1 " : "";
+    const ProgramResult r = run("/bin/sh", {"-c", "export COMSPEC=/bin/sh; printf a | exec " + c.program + " " + errors + c.redirection});
+    EXPECT_EQ(r.exit_status, c.status) << r.out;
+    EXPECT_NE(r.out.find(c.message), std::string::npos) << r.out;
+    const std::string file_after = read_file("display");
+    ASSERT_EQ(file_after.size(), kDisplayFileBytes);
+    for (std::size_t copy = 0; copy < 2; ++copy) {
+      DisplayState read;
+      unsigned long long sequence = 0;
+      EXPECT_TRUE(decode_display_copy(reinterpret_cast<const unsigned char*>(file_after.data()) +
+                                          copy * kDisplayCopyBytes,
+                                      read, sequence))
+          << "copy " << copy;
+      EXPECT_EQ(read.video_cells[0], 'K') << "copy " << copy;
+    }
+  }
+  EXPECT_EQ(display().video_cells[2 * 80 * 2], 'x') << "korvel drew with every descriptor closed";
 }
 
 TEST_F(Companion, Info) {

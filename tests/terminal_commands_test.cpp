@@ -71,12 +71,20 @@ TEST_F(TerminalCommands, TheCursorHiddenAndShownOnTheTerminal) {
   EXPECT_TRUE(visible);
 }
 
+// EC turns the interrupt keys that DC turned off on again; so does a reset of the
+// display, which makes Ctrl-Break checking on.
 TEST_F(TerminalCommands, BreakCheckingSwitchesTheInterruptKeys) {
-  start(k() + " DC; stty -a > off; " + k() + " EC; stty -a > on");
+  start(k() + " DC; stty -a > off; " + k() + " EC; stty -a > on; " + k() + " DC; " +
+        shell_quote(KORVEL_SCREEN_BINARY) + " reset; stty -a > reset; " + shell_quote(KORVEL_SCREEN_BINARY) +
+        " info > info");
   ASSERT_TRUE(appears("done"));
   EXPECT_NE(read_file("off").find("-isig"), std::string::npos) << read_file("off");
-  EXPECT_EQ(read_file("on").find("-isig"), std::string::npos) << read_file("on");
-  EXPECT_NE(read_file("on").find("isig"), std::string::npos);
+  for (const char* name : {"on", "reset"}) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(read_file(name).find("-isig"), std::string::npos) << read_file(name);
+    EXPECT_NE(read_file(name).find("isig"), std::string::npos);
+  }
+  EXPECT_NE(read_file("info").find("break-check on"), std::string::npos) << read_file("info");
 }
 
 TEST_F(TerminalCommands, KeyWaitsEndOnlyOnTheirKey) {

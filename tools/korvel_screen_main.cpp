@@ -9,6 +9,7 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "display/display.h"
@@ -17,6 +18,7 @@
 #include "terminal/painter.h"
 #include "machine/session_client.h"
 #include "terminal/terminal.h"
+#include "system/standard_descriptors.h"
 #include "terminal/terminal_colours.h"
 #include "tools/cp437_font.h"
 #include "tools/dump_options.h"
@@ -40,6 +42,8 @@ constexpr const char* kUsage =
     "          and whether the terminal is taken as not answering cursor reports\n"
     "  show    paint the whole display on the terminal again\n"
     "The display is the file named by KORVEL_SCREEN, else the terminal session's own.\n";
+
+constexpr const char* kOutputClosed = "standard output is closed";
 
 int usage_error(const std::string& message) {
   std::fprintf(stderr, "korvel-screen: %s (see korvel-screen --help)\n", message.c_str());
@@ -94,10 +98,22 @@ bool read_screen_image(const std::string& name, std::array<std::uint8_t, korvel:
     error = "cannot open " + name + ": " + std::strerror(errno);
     return false;
   }
+  struct stat info {};
+  if (fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
+    close(fd);
+    error = name + " is a directory, not a screen-save file";
+    return false;
+  }
   std::size_t done = 0;
   while (done < image.size()) {
     const ssize_t n = read(fd, image.data() + done, image.size() - done);
-    if (n <= 0) break;
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      error = "cannot read " + name + ": " + std::strerror(errno);
+      close(fd);
+      return false;
+    }
+    if (n == 0) break;
     done += static_cast<std::size_t>(n);
   }
   close(fd);
@@ -126,9 +142,15 @@ int show_on_terminal(int tty_fd, const korvel::DisplayState& state) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  const korvel::ClosedDescriptors closed = korvel::open_closed_standard_descriptors();
   const std::vector<std::string_view> args(argv + 1, argv + argc);
   if (args.empty()) return usage_error("a command is missing");
   const std::string_view command = args[0];
+  // What goes to a standard output that was closed would be lost: an error, found
+  // before the display is read.
+  if (closed.output && (command == "--help" || command == "-h" || command == "--version" || command == "info")) {
+    return machine_error(kOutputClosed);
+  }
   if (command == "--help" || command == "-h") {
     std::fputs(kUsage, stdout);
     return 0;
@@ -143,6 +165,7 @@ int main(int argc, char** argv) {
   std::string error;
   if (command == "dump") {
     if (!korvel::parse_dump_options({args.begin() + 1, args.end()}, dump, error)) return usage_error(error);
+    if (closed.output && dump.output.empty()) return machine_error(kOutputClosed);
     if (dump.format == "png" && dump.output.empty() && isatty(STDOUT_FILENO)) {
       return usage_error("a PNG picture is not for the terminal: name a file with -o FILE or redirect the output");
     }
@@ -187,6 +210,9 @@ int main(int argc, char** argv) {
 
   bool changed = false;
   if (command == "reset") {
+    // Ctrl-Break checking comes back on: so do the terminal's interrupt keys that
+    // DC turned off.
+    if (!state.break_check) terminal.turn_interrupt_keys_on();
     state = korvel::DisplayState::fresh();
     changed = true;
   } else if (command == "load") {

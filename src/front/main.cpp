@@ -17,6 +17,7 @@
 #include "front/script_check.h"
 #include "machine/machine.h"
 #include "system/signals.h"
+#include "system/standard_descriptors.h"
 #include "terminal/terminal.h"
 #include "run/run_state.h"
 
@@ -24,7 +25,11 @@ namespace {
 
 void report(const std::string& message) { std::fprintf(stderr, "korvel: %s\n", message.c_str()); }
 
-int print(const std::string& text) {
+int print(const std::string& text, const korvel::ClosedDescriptors& closed) {
+  if (closed.output) {
+    report("standard output is closed");
+    return 1;
+  }
   if (std::fputs(text.c_str(), stdout) < 0 || std::fflush(stdout) != 0) {
     report(std::string("cannot write to standard output: ") + std::strerror(errno));
     return 1;
@@ -35,10 +40,11 @@ int print(const std::string& text) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  const korvel::ClosedDescriptors closed = korvel::open_closed_standard_descriptors();
   const std::vector<std::string> words(argv + 1, argv + argc);
   if (!words.empty() && words.front() == "--check") return korvel::check_call({words.begin() + 1, words.end()});
   if (const std::string information = korvel::program_information(words); !information.empty()) {
-    return print(information);
+    return print(information, closed);
   }
   korvel::install_signal_handlers({korvel::terminal_modes_before_stop, korvel::terminal_modes_after_continue});
   korvel::Machine machine;

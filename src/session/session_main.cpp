@@ -22,6 +22,7 @@
 #include "machine/session_client.h"
 #include "machine/session_protocol.h"
 #include "system/signals.h"
+#include "system/standard_descriptors.h"
 #include "terminal/terminal.h"
 #include "session/pseudo_terminal.h"
 #include "emulator/screen_emulator.h"
@@ -104,6 +105,7 @@ bool command_from(int argc, char** argv, std::vector<std::string>& command, int&
 }  // namespace
 
 int main(int argc, char** argv) {
+  korvel::open_closed_standard_descriptors();
   std::vector<std::string> command;
   int status = 0;
   if (!command_from(argc, argv, command, status)) return status;

@@ -183,6 +183,14 @@ void Terminal::put_back_modes() {
   held.enter_length = held.leave_length = 0;
 }
 
+void Terminal::turn_interrupt_keys_on() {
+  termios modes{};
+  if (held.wanted || !foreground() || tcgetattr(fd_, &modes) != 0 || (modes.c_lflag & ISIG) != 0) return;
+  set_interrupt_flag(modes, true);
+  while (tcsetattr(fd_, TCSANOW, &modes) != 0 && errno == EINTR) {
+  }
+}
+
 bool Terminal::set_mode_sequences(const std::string& enter, const std::string& leave) {
   if (!held.wanted || enter.size() > sizeof held.enter || leave.size() > sizeof held.leave) return false;
   // The stop and continue handlers never see a half-changed pair.

@@ -45,6 +45,10 @@ class Terminal {
   bool set_mode_sequences(const std::string& enter, const std::string& leave);
   // The modes as they were found, the interrupt keys as last set.
   void put_back_modes();
+  // Turns the interrupt keys on in the terminal's modes as they are, outside the
+  // program's own: what a fresh display's Ctrl-Break checking means. Nothing is
+  // done in the background.
+  void turn_interrupt_keys_on();
 
   // The terminal's size; 80x25 when it does not say.
   void size(int& columns, int& rows) const;

@@ -13,6 +13,7 @@
 #include "console/pc_console.h"
 #include "machine/machine.h"
 #include "system/signals.h"
+#include "system/standard_descriptors.h"
 #include "terminal/terminal.h"
 #include "tools/read/asking.h"
 #include "tools/read/read_request.h"
@@ -74,19 +75,29 @@ int usage_error(const std::string& message) {
 
 void report(const std::string& message) { std::fprintf(stderr, "korvel-read: %s\n", message.c_str()); }
 
-bool print(const std::string& text) { return std::fputs(text.c_str(), stdout) >= 0 && std::fflush(stdout) == 0; }
+// What is printed on a standard output that was closed is lost: that is a failure.
+bool print(const std::string& text, const korvel::ClosedDescriptors& closed) {
+  return !closed.output && std::fputs(text.c_str(), stdout) >= 0 && std::fflush(stdout) == 0;
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  const korvel::ClosedDescriptors closed = korvel::open_closed_standard_descriptors();
   const std::vector<std::string_view> args(argv + 1, argv + argc);
-  if (!args.empty() && (args[0] == "--help" || args[0] == "-h")) return print(kUsage) ? 0 : 1;
+  if (!args.empty() && (args[0] == "--help" || args[0] == "-h")) return print(kUsage, closed) ? 0 : 1;
   if (!args.empty() && args[0] == "--version") {
-    return print(std::string("korvel-read ") + KORVEL_VERSION + "\n") ? 0 : 1;
+    return print(std::string("korvel-read ") + KORVEL_VERSION + "\n", closed) ? 0 : 1;
   }
   korvel::ReadRequest request;
   std::string error;
   if (!korvel::parse_read_request(args, request, error)) return usage_error(error);
+  // An answer for a standard output that was closed could not be given: nothing
+  // is asked.
+  if (closed.output) {
+    report("cannot write the answer: standard output is closed");
+    return 1;
+  }
 
   korvel::install_signal_handlers({korvel::terminal_modes_before_stop, korvel::terminal_modes_after_continue});
   // The file a view shows is read before anything is drawn.
@@ -118,7 +129,7 @@ int main(int argc, char** argv) {
   }
   switch (outcome) {
     case korvel::AskOutcome::kAnswered:
-      if (print(answer)) return 0;
+      if (print(answer, closed)) return 0;
       report(std::string("cannot write the answer: ") + std::strerror(errno));
       return 1;
     case korvel::AskOutcome::kShown: return 0;

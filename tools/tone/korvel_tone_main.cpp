@@ -13,6 +13,8 @@
 #include <cstring>
 #include <unistd.h>
 
+#include "system/standard_descriptors.h"
+
 namespace {
 
 // How far the device may run behind the samples handed to it.
@@ -78,6 +80,7 @@ bool play_input(snd_pcm_t* device) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  korvel::open_closed_standard_descriptors();
   unsigned rate = 0;
   if (argc != 2 || !read_rate(argv[1], rate)) return 2;
   snd_lib_error_set_handler(ignore_alsa_error);
