@@ -15,18 +15,7 @@
 namespace korvel::testing {
 namespace {
 
-class SessionKeys : public SessionPane {
- protected:
-  // Waits for a tmux format of the pane (its mode flags) to read `value`: the pane
-  // takes in what the session wrote in its own time.
-  bool pane_format_becomes(const std::string& format, const std::string& value) {
-    for (int waited = 0; waited < 8000; waited += 20) {
-      if (tmux_.tmux("display-message -p " + shell_quote(format)) == value + "\n") return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return false;
-  }
-};
+using SessionKeys = SessionPane;
 
 // Sets the inside's modes with `modes`, then reads `count` bytes raw and writes
 // them in hexadecimal to `file`; "READY" says it reads.

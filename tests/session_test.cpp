@@ -11,6 +11,7 @@
 #include <random>
 #include <sstream>
 #include <csignal>
+#include <cstring>
 #include <fstream>
 #include <string>
 #include <sys/stat.h>
@@ -241,6 +242,26 @@ TEST_F(Session, EndSignalsHangTheInsideUpAndPutTheTerminalBack) {
     // The shell inside ends by the hangup.
     EXPECT_EQ(wait_for_file("status"), std::to_string(128 + SIGHUP) + "\n");
     EXPECT_EQ(wait_for_file("stty.after"), read_file("stty.before"));
+  }
+}
+
+// Every other signal whose default ends a program, those of faults included, ends
+// the session by that signal, its inside hung up, and puts the outer terminal
+// back as found: its stty, the keypad and mouse modes that the session had asked
+// the pane for, the cursor that the inside hid shown.
+TEST_F(Session, EveryFatalSignalEndsItWithTheTerminalAsFound) {
+  for (const int number : {SIGUSR1, SIGUSR2, SIGALRM, SIGPIPE, SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF, SIGPWR,
+                           SIGRTMIN, SIGSEGV, SIGBUS, SIGABRT, SIGFPE, SIGILL, SIGTRAP, SIGSYS}) {
+    SCOPED_TRACE(strsignal(number));
+    for (const char* name : {"status", "stty.after", "session.pid"}) std::remove((directory() + "/" + name).c_str());
+    start("ulimit -c 0; ");
+    run_inside("printf '\\033[?2004h\\033[?1002h\\033[?25l'; echo ${KORVEL_SESSION%%:*} > session.pid");
+    ASSERT_TRUE(pane_format_becomes("#{keypad_flag} #{mouse_any_flag} #{cursor_flag}", "1 1 0"));
+    kill(std::stoi(wait_for_file("session.pid")), number);
+    const std::string status = wait_for_file("status");
+    EXPECT_TRUE(shell_status_of_signal(status, number)) << status;
+    EXPECT_EQ(wait_for_file("stty.after"), read_file("stty.before"));
+    EXPECT_TRUE(pane_format_becomes("#{keypad_flag} #{mouse_any_flag} #{cursor_flag}", "0 0 1"));
   }
 }
 

@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstring>
 #include <cstdio>
 #include <fcntl.h>
 #include <fstream>
@@ -79,18 +80,24 @@ class TerminalSignals : public ::testing::Test, public ProgramFixture {
   // status; returns the waiting program's pid once it waits in its own modes. With
   // `job_control` the shell runs it as a job of its own, which a stop stops for
   // real; the shell then waits for "resume" and brings it back to the foreground.
-  // `korvel_args` are korvel's words for the shell (for kKorvelPause).
-  pid_t start_waiting(Waiter waiter, bool job_control = false, const std::string& korvel_args = "'WAI(5)'") {
+  // `args` are the program's words for the shell (korvel's, korvel-read's; by
+  // default a pause or a line field); `before` runs first, in the test directory.
+  // The pane's shell outlives a Ctrl-C, and no signal leaves a core file.
+  pid_t start_waiting(Waiter waiter, bool job_control = false, const std::string& args = "",
+                      const std::string& before = "") {
     const std::string d = shell_quote(directory());
     std::string command = job_control ? "set -m; " : "";
-    command += "export KORVEL_SCREEN=" + shell_quote(display_path()) + " COMSPEC=/bin/sh LC_ALL=C.UTF-8 TERM=screen; ";
+    command += "trap : INT; ulimit -c 0; export KORVEL_SCREEN=" + shell_quote(display_path()) +
+               " COMSPEC=/bin/sh LC_ALL=C.UTF-8 TERM=screen; cd " + d + "; " + before;
     command += "stty -a > " + d + "/before; ";
     if (waiter == Waiter::kKeyReader) {
       command += shell_quote(TERMINAL_PROBE_BINARY) + " keys " + d + "/keys; ";
     } else {
       // A shell of its own tells its pid and becomes the program, in the foreground.
-      const std::string program = waiter == Waiter::kReadLine ? shell_quote(KORVEL_READ_BINARY) + " line 1 1 10 7 0"
-                                                              : shell_quote(KORVEL_BINARY) + " " + korvel_args;
+      const std::string program =
+          waiter == Waiter::kReadLine
+              ? shell_quote(KORVEL_READ_BINARY) + " " + (args.empty() ? "line 1 1 10 7 0" : args)
+              : shell_quote(KORVEL_BINARY) + " " + (args.empty() ? "'WAI(5)'" : args);
       command += "sh -c " + shell_quote("echo $$ > " + d + "/pid; exec " + program) + "; ";
     }
     if (job_control) command += "tmux -S " + shell_quote(tmux_.socket()) + " wait-for resume; fg; ";
@@ -129,6 +136,61 @@ TEST_F(TerminalSignals, EachEndSignalLeavesTheTerminalAsFound) {
     const std::string before = file_text(directory() + "/before");
     EXPECT_FALSE(before.empty());
     EXPECT_EQ(file_text(directory() + "/after"), before);
+    tmux_.stop();
+  }
+}
+
+// Every other signal whose default ends a program, those of faults included,
+// ends korvel-read in a line field by that signal with the terminal as found.
+TEST_F(TerminalSignals, EveryFatalSignalLeavesTheTerminalAsFound) {
+  for (const int number : {SIGUSR1, SIGUSR2, SIGALRM, SIGPIPE, SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF, SIGPWR,
+                           SIGRTMIN, SIGSEGV, SIGBUS, SIGABRT, SIGFPE, SIGILL, SIGTRAP, SIGSYS}) {
+    SCOPED_TRACE(strsignal(number));
+    const pid_t pid = start_waiting(Waiter::kReadLine);
+    ASSERT_GT(pid, 0);
+    kill(pid, number);
+    ASSERT_TRUE(tmux_.wait_done());
+    EXPECT_TRUE(shell_status_of_signal(file_text(directory() + "/status"), number));
+    const std::string before = file_text(directory() + "/before");
+    EXPECT_FALSE(before.empty());
+    EXPECT_EQ(file_text(directory() + "/after"), before);
+    tmux_.stop();
+  }
+}
+
+// Ctrl-C ends a call with the cursor as the call found it, on the terminal and
+// in the display: shown again after a box hid it for its drawing or a menu for
+// its bar, still hidden after COFF though a line field showed it.
+TEST_F(TerminalSignals, CtrlCLeavesTheCursorAsTheCallFoundIt) {
+  write_file("box.krv", "BX(05,05,40,10,01,15,1)\r\nWAI(30)\r\n");
+  struct Case {
+    const char* what;
+    Waiter waiter;
+    std::string args, before;
+    bool visible;
+  };
+  const std::string coff = shell_quote(KORVEL_BINARY) + " COFF; ";
+  const Case cases[] = {
+      {"a box and a wait", Waiter::kKorvelPause, "I box.krv", "", true},
+      {"a box and a wait after COFF", Waiter::kKorvelPause, "I box.krv", coff, false},
+      {"a menu", Waiter::kReadLine, "menu 5 5 1 15 7 0 one two three", "", true},
+      {"a line field after COFF", Waiter::kReadLine, "line 5 5 10 1 15", coff, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    set_display(DisplayState::fresh());
+    const pid_t pid = start_waiting(c.waiter, false, c.args, c.before);
+    ASSERT_GT(pid, 0);
+    tmux_.send_keys({"C-c"});
+    ASSERT_TRUE(tmux_.wait_done());
+    EXPECT_EQ(file_text(directory() + "/status"), "130\n");
+    int column, row;
+    bool visible = !c.visible;
+    tmux_.cursor(column, row, visible);
+    EXPECT_EQ(visible, c.visible) << "the last cursor sequence sent";
+    EXPECT_NE(korvel_screen({"info"}).out.find(c.visible ? "cursor-visible yes" : "cursor-visible no"),
+              std::string::npos);
+    EXPECT_EQ(file_text(directory() + "/after"), file_text(directory() + "/before"));
     tmux_.stop();
   }
 }

@@ -37,11 +37,13 @@ bool parse_count(ParameterBlock& block, const TextString& command_line, NumberFa
 void run_con(RunState& run) {
   cursor_show(run.console, run.video_registers);
   run.cursor_on = true;
+  run.cursor_switched = true;
 }
 
 void run_coff(RunState& run) {
   cursor_off(run.console, run.video_registers);
   run.cursor_on = false;
+  run.cursor_switched = true;
 }
 
 void run_dc(RunState& run) { run.console.set_break_check(false); }

@@ -162,6 +162,10 @@ void Display::bios_call(VideoRegisters& registers) {
       state_.cursor_start = registers.ch();
       state_.cursor_end = registers.cl();
       break;
+    case 0x03:
+      registers.cx = static_cast<std::uint16_t>(state_.cursor_start << 8 | state_.cursor_end);
+      registers.dx = static_cast<std::uint16_t>((state_.cursor_row - 1) << 8 | (state_.cursor_column - 1));
+      break;
     case 0x08:
       registers.set_al(char_at(state_.cursor_column, state_.cursor_row));
       registers.set_ah(attribute_at(state_.cursor_column, state_.cursor_row));

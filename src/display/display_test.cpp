@@ -202,6 +202,12 @@ TEST(Display, BiosVideoFunctions) {
   r.cx = 0x2000;
   display.bios_call(r);
   EXPECT_FALSE(display.state().cursor_visible());
+  // Function 03h reads the cursor's shape and place (0-based row and column).
+  r = {};
+  r.ax = 0x0300;
+  display.bios_call(r);
+  EXPECT_EQ(r.cx, 0x2000);
+  EXPECT_EQ(r.dx, 0x0302);
   r = {};
   r.ax = 0x0F00;
   r.bx = 0xFFFF;

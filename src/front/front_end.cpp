@@ -59,6 +59,11 @@ void run_program_pass(RunState& run, const std::vector<std::string>& words) {
   run.screen_saved = {false, false, false};
   run.in_script = false;
   run.cursor_on = true;
+  run.cursor_switched = false;
+  // The cursor's shape as the call found it, for a call that a signal ends.
+  VideoRegisters found_cursor;
+  found_cursor.ax = 0x0300;
+  run.console.video_bios_call(found_cursor);
   run.comspec_path = run.console.get_env("COMSPEC");
   if (run.comspec_path.empty()) {
     set_background(run.console, 0);
@@ -87,7 +92,18 @@ void run_program_pass(RunState& run, const std::vector<std::string>& words) {
       dispatch_command(run, run.command_line);
       break;
   }
-  if (!run.stopped()) exit_steps(run);
+  if (!run.stopped()) {
+    exit_steps(run);
+  } else if (run.console.interrupted() && run.cursor_switched) {
+    // A signal ends the call before its exit steps: a cursor that it switched (CON,
+    // COFF) ends as they would leave it; any other as the call found it, so that a
+    // cursor its drawing hid (a box, a help screen) is shown again and one hidden
+    // before stays hidden.
+    exit_steps(run);
+  } else if (run.console.interrupted()) {
+    found_cursor.ax = 0x0100;
+    run.console.video_bios_call(found_cursor);
+  }
 }
 
 void exit_steps(RunState& run) {

@@ -46,7 +46,7 @@ int main(int argc, char** argv) {
   if (const std::string information = korvel::program_information(words); !information.empty()) {
     return print(information, closed);
   }
-  korvel::install_signal_handlers({korvel::terminal_modes_before_stop, korvel::terminal_modes_after_continue});
+  korvel::install_signal_handlers(korvel::kTerminalWayOut);
   korvel::Machine machine;
   std::string error;
   if (!machine.start(error)) {

@@ -168,14 +168,16 @@ void DisplayFile::open_file() {
 
 DisplayFile::Taken DisplayFile::wait_for_lock() {
   // The lock is tried rather than waited for in the kernel, so that the sleeps in
-  // between can end on a signal with no moment in which one is missed.
+  // between can end on a signal with no moment in which one is missed. A free
+  // lock is taken even after an end signal: the call that ends then writes back
+  // what its way out puts right (the cursor it hid).
   const auto start = std::chrono::steady_clock::now();
   auto pause = std::chrono::microseconds(500);
   for (;;) {
-    if (pending_signal() != 0) return Taken::kInterrupted;
     if (flock(fd_, LOCK_EX | LOCK_NB) == 0) return Taken::kRead;
     // A file system without locks: the display is used unlocked, as before.
     if (errno != EWOULDBLOCK && errno != EINTR) return Taken::kRead;
+    if (pending_signal() != 0) return Taken::kInterrupted;
     const auto now = std::chrono::steady_clock::now();
     if (lock_bound_ && now - start >= *lock_bound_) return Taken::kBusy;
     sleep_until_signalled(now + pause);

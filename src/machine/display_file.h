@@ -25,7 +25,7 @@ class DisplayFile {
 
   enum class Taken {
     kRead,         // the lock is held and the display read
-    kInterrupted,  // an end signal came while the lock was awaited: nothing was read
+    kInterrupted,  // an end signal came while the lock was held elsewhere: nothing was read
     kRefused,      // the file holds something else or cannot be read: it is left
                    // alone, and `error()` says why
     kBusy,         // another process held the lock for longer than the bound
@@ -41,8 +41,8 @@ class DisplayFile {
   // display. A missing, empty, short or corrupt display file reads as a fresh
   // display; a file without the display's mark is refused. A file of the first
   // layout is read, and written back in the present one. A file that cannot
-  // even be opened reads as fresh; `write_back` then fails. The wait for the lock
-  // ends at once on an end signal.
+  // even be opened reads as fresh; `write_back` then fails. The wait for a lock
+  // held elsewhere ends at once on an end signal.
   Taken lock_and_read(DisplayState& state);
   // Writes the state back (the older copy overwritten in place) and keeps the lock.
   // False, with `error()` set, when the file cannot be written or was not read

@@ -24,6 +24,8 @@ struct RunState {
   bool echo_on = false;
   bool in_script = false;
   bool cursor_on = true;
+  // CON or COFF ran: the cursor is as the call switched it, however the call ends.
+  bool cursor_switched = false;
   std::array<bool, 3> screen_saved{};
   TextString comspec_path;
   BoundedText<5> help_topic;

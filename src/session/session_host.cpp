@@ -52,6 +52,9 @@ constexpr const char* kClipNotices[] = {
 // How long the rest of a key begun with Escape may take to arrive.
 constexpr auto kKeyBound = std::chrono::milliseconds(25);
 constexpr std::string_view kPasteEnd = "\x1b[201~";
+// What the session's end leaves on the outer terminal: the shell's colours, the
+// cursor shown.
+constexpr const char* kLeaveScreen = "\x1b[m\x1b[?25h";
 
 volatile std::sig_atomic_t child_ended = 0;
 volatile std::sig_atomic_t size_changed = 0;
@@ -76,7 +79,9 @@ SessionHost::SessionHost(Terminal& outer, PseudoTerminal& inside, DisplayFile& f
   install_signal_handler(SIGWINCH, note_size);
   sigset_t block;
   sigemptyset(&block);
-  for (int number : {SIGCHLD, SIGWINCH, SIGINT, SIGTERM, SIGHUP, SIGQUIT}) sigaddset(&block, number);
+  sigaddset(&block, SIGCHLD);
+  sigaddset(&block, SIGWINCH);
+  add_end_signals(block);
   sigprocmask(SIG_BLOCK, &block, &loop_mask_);
 }
 
@@ -84,12 +89,14 @@ SessionHost::~SessionHost() { sigprocmask(SIG_SETMASK, &loop_mask_, nullptr); }
 
 int SessionHost::run() {
   outer_.take_raw_modes();
+  // What the end below writes, for a fault to write too.
+  outer_.set_fault_sequence(kLeaveScreen);
   file_.set_lock_bound(std::chrono::milliseconds(0));
   repaint_everything();
   write_display_file();
   while (true) {
     handle_signals();
-    if (child_done_) break;
+    if (child_done_ || end_signal_ != 0) break;
     if (Clock::now() >= kill_at_) {
       kill(-inside_.child(), SIGKILL);
       kill_at_ = Clock::time_point::max();
@@ -147,7 +154,7 @@ int SessionHost::run() {
   paint();
   write_display_file();
   // The last screen stays; the cursor is shown again where the display has it.
-  outer_.write_all("\x1b[m\x1b[?25h");
+  outer_.write_all(kLeaveScreen);
   outer_.put_back_modes();
   return child_status_;
 }
@@ -169,8 +176,16 @@ int SessionHost::wait_timeout_ms() const {
 }
 
 void SessionHost::handle_signals() {
-  // The first end signal since the last look is passed on (the handler keeps one).
-  if (const int number = take_pending_signal()) pass_on(number);
+  // The first end signal since the last look is passed on (the handler keeps one);
+  // one that is not for the inside ends the session, whose end hangs it up.
+  if (const int number = take_pending_signal()) {
+    if (number == SIGINT || number == SIGQUIT || number == SIGTERM || number == SIGHUP) {
+      pass_on(number);
+    } else {
+      end_signal_ = number;
+      hang_up();
+    }
+  }
   if (child_ended) {
     child_ended = 0;
     reap_child();

@@ -38,9 +38,12 @@ class SessionHost : private MarkScanner::Sink {
   SessionHost(const SessionHost&) = delete;
   SessionHost& operator=(const SessionHost&) = delete;
 
-  // Runs until the command on the inside ends; its exit status. The outer
-  // terminal is in raw modes meanwhile and put back as found.
+  // Runs until the command on the inside ends, or a signal that is not for the
+  // inside ends the session; the command's exit status. The outer terminal is in
+  // raw modes meanwhile and put back as found either way.
   int run();
+  // The signal that ended the session, or 0; the inside was hung up.
+  int end_signal() const { return end_signal_; }
   // Why the display file could not be written, or empty.
   const std::string& error() const { return error_; }
 
@@ -102,6 +105,7 @@ class SessionHost : private MarkScanner::Sink {
   bool output_open_ = true;
   bool child_done_ = false;
   int child_status_ = 0;
+  int end_signal_ = 0;
   bool paint_pending_ = false;
   bool take_back_pending_ = false;  // the calls' display is still to be read
   Clock::time_point next_take_back_{};  // when its lock, held elsewhere, is tried again

@@ -102,6 +102,8 @@ bool command_from(int argc, char** argv, std::vector<std::string>& command, int&
   return true;
 }
 
+int host_session(const std::vector<std::string>& command, int tty_fd, const char* named, int& end_signal);
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -119,8 +121,17 @@ int main(int argc, char** argv) {
       return fail("already inside a session; a session cannot run inside another");
     }
   }
-  korvel::install_signal_handlers({korvel::terminal_modes_before_stop, korvel::terminal_modes_after_continue});
+  korvel::install_signal_handlers(korvel::kTerminalWayOut);
+  int end_signal = 0;
+  const int exit_status = host_session(command, tty_fd, named, end_signal);
+  // The session's own files are gone: a signal that ended it ends the program.
+  korvel::end_by_signal(end_signal);
+  return exit_status;
+}
 
+namespace {
+
+int host_session(const std::vector<std::string>& command, int tty_fd, const char* named, int& end_signal) {
   // The display: the file KORVEL_SCREEN names, kept afterwards; else a private
   // one of this session's own, removed at the end.
   std::string directory, path, error;
@@ -186,7 +197,10 @@ int main(int argc, char** argv) {
     }
     exit_status = host.run();
     error = host.error();
+    end_signal = host.end_signal();
   }
   if (!error.empty()) fail(error);
   return exit_status;
 }
+
+}  // namespace

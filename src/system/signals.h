@@ -1,9 +1,13 @@
-// The signals that end a call (INT, TERM, HUP, QUIT): their handlers only note the
+// The signals whose default ends the process. Those sent to it (INT, TERM, HUP,
+// QUIT, the user's, the timers', PIPE and the rest): their handlers only note the
 // signal, so that a wait in progress stops, the display is written back and the
-// terminal restored before the program ends with that signal's status. The stop
-// and continue signals run what the program gives them (the terminal puts its
-// modes back before a stop and takes the program's own again after it), so that
-// the signals know nothing of what is above them.
+// terminal restored before the program ends with that signal's status. The faults
+// of the program itself (SEGV, BUS, FPE, ILL, TRAP, ABRT, SYS): nothing of the
+// program can go on, so their handler runs only what the program gave it for the
+// terminal, safe in a signal handler, and the signal then ends the program as it
+// would have. The stop and continue signals run what the program gives them (the
+// terminal puts its modes back before a stop and takes the program's own again
+// after it), so that the signals know nothing of what is above them.
 #pragma once
 
 #include <chrono>
@@ -11,16 +15,19 @@
 
 namespace korvel {
 
-// What runs, from the handler, just before the program stops and when it
-// continues; both must be safe in a signal handler.
-struct StopHandlers {
+// What runs, from the handler, just before the program stops, when it continues
+// and before a fault ends it; all must be safe in a signal handler.
+struct WayOutHandlers {
   void (*before_stop)();
   void (*after_continue)();
+  void (*before_fault)();
 };
 
 // Installs the handlers. A signal that the program was started with ignored stays
 // ignored, as the user asked (nohup).
-void install_signal_handlers(StopHandlers stop);
+void install_signal_handlers(WayOutHandlers handlers);
+// Adds the signals noted for the program's end to `set`.
+void add_end_signals(sigset_t& set);
 // One handler, without SA_RESTART, so that a wait in progress returns and sees
 // what the handler noted.
 void install_signal_handler(int number, void (*handler)(int));
@@ -47,9 +54,11 @@ void sleep_until_signalled(std::chrono::steady_clock::time_point end);
 int poll_until_signalled(int fd, int timeout_ms);
 
 // Ends the program by the noted signal, its handling put back to the default, so
-// the exit status is that of a program ended by it (without a core file for QUIT:
-// the program ended cleanly). Returns only when no signal
+// the exit status is that of a program ended by it (without a core file for QUIT
+// and the limits' signals: the program ended cleanly). Returns only when no signal
 // was noted (or it could not end the program).
 void end_by_pending_signal();
+// The same for a signal taken from the note (`take_pending_signal`); 0 returns.
+void end_by_signal(int number);
 
 }  // namespace korvel

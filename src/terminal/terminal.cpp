@@ -34,6 +34,9 @@ struct HeldModes {
   char leave[160] = {};
   std::size_t enter_length = 0;
   std::size_t leave_length = 0;
+  // Written after `leave` by a fault only.
+  char fault[64] = {};
+  volatile std::sig_atomic_t fault_length = 0;
 };
 HeldModes held;
 
@@ -207,6 +210,15 @@ bool Terminal::set_mode_sequences(const std::string& enter, const std::string& l
   return true;
 }
 
+bool Terminal::set_fault_sequence(const std::string& bytes) {
+  if (bytes.size() > sizeof held.fault) return false;
+  // A fault while the bytes change writes none of them.
+  held.fault_length = 0;
+  bytes.copy(held.fault, bytes.size());
+  held.fault_length = static_cast<std::sig_atomic_t>(bytes.size());
+  return true;
+}
+
 void Terminal::size(int& columns, int& rows) const {
   winsize size{};
   if (fd_ >= 0 && ioctl(fd_, TIOCGWINSZ, &size) == 0 && size.ws_col > 0 && size.ws_row > 0) {
@@ -276,6 +288,12 @@ Terminal::CursorReport Terminal::await(const AnswerFinder& find, std::string& ty
 
 void terminal_modes_before_stop() {
   if (held.in_force) leave_modes();
+}
+
+void terminal_modes_before_fault() {
+  if (!held.in_force) return;
+  write_sequences(held.fault, static_cast<std::size_t>(held.fault_length));
+  leave_modes();
 }
 
 void terminal_modes_after_continue() {

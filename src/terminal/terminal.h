@@ -8,6 +8,8 @@
 #include <functional>
 #include <string>
 
+#include "system/signals.h"
+
 namespace korvel {
 
 class Terminal {
@@ -39,10 +41,16 @@ class Terminal {
   // Also for the modes put back on the way out: the setting outlasts the call.
   void set_interrupt_keys(bool on);
   // Modes of the terminal's own that escape sequences set, while the program's
-  // modes are in force: `leave` puts them back on every way out and before a stop,
-  // `enter` sets them again after it. The caller writes the change itself. False
-  // when the program's modes are not held or a sequence is too long.
+  // modes are in force (keypad, mouse, paste, focus): `leave` puts them back on
+  // every way out, a fault included, and before a stop, `enter` sets them again
+  // after it. Every such mode of the program is in this one pair. The caller
+  // writes the change itself. False when the program's modes are not held or a
+  // sequence is too long.
   bool set_mode_sequences(const std::string& enter, const std::string& leave);
+  // What a fault, which ends the program before its own way out, writes on the
+  // terminal after `leave`: what the ordinary way out would have left (colours
+  // reset, the cursor's visibility as the call found it). Kept until changed.
+  bool set_fault_sequence(const std::string& bytes);
   // The modes as they were found, the interrupt keys as last set.
   void put_back_modes();
   // Turns the interrupt keys on in the terminal's modes as they are, outside the
@@ -79,6 +87,12 @@ class Terminal {
 // shows is no longer known (the shell wrote on it meanwhile).
 void terminal_modes_before_stop();
 void terminal_modes_after_continue();
+// Before a fault ends the program: the terminal's modes and sequences go back as
+// a normal end puts them, with precomputed bytes and tcsetattr alone.
+void terminal_modes_before_fault();
+// The three above, for install_signal_handlers.
+inline constexpr WayOutHandlers kTerminalWayOut{terminal_modes_before_stop, terminal_modes_after_continue,
+                                                terminal_modes_before_fault};
 // True once after the program was continued; the painter then repaints everything.
 bool terminal_take_continued();
 // How many times the program has been continued: a wait that sees it change

@@ -82,7 +82,7 @@ int main(int argc, char** argv) {
     std::fputs("usage: terminal_probe keys FILE | paint OP...\n", stderr);
     return 2;
   }
-  korvel::install_signal_handlers({korvel::terminal_modes_before_stop, korvel::terminal_modes_after_continue});
+  korvel::install_signal_handlers(korvel::kTerminalWayOut);
   korvel::Machine machine;
   std::string error;
   if (!machine.start(error)) return 1;

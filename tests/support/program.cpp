@@ -179,4 +179,13 @@ std::string ProgramFixture::read_file(const std::string& name) const {
   return buffer.str();
 }
 
+bool shell_status_of_signal(const std::string& status, int number) {
+  if (status == std::to_string(128 + number) + "\n") return true;
+#if defined(__SANITIZE_ADDRESS__)
+  const bool fault = number == SIGSEGV || number == SIGBUS || number == SIGFPE;
+  if (fault && status == std::to_string(128 + SIGABRT) + "\n") return true;
+#endif
+  return false;
+}
+
 }  // namespace korvel::testing

@@ -18,6 +18,11 @@ struct ProgramResult {
   std::string err;
 };
 
+// `status`, the exit status as a shell wrote it (`echo $?`), is that of a program
+// that signal `number` ended. Under the address sanitizer, whose report of a fault
+// ends the program by an abort, an abort counts for a fault's signal.
+bool shell_status_of_signal(const std::string& status, int number);
+
 class ProgramFixture {
  public:
   ProgramFixture();

@@ -58,6 +58,10 @@ bool SessionPane::pane_shows(const std::string& text) {
   return poll_for(8000, [&] { return tmux_.tmux("capture-pane -p").find(text) != std::string::npos; });
 }
 
+bool SessionPane::pane_format_becomes(const std::string& format, const std::string& value) {
+  return poll_for(8000, [&] { return tmux_.tmux("display-message -p " + shell_quote(format)) == value + "\n"; });
+}
+
 std::string SessionPane::wait_for_file(const std::string& name) {
   std::string text;
   poll_for(8000, [&] { return !(text = read_file(name)).empty(); });

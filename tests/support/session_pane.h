@@ -30,6 +30,9 @@ class SessionPane : public ::testing::Test, public ProgramFixture {
   bool row_becomes(int row, const std::string& text);
   // Waits for text anywhere on the outer pane.
   bool pane_shows(const std::string& text);
+  // Waits for a tmux format of the pane (its mode flags) to read `value`: the pane
+  // takes in what the session wrote in its own time.
+  bool pane_format_becomes(const std::string& format, const std::string& value);
   // Waits for a file of the test directory to hold something.
   std::string wait_for_file(const std::string& name);
   // Runs `line` inside and waits until it has finished (it echoes a word that

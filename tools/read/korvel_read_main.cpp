@@ -99,7 +99,7 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  korvel::install_signal_handlers({korvel::terminal_modes_before_stop, korvel::terminal_modes_after_continue});
+  korvel::install_signal_handlers(korvel::kTerminalWayOut);
   // The file a view shows is read before anything is drawn.
   if (request.kind == korvel::ReadRequest::Kind::kView &&
       !korvel::read_view_lines(request.view.path, request.view.lines, error)) {
