@@ -41,10 +41,10 @@ bool DisplaySession::begin() {
   held_ = true;
   if (terminal_ != nullptr) terminal_->take_modes(display_.state().break_check);
   if (in_session_) return true;
-  // A fault, which ends the call before it paints its last, leaves the cursor as
-  // the call found it and the shell's colours.
+  // A stop, and a fault that ends the call before it paints its last, leave the
+  // cursor as the call found it and the shell's colours.
   if (paints()) {
-    terminal_->set_fault_sequence(std::string("\x1b[m") +
+    terminal_->set_way_out_sequence(std::string("\x1b[m") +
                                   (display_.state().cursor_visible() ? "\x1b[?25h" : "\x1b[?25l"));
   }
   // The terminal shows the display as the last call left it.

@@ -89,8 +89,8 @@ SessionHost::~SessionHost() { sigprocmask(SIG_SETMASK, &loop_mask_, nullptr); }
 
 int SessionHost::run() {
   outer_.take_raw_modes();
-  // What the end below writes, for a fault to write too.
-  outer_.set_fault_sequence(kLeaveScreen);
+  // What the end below writes, for a stop and a fault to write too.
+  outer_.set_way_out_sequence(kLeaveScreen);
   file_.set_lock_bound(std::chrono::milliseconds(0));
   repaint_everything();
   write_display_file();

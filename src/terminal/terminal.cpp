@@ -34,9 +34,9 @@ struct HeldModes {
   char leave[160] = {};
   std::size_t enter_length = 0;
   std::size_t leave_length = 0;
-  // Written after `leave` by a fault only.
-  char fault[64] = {};
-  volatile std::sig_atomic_t fault_length = 0;
+  // Written with `leave` before a stop and by a fault: see set_way_out_sequence.
+  char way_out[64] = {};
+  volatile std::sig_atomic_t way_out_length = 0;
 };
 HeldModes held;
 
@@ -210,12 +210,12 @@ bool Terminal::set_mode_sequences(const std::string& enter, const std::string& l
   return true;
 }
 
-bool Terminal::set_fault_sequence(const std::string& bytes) {
-  if (bytes.size() > sizeof held.fault) return false;
-  // A fault while the bytes change writes none of them.
-  held.fault_length = 0;
-  bytes.copy(held.fault, bytes.size());
-  held.fault_length = static_cast<std::sig_atomic_t>(bytes.size());
+bool Terminal::set_way_out_sequence(const std::string& bytes) {
+  if (bytes.size() > sizeof held.way_out) return false;
+  // A stop or fault while the bytes change writes none of them.
+  held.way_out_length = 0;
+  bytes.copy(held.way_out, bytes.size());
+  held.way_out_length = static_cast<std::sig_atomic_t>(bytes.size());
   return true;
 }
 
@@ -287,12 +287,8 @@ Terminal::CursorReport Terminal::await(const AnswerFinder& find, std::string& ty
 }
 
 void terminal_modes_before_stop() {
-  if (held.in_force) leave_modes();
-}
-
-void terminal_modes_before_fault() {
   if (!held.in_force) return;
-  write_sequences(held.fault, static_cast<std::size_t>(held.fault_length));
+  write_sequences(held.way_out, static_cast<std::size_t>(held.way_out_length));
   leave_modes();
 }
 

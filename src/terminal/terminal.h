@@ -47,10 +47,11 @@ class Terminal {
   // writes the change itself. False when the program's modes are not held or a
   // sequence is too long.
   bool set_mode_sequences(const std::string& enter, const std::string& leave);
-  // What a fault, which ends the program before its own way out, writes on the
-  // terminal after `leave`: what the ordinary way out would have left (colours
-  // reset, the cursor's visibility as the call found it). Kept until changed.
-  bool set_fault_sequence(const std::string& bytes);
+  // What a stop, and a fault that ends the program before its own way out, write
+  // on the terminal with `leave`: what the ordinary way out would have left
+  // (colours reset, the cursor's visibility as the call found it). Kept until
+  // changed; after a continue the program paints its own again.
+  bool set_way_out_sequence(const std::string& bytes);
   // The modes as they were found, the interrupt keys as last set.
   void put_back_modes();
   // Turns the interrupt keys on in the terminal's modes as they are, outside the
@@ -82,17 +83,16 @@ class Terminal {
 };
 
 // For the stop and continue signals; safe to call from a signal handler. Before the
-// program stops, the terminal's modes go back as they were found; when it
+// program stops, the terminal's modes and what the way out leaves go back as they
+// were found; when it
 // continues in the foreground, the program's modes come back and what the terminal
 // shows is no longer known (the shell wrote on it meanwhile).
 void terminal_modes_before_stop();
 void terminal_modes_after_continue();
-// Before a fault ends the program: the terminal's modes and sequences go back as
-// a normal end puts them, with precomputed bytes and tcsetattr alone.
-void terminal_modes_before_fault();
-// The three above, for install_signal_handlers.
+// For install_signal_handlers: before a fault ends the program, the terminal goes
+// back as before a stop, with precomputed bytes and tcsetattr alone.
 inline constexpr WayOutHandlers kTerminalWayOut{terminal_modes_before_stop, terminal_modes_after_continue,
-                                                terminal_modes_before_fault};
+                                                terminal_modes_before_stop};
 // True once after the program was continued; the painter then repaints everything.
 bool terminal_take_continued();
 // How many times the program has been continued: a wait that sees it change
