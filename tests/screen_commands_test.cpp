@@ -138,10 +138,9 @@ TEST_F(ScreenCommands, AFailedSaveIsSilentAndDoesNotCount) {
 }
 
 TEST_F(ScreenCommands, AReadOnlyDirectoryTakesNoSave) {
-  if (geteuid() == 0) GTEST_SKIP() << "a read-only directory does not stop root";
-  chmod(directory().c_str(), 0555);
   set_display(patterned());
-  const ProgramResult r = korvel({"SC1"});
+  chmod(directory().c_str(), 0555);
+  const ProgramResult r = korvel_as_ordinary_user({"SC1"});
   chmod(directory().c_str(), 0755);
   EXPECT_EQ(r.exit_status, 0);
   EXPECT_EQ(r.out + r.err, "");

@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <grp.h>
 #include <sstream>
 #include <string>
 #include <sys/stat.h>
@@ -158,26 +160,55 @@ TEST_F(DisplayFileTest, ImplausibleFieldsAreRefused) {
   EXPECT_FALSE(decode_display_copy(copy, out, seq));
 }
 
+// A display file that cannot be written fails the write-back and keeps the
+// display it held; so does one that cannot even be created. Root writes through
+// permissions: as root the first part runs as an ordinary user (uid and gid 65534)
+// in a child process.
 TEST_F(DisplayFileTest, UnwritableFileFailsAndKeepsThePreviousDisplay) {
-  if (geteuid() == 0) {
-    // Root writes through permissions; use a directory where the file cannot be
-    // created at all.
+  {
     DisplayFile file("/proc/korvel-cannot-exist/display");
     DisplayState state;
     file.lock_and_read(state);
     EXPECT_FALSE(file.write_back(state));
     EXPECT_NE(file.error().find("/proc/korvel-cannot-exist/display"), std::string::npos);
+  }
+  // What went wrong, or nothing.
+  const auto unwritable = [this]() -> std::string {
+    {
+      DisplayFile file(path_);
+      DisplayState old;
+      file.lock_and_read(old);
+      if (!file.write_back(sample('A'))) return "the first write failed: " + file.error();
+    }
+    chmod(path_.c_str(), 0400);
+    DisplayFile file(path_);
+    DisplayState state;
+    file.lock_and_read(state);
+    if (state != sample('A')) return "the display was not read";
+    if (file.write_back(sample('B'))) return "a read-only file was written";
+    if (file.error().find(path_) == std::string::npos) return "the error does not name the file: " + file.error();
+    file.unlock();
+    if (read() != sample('A')) return "the previous display was lost";
+    return "";
+  };
+  if (geteuid() != 0) {
+    EXPECT_EQ(unwritable(), "");
     return;
   }
-  save(sample('A'));
-  chmod(path_.c_str(), 0400);
-  DisplayFile file(path_);
-  DisplayState state;
-  file.lock_and_read(state);
-  EXPECT_EQ(state, sample('A'));
-  EXPECT_FALSE(file.write_back(sample('B')));
-  EXPECT_NE(file.error().find(path_), std::string::npos);
-  EXPECT_EQ(read(), sample('A'));
+  constexpr uid_t kOrdinary = 65534;
+  ASSERT_EQ(chown(dir_.c_str(), kOrdinary, kOrdinary), 0);
+  EXPECT_EXIT(
+      {
+        if (setgroups(0, nullptr) != 0 || setresgid(kOrdinary, kOrdinary, kOrdinary) != 0 ||
+            setresuid(kOrdinary, kOrdinary, kOrdinary) != 0) {
+          std::fputs("cannot become an ordinary user", stderr);
+          std::_Exit(2);
+        }
+        const std::string failure = unwritable();
+        std::fputs(failure.c_str(), stderr);
+        std::_Exit(failure.empty() ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

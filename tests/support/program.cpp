@@ -50,6 +50,14 @@ ProgramResult ProgramFixture::script(const std::string& bytes) {
   return korvel({"I", "script.krv"});
 }
 
+ProgramResult ProgramFixture::korvel_as_ordinary_user(const std::vector<std::string>& args) {
+  if (geteuid() != 0) return korvel(args);
+  if (std::system(("chown -R 65534:65534 '" + directory_ + "'").c_str()) != 0) return {};
+  std::vector<std::string> words = {"--reuid=65534", "--regid=65534", "--clear-groups", KORVEL_BINARY};
+  words.insert(words.end(), args.begin(), args.end());
+  return run("/usr/bin/setpriv", words);
+}
+
 pid_t ProgramFixture::spawn(const std::string& binary, const std::vector<std::string>& args, int in, int out,
                             int err) {
   const pid_t pid = fork();

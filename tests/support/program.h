@@ -36,6 +36,10 @@ class ProgramFixture {
   void set_env(const std::string& name, std::optional<std::string> value);
 
   ProgramResult korvel(const std::vector<std::string>& args, const std::string& input = "");
+  // Runs korvel as an ordinary user, for what root's privileges would get round:
+  // as root, the test directory and its files are handed to uid and gid 65534 and
+  // korvel runs as that user (setpriv); otherwise as `korvel` does.
+  ProgramResult korvel_as_ordinary_user(const std::vector<std::string>& args);
   ProgramResult korvel_screen(const std::vector<std::string>& args, const std::string& input = "");
   // Runs another program, such as a copy of korvel, the same way.
   ProgramResult run(const std::string& binary, const std::vector<std::string>& args, const std::string& input = "");

@@ -2,6 +2,8 @@
 #include "support/session_pane.h"
 
 #include <chrono>
+#include <csignal>
+#include <fstream>
 #include <thread>
 
 #include "support/required_tools.h"
@@ -28,6 +30,23 @@ bool poll_for(int bound_ms, Condition done) {
 
 void SessionPane::SetUp() {
   KORVEL_SKIP_WITHOUT("tmux");
+}
+
+void SessionPane::TearDown() {
+  if (!tmux_.running() || !read_file("status").empty()) return;
+  const std::string pane = tmux_.tmux("display-message -p '#{pane_pid}'");
+  if (pane.empty()) return;
+  const std::string shell = pane.substr(0, pane.find('\n'));
+  std::ifstream children("/proc/" + shell + "/task/" + shell + "/children");
+  for (pid_t child; children >> child;) {
+    std::ifstream name("/proc/" + std::to_string(child) + "/comm");
+    std::string comm;
+    if (std::getline(name, comm) && comm == "korvel-session") {
+      // The session hangs its inside up and ends; the pane then writes its status.
+      kill(child, SIGTERM);
+      wait_for_file("status");
+    }
+  }
 }
 
 void SessionPane::start(const std::string& before, int columns, int rows, const std::string& session) {

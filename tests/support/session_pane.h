@@ -17,6 +17,10 @@ namespace korvel::testing {
 class SessionPane : public ::testing::Test, public ProgramFixture {
  protected:
   void SetUp() override;
+  // Ends a session still running and waits for its end before the pane goes: a
+  // hangup that reached it during the sanitizers' leak check at exit could leave
+  // that check spinning.
+  void TearDown() override;
 
   // Starts the session in a pane of the given size, with `before` run first in the
   // test directory; afterwards the pane writes the exit status and `stty -a`.

@@ -23,12 +23,13 @@ std::string stream_loop(const std::string& directory, const std::vector<std::str
     loop += ' ';
     loop += shell_quote(name);
   }
-  return loop + "; do printf '\\033c'; cat \"$f\"; " + after + "; done; touch " + shell_quote(directory + "/done");
+  return loop + "; do printf '\\033c'; cat \"$f\"; " + after + "; done";
 }
 
-// Runs `command` in an 80x25 pane and waits for the loop's end.
+// Runs `command` in an 80x25 pane and waits for its end: a session among it has
+// ended, its leak check at exit included, before the pane goes.
 bool run_in_pane(TmuxServer& tmux, const std::string& directory, const std::string& command) {
-  if (!tmux.start(80, 25, command + "; exec sleep 60")) return false;
+  if (!tmux.start(80, 25, command + "; touch " + shell_quote(directory + "/done") + "; exec sleep 60")) return false;
   for (int waited = 0; waited < 120000; waited += 20) {
     if (std::ifstream(directory + "/done")) return true;
     std::this_thread::sleep_for(std::chrono::milliseconds(20));

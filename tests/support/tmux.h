@@ -25,6 +25,8 @@ class TmuxServer {
   bool start(int columns, int rows, const std::string& command);
   // Ends the server (a new `start` ends the one before); returns once it has gone.
   void stop();
+  // A pane was started and the server not stopped since.
+  bool running() const { return running_; }
   // The shell text that signals the end of the pane's work.
   std::string signal_done() const;
   // Waits (at most a few seconds) for the pane to signal; false on a timeout.
