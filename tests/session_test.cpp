@@ -245,6 +245,27 @@ TEST_F(Session, EndSignalsHangTheInsideUpAndPutTheTerminalBack) {
   }
 }
 
+// What something outside the session wrote over the outer terminal stays until
+// `korvel-screen show` inside has the session paint the whole terminal again; a
+// repaint mark without the session's token is only text.
+TEST_F(Session, ShowInsideRepaintsTheOuterTerminal) {
+  start();
+  run_inside("clear; korvel 'WRC(1,3,1,15)' KEPT");
+  ASSERT_TRUE(pane_shows("KEPT"));
+  {
+    std::ofstream outer(tmux_.pane_tty());
+    outer << "\x1b[3;1HSCRIBBLE" << std::flush;
+  }
+  ASSERT_TRUE(pane_shows("SCRIBBLE"));
+  run_inside("printf '\\033Pkorvel;repaint;1;0123456789abcdef\\033\\\\'");
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  EXPECT_TRUE(pane_shows("SCRIBBLE")) << "a forged repaint paints nothing";
+  run_inside("korvel-screen show; echo $? > shown");
+  EXPECT_EQ(wait_for_file("shown"), "0\n");
+  EXPECT_TRUE(pane_shows("KEPT"));
+  EXPECT_EQ(tmux_.tmux("capture-pane -p").find("SCRIBBLE"), std::string::npos) << "painted in one write";
+}
+
 // Every other signal whose default ends a program, those of faults included, ends
 // the session by that signal, its inside hung up, and puts the outer terminal
 // back as found: its stty, the keypad and mouse modes that the session had asked

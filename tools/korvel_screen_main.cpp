@@ -227,10 +227,13 @@ int main(int argc, char** argv) {
     return write_dump(dump.output, korvel::dump_display(state, dump.format, colours));
   } else if (command == "show") {
     // Inside a session the session shows the display: painted onto its terminal, it
-    // would come back through the emulator without korvel's exact cells.
+    // would come back through the emulator without korvel's exact cells. The
+    // session is asked to paint it all again on the outer terminal instead.
     const bool session_shows = in_session;
     let_go();
-    return session_shows ? 0 : show_on_terminal(tty_fd, state);
+    if (!session_shows) return show_on_terminal(tty_fd, state);
+    korvel::mark_session_repaint(terminal, session);
+    return 0;
   } else {
     if (!write_stdout(korvel::describe_display(state))) {
       let_go();

@@ -76,4 +76,8 @@ void mark_session_release(const Terminal& terminal, const SessionIdentity& sessi
   terminal.write_all(format_session_mark(SessionMark{SessionMarkKind::kRelease, getpid(), 0, 0, session.token}));
 }
 
+void mark_session_repaint(const Terminal& terminal, const SessionIdentity& session) {
+  terminal.write_all(format_session_mark(SessionMark{SessionMarkKind::kRepaint, getpid(), 0, 0, session.token}));
+}
+
 }  // namespace korvel

@@ -29,5 +29,8 @@ bool find_session(int tty_fd, const std::string& display_path, SessionIdentity& 
 bool pass_session_barrier(const Terminal& terminal, const SessionIdentity& session);
 // Marks that the program has written the display back and let go of it.
 void mark_session_release(const Terminal& terminal, const SessionIdentity& session);
+// Asks the session to paint the whole outer terminal again, once the display is
+// its own (after the release before it).
+void mark_session_repaint(const Terminal& terminal, const SessionIdentity& session);
 
 }  // namespace korvel

@@ -8,6 +8,7 @@ namespace {
 
 constexpr std::string_view kBarrierWord = "barrier";
 constexpr std::string_view kReleaseWord = "release";
+constexpr std::string_view kRepaintWord = "repaint";
 
 // Takes the text up to the next `separator` (or the end) off the front of `text`.
 std::string_view next_field(std::string_view& text, char separator) {
@@ -54,7 +55,9 @@ bool parse_session_identity(std::string_view text, SessionIdentity& identity) {
 
 std::string format_session_mark(const SessionMark& mark) {
   std::string text(kSessionMarkPrefix);
-  text += mark.kind == SessionMarkKind::kBarrier ? kBarrierWord : kReleaseWord;
+  text += mark.kind == SessionMarkKind::kBarrier   ? kBarrierWord
+          : mark.kind == SessionMarkKind::kRelease ? kReleaseWord
+                                                   : kRepaintWord;
   text += ';';
   text += std::to_string(mark.pid);
   text += ';';
@@ -76,6 +79,8 @@ bool parse_session_mark(std::string_view body, SessionMark& mark) {
     parsed.kind = SessionMarkKind::kBarrier;
   } else if (word == kReleaseWord) {
     parsed.kind = SessionMarkKind::kRelease;
+  } else if (word == kRepaintWord) {
+    parsed.kind = SessionMarkKind::kRepaint;
   } else {
     return false;
   }

@@ -3,8 +3,9 @@
 // display (the barrier, which names the call's slot on the session's answer board
 // and a ticket of its own; the session answers there once everything before the
 // mark is in the display) and where it lets go (the release, which needs no
-// answer: everything after it in the stream comes after). The marks are DCS
-// strings that other terminals ignore.
+// answer: everything after it in the stream comes after). A call may also ask the
+// session to paint the whole outer terminal again (the repaint, which needs no
+// answer either). The marks are DCS strings that other terminals ignore.
 #pragma once
 
 #include <cstdint>
@@ -30,7 +31,7 @@ struct SessionIdentity {
 std::string format_session_identity(const SessionIdentity& identity);
 bool parse_session_identity(std::string_view text, SessionIdentity& identity);
 
-enum class SessionMarkKind { kBarrier, kRelease };
+enum class SessionMarkKind { kBarrier, kRelease, kRepaint };
 
 // A mark: its kind, the process of the call that wrote it, the session's token,
 // and for a barrier the board slot and ticket that the answer goes to.

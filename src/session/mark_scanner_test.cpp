@@ -76,7 +76,8 @@ TEST(SessionProtocol, IdentityAndMarksReadBack) {
     return mark.substr(kSessionMarkPrefix.size(), mark.size() - kSessionMarkPrefix.size() - 2);
   };
   for (const SessionMark& written :
-       {SessionMark{SessionMarkKind::kRelease, 77, 0, 0, "beef"}, SessionMark{SessionMarkKind::kBarrier, 78, 1023, 4000000000u, "beef"}}) {
+       {SessionMark{SessionMarkKind::kRelease, 77, 0, 0, "beef"}, SessionMark{SessionMarkKind::kBarrier, 78, 1023, 4000000000u, "beef"},
+        SessionMark{SessionMarkKind::kRepaint, 79, 0, 0, "beef"}}) {
     const std::string text = format_session_mark(written);
     EXPECT_LE(text.size(), kMaxSessionMarkBytes);
     SessionMark mark;
@@ -88,7 +89,8 @@ TEST(SessionProtocol, IdentityAndMarksReadBack) {
     EXPECT_EQ(mark.token, "beef");
   }
   SessionMark mark;
-  for (const char* bad : {"ready;beef", "barrier;1;beef", "barrier;1;2;beef", "barrier;1;x;3;beef", "release;0;beef"}) {
+  for (const char* bad : {"ready;beef", "barrier;1;beef", "barrier;1;2;beef", "barrier;1;x;3;beef", "release;0;beef",
+                          "repaint;beef", "repaint;1;2;beef"}) {
     EXPECT_FALSE(parse_session_mark(bad, mark)) << bad;
   }
 }

@@ -107,6 +107,10 @@ int SessionHost::run() {
         Clock::now() >= next_take_back_) {
       take_display_back();
     }
+    if (repaint_asked_ && holders_.empty() && !take_back_pending_ && Clock::now() - last_paint_ >= kPaintInterval) {
+      repaint_asked_ = false;
+      repaint_everything();
+    }
     if (paint_pending_ && Clock::now() - last_paint_ >= kPaintInterval) paint();
     if (Clock::now() >= key_deadline_) pass_keys_in(true);
 
@@ -161,7 +165,7 @@ int SessionHost::run() {
 
 int SessionHost::wait_timeout_ms() const {
   auto until = Clock::time_point::max();
-  if (paint_pending_) until = std::min(until, last_paint_ + kPaintInterval);
+  if (paint_pending_ || (repaint_asked_ && holders_.empty())) until = std::min(until, last_paint_ + kPaintInterval);
   // While calls hold the display, their release or death brings the take-back.
   if (take_back_pending_ && holders_.empty()) {
     until = std::min(until, std::max(last_paint_ + kPaintInterval, next_take_back_));
@@ -412,6 +416,12 @@ void SessionHost::mark(std::string_view whole, std::string_view body) {
   SessionMark mark;
   if (!parse_session_mark(body, mark) || mark.token != token_) {
     text(whole);
+    return;
+  }
+  if (mark.kind == SessionMarkKind::kRepaint) {
+    // Whatever wrote over the outer terminal is painted over, once the calls'
+    // display is back; a flood of these repaints no more often than painting.
+    repaint_asked_ = true;
     return;
   }
   if (mark.kind == SessionMarkKind::kBarrier) {

@@ -107,6 +107,7 @@ class SessionHost : private MarkScanner::Sink {
   int child_status_ = 0;
   int end_signal_ = 0;
   bool paint_pending_ = false;
+  bool repaint_asked_ = false;  // by a call, for once no call holds the display
   bool take_back_pending_ = false;  // the calls' display is still to be read
   Clock::time_point next_take_back_{};  // when its lock, held elsewhere, is tried again
   bool file_dirty_ = false;
