@@ -102,6 +102,9 @@ bool command_from(int argc, char** argv, std::vector<std::string>& command, int&
   return true;
 }
 
+// Sets up the display and the inside and runs the session; its exit status, with
+// `end_signal` the signal that ended it, if one did. Its own files are removed
+// before it returns.
 int host_session(const std::vector<std::string>& command, int tty_fd, const char* named, int& end_signal);
 
 }  // namespace
