@@ -45,7 +45,7 @@ bool DisplaySession::begin() {
   // cursor as the call found it and the shell's colours.
   if (paints()) {
     terminal_->set_way_out_sequence(std::string("\x1b[m") +
-                                  (display_.state().cursor_visible() ? "\x1b[?25h" : "\x1b[?25l"));
+                                    (display_.state().cursor_visible() ? "\x1b[?25h" : "\x1b[?25l"));
   }
   // The terminal shows the display as the last call left it.
   painter_.assume_shown(display_.state());
