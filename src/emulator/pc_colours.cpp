@@ -71,6 +71,17 @@ Rgb xterm_palette_colour(int index) {
 }
 
 std::uint8_t nearest_pc_colour(Rgb colour, bool dark_only) {
+  // Programs that colour in 24 bits set the same few colours over and over.
+  struct Last {
+    Rgb colour{0, 0, 0};
+    int nearest = -1;
+  };
+  thread_local std::array<Last, 2> last{};
+  Last& remembered = last[dark_only ? 1 : 0];
+  if (remembered.nearest >= 0 && remembered.colour.red == colour.red && remembered.colour.green == colour.green &&
+      remembered.colour.blue == colour.blue) {
+    return static_cast<std::uint8_t>(remembered.nearest);
+  }
   const Lab target = lab_of(colour);
   std::uint8_t best = 0;
   double best_distance = -1;
@@ -83,6 +94,7 @@ std::uint8_t nearest_pc_colour(Rgb colour, bool dark_only) {
       best_distance = distance;
     }
   }
+  remembered = Last{colour, best};
   return best;
 }
 

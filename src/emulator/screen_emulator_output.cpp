@@ -449,8 +449,12 @@ void ScreenEmulator::text(std::string_view run) {
   int edges = 0;
   while (at < run.size() && edges < 3) {
     std::size_t next = at;
-    char32_t first;
-    decode_utf8(run, next, first);
+    char32_t first = static_cast<unsigned char>(run[at]);
+    if (first < 0x80) {
+      ++next;
+    } else {
+      decode_utf8(run, next, first);
+    }
     // A last character is libvterm's to print, in one write with what follows.
     if (next == run.size()) break;
     flush();
@@ -582,11 +586,10 @@ int ScreenEmulator::write_cells_directly(std::string_view run, std::size_t& at, 
   }
   changed_ = true;
   cells_written_directly_ += static_cast<std::size_t>(written);
-  reserve_pending(kLongestControlSequence);
-  pending_.append("\x1b[");
-  append_number(pending_, written);
-  pending_.push_back('C');
-  pending_text_ = false;
+  char forward[8] = {'\x1b', '['};
+  char* end = std::to_chars(forward + 2, forward + sizeof forward - 1, written).ptr;
+  *end++ = 'C';
+  feed(std::string_view(forward, static_cast<std::size_t>(end - forward)));
   return written;
 }
 

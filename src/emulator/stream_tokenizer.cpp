@@ -253,10 +253,7 @@ std::size_t StreamTokenizer::take_control_sequence(std::string_view bytes, std::
   for (; i < size; ++i) {
     const char byte = bytes[i];
     if (byte >= '0' && byte <= '9') {
-      if (sequence_.parameter_count == 0) {
-        sequence_.parameter_count = 1;
-        sequence_.parameters[0] = Sequence::Parameter{{Sequence::kMissing}, 1};
-      }
+      if (sequence_.parameter_count == 0) sequence_.add_parameter();
       int& value = sequence_.parameters[static_cast<std::size_t>(sequence_.parameter_count - 1)].parts[0];
       const int longer = (value == Sequence::kMissing ? 0 : value) * 10 + (byte - '0');
       capped = capped || longer > Sequence::kLargestNumber;
@@ -264,12 +261,8 @@ std::size_t StreamTokenizer::take_control_sequence(std::string_view bytes, std::
     } else if (byte == ';') {
       // Past the 16th parameter the state machine drops the rest.
       if (sequence_.parameter_count == Sequence::kMostParameters) return at;
-      if (sequence_.parameter_count == 0) {
-        sequence_.parameter_count = 1;
-        sequence_.parameters[0] = Sequence::Parameter{{Sequence::kMissing}, 1};
-      }
-      sequence_.parameters[static_cast<std::size_t>(sequence_.parameter_count++)] =
-          Sequence::Parameter{{Sequence::kMissing}, 1};
+      if (sequence_.parameter_count == 0) sequence_.add_parameter();
+      sequence_.add_parameter();
     } else if (byte >= 0x40 && byte <= 0x7e) {
       sequence_.final = byte;
       if (!capped) sequence_.plain_form = bytes.substr(at, i + 1 - at);
@@ -490,8 +483,7 @@ void StreamTokenizer::collect(char byte) {
 // numbers stop at 65535.
 void StreamTokenizer::parameter_byte(char byte) {
   if (sequence_.parameter_count == 0) {
-    sequence_.parameter_count = 1;
-    sequence_.parameters[0] = Sequence::Parameter{{Sequence::kMissing}, 1};
+    sequence_.add_parameter();
     dropping_parts_ = false;
   }
   if (dropping_parameters_) return;
@@ -501,8 +493,7 @@ void StreamTokenizer::parameter_byte(char byte) {
       dropping_parameters_ = true;
       return;
     }
-    sequence_.parameters[static_cast<std::size_t>(sequence_.parameter_count++)] =
-        Sequence::Parameter{{Sequence::kMissing}, 1};
+    sequence_.add_parameter();
     dropping_parts_ = false;
     return;
   }

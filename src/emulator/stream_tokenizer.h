@@ -47,6 +47,12 @@ struct Sequence {
     final = 0;
     plain_form = {};
   }
+  // One parameter more, missing so far; the caller keeps to kMostParameters.
+  void add_parameter() {
+    Parameter& parameter = parameters[static_cast<std::size_t>(parameter_count++)];
+    parameter.parts[0] = kMissing;
+    parameter.part_count = 1;
+  }
   std::string_view intermediate_text() const {
     return std::string_view(intermediates.data(), static_cast<std::size_t>(intermediate_count));
   }
