@@ -43,6 +43,7 @@ struct ScreenEmulator::Callbacks {
     if (info->width == 2) e.set_cell(pos.col + 1, pos.row, ' ', e.attribute_);
     if (pos.col >= 0 && pos.col < kScreenColumns && pos.row >= 0 && pos.row < kScreenRows) {
       e.wide_[static_cast<std::size_t>(pos.row * kScreenColumns + pos.col)] = info->width == 2;
+      if (info->width == 2) e.wide_on_screen_ = true;
     }
     return 1;
   }
@@ -279,8 +280,10 @@ void ScreenEmulator::move_cells(int dest_row, int dest_column, int src_row, int 
 void ScreenEmulator::scroll_up_whole_screen(int count) {
   const int scrolled = std::min(count, kScreenRows);
   for (int i = 0; i < scrolled; ++i) display_.scroll_up(erase_attribute_);
-  std::move(wide_.begin() + scrolled * kScreenColumns, wide_.end(), wide_.begin());
-  std::fill(wide_.end() - scrolled * kScreenColumns, wide_.end(), false);
+  if (wide_on_screen_) {
+    std::move(wide_.begin() + scrolled * kScreenColumns, wide_.end(), wide_.begin());
+    std::fill(wide_.end() - scrolled * kScreenColumns, wide_.end(), false);
+  }
   changed_ = true;
 }
 
@@ -298,6 +301,7 @@ void ScreenEmulator::set_alternate_screen(bool on) {
     cells = primary_cells_;
     wide_ = primary_wide_;
   }
+  wide_on_screen_ = std::find(wide_.begin(), wide_.end(), true) != wide_.end();
   display_.mark_all_written();
   changed_ = true;
 }

@@ -220,6 +220,9 @@ class ScreenEmulator : private TokenSink {
   // The cells that hold the first half of a wide character.
   std::array<bool, kScreenColumns * kScreenRows> wide_{};
   std::array<bool, kScreenColumns * kScreenRows> primary_wide_{};
+  // Whether any cell may hold the first half of a wide character: while none
+  // does, a scroll has nothing of them to move.
+  bool wide_on_screen_ = false;
   std::string answers_;
   std::string pending_;        // for libvterm, not yet written to it
   bool pending_text_ = false;  // whether it ends in text

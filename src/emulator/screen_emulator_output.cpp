@@ -43,6 +43,7 @@ void ScreenEmulator::take_display(const DisplayState& state) {
   display_.state() = state;
   wide_.fill(false);
   at_right_edge_ = wrap_before_text_ = false;
+  wide_on_screen_ = false;
   changed_ = true;
   // The mark that gave the display back ended whatever sequence was under way.
   tokenizer_.interrupt();
