@@ -154,7 +154,8 @@ double cat_seconds(const std::string& dir, const std::string& file, const std::s
   std::ofstream(dir + "/cat.sh") << "stty -echo; a=$(date +%s%N); cat " << file << "; b=$(date +%s%N); echo $((b-a)) > "
                                  << result << "\n";
   if (where == "tmux") {
-    const std::string socket = dir + "/tmux.sock";
+    // A socket of its own each time: a server just told to end may still hold the last.
+    const std::string socket = dir + "/tmux-" + file.substr(file.rfind('/') + 1) + ".sock";
     std::system(("tmux -S " + socket + " -f /dev/null new-session -d -x 80 -y 25 'sh " + dir + "/cat.sh; sleep 5'")
                     .c_str());
     wait_for_file(result, 120);
@@ -200,11 +201,13 @@ void throughput(const std::string& dir, int rounds) {
   for (std::size_t i = 0; i < floods.size(); ++i) {
     const double megabytes = static_cast<double>(floods[i].bytes.size()) / 1e6;
     const double tmux = cat_seconds(dir, files[i], "tmux");
+    char tmux_figure[64] = "tmux did not finish";
+    if (tmux > 0) std::snprintf(tmux_figure, sizeof tmux_figure, "tmux %.2f s (%.0f MB/s)", tmux, megabytes / tmux);
     std::printf("throughput: cat of %.0f MB of %s text: session %.3f s (%.0f MB/s), plain terminal %.3f s (%.0f MB/s), "
                 "medians of %d rounds; the session at %.2fx the plain terminal's speed, the median round "
-                "(target >= 0.9x); tmux %.2f s (%.0f MB/s)\n",
+                "(target >= 0.9x); %s\n",
                 megabytes, floods[i].name, median(in_session[i]), megabytes / median(in_session[i]), median(plain[i]),
-                megabytes / median(plain[i]), rounds, median(speed[i]), tmux, megabytes / tmux);
+                megabytes / median(plain[i]), rounds, median(speed[i]), tmux_figure);
   }
   std::printf("throughput: box drawing against as many ASCII characters in the session: %.2fx the time, the median "
               "round (target <= 1.5x)\n",
