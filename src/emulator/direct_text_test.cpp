@@ -87,6 +87,8 @@ TEST(DirectText, HandMadeStreamsGiveLibvtermsDisplay) {
       {"insert mode", {"0123456789\r\x1b[4habcdef", "ghijkl\x1b[4lmnopq", "\r\x1b[2;4habcd\x1b[4;1lefgh"}, true,
        true},
       {"insert mode split", {"0123456789\r\x1b[4", "habcdef\x1b[", "4", "lghijkl"}, true, true},
+      {"insert mode reset as a later mode", {"0123456789\r\x1b[4habcdef", "\x1b[1;4lghijkl", "\r\x1b[4lmnop"}, true,
+       true},
       {"left and right margins",
        {"\x1b[?69h\x1b[10;20s\x1b[1;15Habcdefghijklmnop", "\x1b[?69lqrstuvwxyz"}, true, true},
       {"double-width lines", {"\x1b#6abcdefghijklmnopqrstuvwxyz0123456789ABCDEFGH", "\r\n\x1b#3top half\x1b#5abc"},
