@@ -133,7 +133,7 @@ TEST_F(TerminalPty, ASilentTerminalIsTakenAsSilentAfterThreeMissesAndAskedAgainL
     EXPECT_LT(r.seconds, 4.0) << call;
     EXPECT_NE(r.output.find("painted"), std::string::npos) << "painted on the terminal, not standard output";
     EXPECT_EQ(display().terminal_silent, call == 3) << call;
-    EXPECT_EQ(display().reports.misses, call);
+    EXPECT_EQ(static_cast<int>(display().reports.misses), call);
   }
   EXPECT_NE(korvel_screen({"info"}).out.find("terminal-silent yes\n"), std::string::npos);
 
@@ -182,9 +182,33 @@ TEST_F(TerminalPty, ALateAnswerNeverReachesTheShellAndTheNextCallsStillAsk) {
   EXPECT_EQ(queries(r.output), 3u) << "the next two calls asked";
   const DisplayState state = display();
   EXPECT_FALSE(state.terminal_silent);
-  EXPECT_EQ(state.reports.misses, 0);
+  EXPECT_EQ(static_cast<int>(state.reports.misses), 0);
   EXPECT_GE(state.reports.round_trips_ms[2], 450) << "the late answer's round trip is kept";
   EXPECT_EQ(trimmed_row(5), "three") << "written where the terminal said its cursor was";
+}
+
+// The same late answer in a call that then runs a child program reading the
+// terminal: the call waits for the answer before it hands the terminal over.
+TEST_F(TerminalPty, ALateAnswerNeverReachesAChild) {
+  ASSERT_EQ(korvel_screen({"reset"}).exit_status, 0);
+  write_file("READER.EXE", "#!/bin/sh\nstty -icanon -echo min 0 time 10 < /dev/tty\ncat < /dev/tty > left\n");
+  chmod((directory() + "/READER.EXE").c_str(), 0755);
+  write_file("script", "WR(asked)\rCEX(READER)\r");
+  double first_seen = -1;
+  bool answered = false;
+  const PtyRun r = run_on_pty(KORVEL_BINARY, {"I", directory() + "/script"}, [&](const std::string& output,
+                                                                               double seconds, pid_t) {
+    if (answered || !asked(output)) return std::string();
+    if (first_seen < 0) first_seen = seconds;
+    if (seconds - first_seen < 0.5) return std::string();
+    answered = true;
+    return std::string("\x1b[3;1R");
+  });
+  EXPECT_EQ(r.exit_status, 0);
+  EXPECT_TRUE(answered);
+  EXPECT_TRUE(std::filesystem::exists(directory() + "/left")) << "the child ran";
+  EXPECT_EQ(read_file("left"), "") << "nothing of the late answer reached the child";
+  EXPECT_EQ(static_cast<int>(display().reports.misses), 0);
 }
 
 TEST_F(TerminalPty, TheAnswerPlacesTheCursorAndTypingAroundItIsKept) {

@@ -43,7 +43,7 @@ TEST(CursorReports, ThreeMissesInARowMakeSilenceThatLapsesAfterAMinute) {
   EXPECT_FALSE(silence_has_lapsed(state, 1130));
   note_cursor_report_answered(state, 80);
   EXPECT_FALSE(state.terminal_silent);
-  EXPECT_EQ(state.reports.misses, 0);
+  EXPECT_EQ(static_cast<int>(state.reports.misses), 0);
 }
 
 }  // namespace
