@@ -21,19 +21,33 @@
 namespace korvel::testing {
 namespace {
 
+// How much of a cell the terminal's screen tells.
+enum class Told {
+  kCharacters,  // the characters alone (tmux's capture)
+  kCells,       // characters and attributes (xterm's print)
+  // The same, but a bold cell's foreground printed as 0-8 may be bright or dark:
+  // xterm's print gives 38;5;0-7 as 30-37 and 16 as 8 under bold, which programs
+  // recorded use and the generated streams do not.
+  kCellsBoldBrightnessUnknown,
+};
+
 // The cells where `cells` differs from the terminal's `screen`, described. A cell
 // the terminal left out of its print (after a row's last drawn one) is blank, its
-// colours not known; `characters_only` compares the characters alone.
-std::vector<std::string> differences(const CapturedPane& screen, const DisplayCells& cells, bool characters_only) {
+// colours not known.
+std::vector<std::string> differences(const CapturedPane& screen, const DisplayCells& cells, Told told) {
   std::vector<std::string> found;
   for (int i = 0; i < 80 * 25; ++i) {
     const CapturedCell& cell = screen.cells[static_cast<std::size_t>(i)];
     const PcCell want = pc_cell(cell);
     const std::uint8_t code = cells[static_cast<std::size_t>(i * 2)];
     const std::uint8_t attribute = cells[static_cast<std::size_t>(i * 2 + 1)];
-    const bool attribute_known = cell.drawn && !characters_only;
+    const bool attribute_known = cell.drawn && told != Told::kCharacters;
     // A blank shows only its background.
-    const std::uint8_t shown = want.code == ' ' ? 0x70 : 0xff;
+    std::uint8_t shown = want.code == ' ' ? 0x70 : 0xff;
+    if (told == Told::kCellsBoldBrightnessUnknown && cell.bold && !cell.reverse && cell.foreground >= 0 &&
+        cell.foreground <= 8) {
+      shown &= 0xf7;
+    }
     if (code == want.code && (!attribute_known || (attribute & shown) == (want.attribute & shown))) continue;
     char line[96];
     std::snprintf(line, sizeof line, "column %d row %d: %02x/%02x where the terminal has %02x/%02x", i % 80 + 1,
@@ -76,7 +90,7 @@ struct Played {
 
 // Plays every stream in xterm, tmux and the session, expects the session to equal
 // xterm, and reports how many did and how many tmux agreed with.
-void compare_with_xterm(const std::vector<Played>& streams) {
+void compare_with_xterm(const std::vector<Played>& streams, Told told = Told::kCells) {
   KORVEL_SKIP_WITHOUT("tmux", "xterm", "Xvfb");
   XtermScreens xterm;
   if (!xterm.available()) GTEST_SKIP() << "no X server for xterm (Xvfb) could start";
@@ -90,8 +104,8 @@ void compare_with_xterm(const std::vector<Played>& streams) {
   ASSERT_TRUE(pane) << "tmux did not play the streams";
   int equal = 0, tmux_agrees = 0;
   for (std::size_t i = 0; i < streams.size(); ++i) {
-    const std::vector<std::string> found = differences((*reference)[i], (*session)[i], false);
-    const bool tmux_equal = differences((*reference)[i], cells_of((*pane)[i]), true).empty();
+    const std::vector<std::string> found = differences((*reference)[i], (*session)[i], told);
+    const bool tmux_equal = differences((*reference)[i], cells_of((*pane)[i]), Told::kCharacters).empty();
     tmux_agrees += tmux_equal ? 1 : 0;
     if (found.empty()) {
       ++equal;
@@ -122,7 +136,7 @@ TEST(Differential, GeneratedStreamsLookAsInXterm) {
 // screen, and the end.
 TEST(Differential, RecordedProgramsLookAsInXterm) {
   std::vector<Played> points;
-  for (const char* name : {"vim", "less", "man", "htop", "dialog", "mc"}) {
+  for (const char* name : {"vim", "less", "man", "htop", "dialog", "mc", "nano", "ncdu", "w3m", "vifm"}) {
     std::ifstream in(std::string(KORVEL_TEST_DATA) + "/recordings/" + name + ".typescript", std::ios::binary);
     const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     ASSERT_FALSE(bytes.empty()) << name;
@@ -134,7 +148,7 @@ TEST(Differential, RecordedProgramsLookAsInXterm) {
     points.push_back({std::string(name) + " before leaving", bytes.substr(0, leaving)});
     points.push_back({std::string(name) + " at the end", bytes});
   }
-  compare_with_xterm(points);
+  compare_with_xterm(points, Told::kCellsBoldBrightnessUnknown);
 }
 
 }  // namespace
