@@ -467,10 +467,11 @@ TEST_F(TerminalRead, CheckListOnThePane) {
   EXPECT_EQ(finished(answer), 124) << "nothing marked at the start: no start to answer";
 }
 
-// An end signal while the menu waits puts the mouse mode back with the rest of
-// the terminal's modes, and the program ends by the signal.
+// Any signal whose default ends the program, sent or a fault, while the menu
+// waits puts the mouse mode back with the rest of the terminal's modes, and the
+// program ends by the signal.
 TEST_F(TerminalRead, ASignalPutsTheMouseModeBack) {
-  for (int number : {SIGTERM, SIGHUP}) {
+  for (int number : {SIGTERM, SIGHUP, SIGUSR1, SIGALRM, SIGSEGV}) {
     SCOPED_TRACE(number);
     std::remove((directory() + "/pid").c_str());
     start("menu 30 10 01 15 03 00 Apple Banana Cherry", "sh -c 'echo $$ > pid; exec \"$0\" \"$@\"' ");
@@ -479,8 +480,8 @@ TEST_F(TerminalRead, ASignalPutsTheMouseModeBack) {
     const std::string pid = read_file("pid");
     ASSERT_FALSE(pid.empty());
     ASSERT_EQ(kill(std::stoi(pid), number), 0);
-    std::string answer;
-    EXPECT_EQ(finished(answer), 128 + number);
+    ASSERT_TRUE(tmux_.wait_done());
+    EXPECT_TRUE(shell_status_of_signal(read_file("status"), number)) << read_file("status");
     EXPECT_TRUE(mouse_mode_becomes("00"));
   }
 }
