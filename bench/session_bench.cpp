@@ -29,6 +29,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -156,10 +157,13 @@ double cat_seconds(const std::string& dir, const std::string& file, const std::s
   if (where == "tmux") {
     // A socket of its own each time: a server just told to end may still hold the last.
     const std::string socket = dir + "/tmux-" + file.substr(file.rfind('/') + 1) + ".sock";
-    std::system(("tmux -S " + socket + " -f /dev/null new-session -d -x 80 -y 25 'sh " + dir + "/cat.sh; sleep 5'")
-                    .c_str());
-    wait_for_file(result, 120);
-    std::system(("tmux -S " + socket + " kill-server 2>/dev/null").c_str());
+    if (std::system(("tmux -S " + socket + " -f /dev/null new-session -d -x 80 -y 25 'sh " + dir + "/cat.sh; sleep 5'")
+                        .c_str()) == 0) {
+      wait_for_file(result, 120);
+    }
+    if (std::system(("tmux -S " + socket + " kill-server 2>/dev/null").c_str()) != 0) {
+      // A server that has already ended needs no ending.
+    }
   } else {
     OuterTerminal outer({"/bin/sh", dir + "/cat.sh"}, where == "session");
   }
@@ -274,6 +278,7 @@ int main(int argc, char** argv) {
   if (wanted("calls")) calls(dir);
   if (wanted("throughput")) throughput(dir, rounds);
   if (wanted("latency")) latency(dir, argv[0]);
-  std::system(("rm -rf " + dir).c_str());
+  std::error_code ignored;
+  std::filesystem::remove_all(dir, ignored);
   return 0;
 }

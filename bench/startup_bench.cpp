@@ -1,8 +1,9 @@
-// Prints what one call of korvel costs beside starting /bin/true, the peak memory of
-// a call, and how fast long scripts run: lines of XY(10,10), and mixed drawing lines
-// (WS, BX, WRC, CL). The calls are timed as loops of 500 set against loops of 500
-// starts of /bin/true, the two loops run in turn and repeated, so that a load from
-// other programs falls on both alike; the figure is the median of the rounds' ratios.
+// Prints what one call of korvel costs beside starting /bin/true, as built (static
+// by default) and linked dynamically, the peak memory of a call, and how fast long
+// scripts run: lines of XY(10,10), and mixed drawing lines (WS, BX, WRC, CL). The
+// calls are timed as loops of 500 set against loops of 500 starts of /bin/true, the
+// loops run in turn and repeated, so that a load from other programs falls on all
+// alike; each figure is the median of the rounds' ratios.
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -12,6 +13,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -84,19 +86,35 @@ int main() {
   setenv("TERM", "dumb", 1);
   run({KORVEL_BINARY, "XY(1,1)"});
 
-  std::vector<double> ratios, true_times, korvel_times;
+  // In a build of static programs korvel_preloadable is the dynamic korvel; in a
+  // build of dynamic ones, korvel itself is.
+  constexpr bool kStatic = KORVEL_STATIC_PROGRAMS;
+  std::vector<double> ratios, dynamic_ratios, true_times, korvel_times, dynamic_times;
   for (int round = 0; round < kRounds; ++round) {
     const double t = loop({"/bin/true"});
     const double k = loop({KORVEL_BINARY, "XY(1,1)"});
     ratios.push_back(k / t);
     true_times.push_back(t / kLoop);
     korvel_times.push_back(k / kLoop);
+    if (kStatic) {
+      const double d = loop({KORVEL_DYNAMIC_BINARY, "XY(1,1)"});
+      dynamic_ratios.push_back(d / t);
+      dynamic_times.push_back(d / kLoop);
+    }
   }
   const double ratio = median(ratios);
-  std::printf("one call of korvel 'XY(1,1)': %.0f us, /bin/true: %.0f us, ratio %.2f (median of %d paired loops "
-              "of %d; target <= 0.9): %s\n",
-              median(korvel_times) * 1e6, median(true_times) * 1e6, ratio, kRounds, kLoop,
-              ratio <= 0.9 ? "met" : "NOT MET");
+  if (kStatic) {
+    std::printf("one call of korvel 'XY(1,1)', static: %.0f us, /bin/true: %.0f us, ratio %.2f (median of %d paired "
+                "loops of %d; target <= 0.9): %s\n",
+                median(korvel_times) * 1e6, median(true_times) * 1e6, ratio, kRounds, kLoop,
+                ratio <= 0.9 ? "met" : "NOT MET");
+    std::printf("one call of korvel 'XY(1,1)', linked dynamically (-DKORVEL_STATIC=OFF): %.0f us, ratio %.2f\n",
+                median(dynamic_times) * 1e6, median(dynamic_ratios));
+  } else {
+    std::printf("one call of korvel 'XY(1,1)', linked dynamically: %.0f us, /bin/true: %.0f us, ratio %.2f (median "
+                "of %d paired loops of %d; the target of 0.9 is the static programs')\n",
+                median(korvel_times) * 1e6, median(true_times) * 1e6, ratio, kRounds, kLoop);
+  }
 
   const double peak = std::max(peak_mib(dir, "XY(1,1)"), peak_mib(dir, "WS(10,5,70,20,15,01,00,08,2)"));
   if (peak > 0) {
@@ -120,6 +138,7 @@ int main() {
     }
   }
   report_script("mixed drawing (WS, BX, WRC, CL)", script, 1000000, 1);
-  std::system(("rm -rf '" + dir + "'").c_str());
+  std::error_code ignored;
+  std::filesystem::remove_all(dir, ignored);
   return 0;
 }

@@ -4,7 +4,16 @@
 # the examples, the copyright file and the changelog. `scripts/package` makes the
 # package with CPack.
 
-set(KORVEL_MAINTAINER "The korvel developers <korvel@example.org>")
+# The package's fields are those of packaging/debian/control, which a
+# distribution's build of the package reads.
+file(READ ${PROJECT_SOURCE_DIR}/packaging/debian/control KORVEL_CONTROL)
+function(korvel_control_field field variable)
+  if(NOT KORVEL_CONTROL MATCHES "\n${field}: ([^\n]*)")
+    message(FATAL_ERROR "packaging/debian/control has no ${field} field")
+  endif()
+  set(${variable} "${CMAKE_MATCH_1}" PARENT_SCOPE)
+endfunction()
+korvel_control_field(Maintainer KORVEL_MAINTAINER)
 set(KORVEL_VERSION ${PROJECT_VERSION})
 set(KORVEL_STAGE ${PROJECT_BINARY_DIR}/install-files)
 set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
@@ -32,8 +41,14 @@ install(FILES ${KORVEL_GZIPPED_PAGES} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
 configure_file(${PROJECT_SOURCE_DIR}/packaging/changelog ${KORVEL_STAGE}/changelog @ONLY)
 korvel_gzipped(${KORVEL_STAGE}/changelog ${KORVEL_STAGE}/changelog.gz)
-install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/packaging/copyright
-              ${KORVEL_STAGE}/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
+# The copyright file of static programs also names the libraries linked into them.
+if(KORVEL_STATIC_PROGRAMS)
+  set(KORVEL_COPYRIGHT ${PROJECT_SOURCE_DIR}/packaging/copyright)
+else()
+  set(KORVEL_COPYRIGHT ${PROJECT_SOURCE_DIR}/packaging/debian/copyright)
+endif()
+install(FILES ${PROJECT_SOURCE_DIR}/README.md ${KORVEL_COPYRIGHT} ${KORVEL_STAGE}/changelog.gz
+        DESTINATION ${CMAKE_INSTALL_DOCDIR})
 install(FILES ${PROJECT_SOURCE_DIR}/docs/screen.png DESTINATION ${CMAKE_INSTALL_DOCDIR}/docs)
 # The examples, the shell scripts among them executable, run from where they lie.
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/examples/ DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples USE_SOURCE_PERMISSIONS)
@@ -61,9 +76,10 @@ endif()
 add_custom_target(korvel_install_files ALL
   DEPENDS ${KORVEL_GZIPPED_PAGES} ${KORVEL_STAGE}/changelog.gz ${KORVEL_GENERATED_COMPLETIONS})
 
-# The Debian package: korvel_VERSION_ARCH.deb. The programs are static and need
-# nothing; the tone helper needs the C library and, to make a sound, libasound;
-# korvel-screen's PNG picture needs GNU Unifont's glyphs.
+# The Debian package: korvel_VERSION_ARCH.deb. Static programs need nothing; the
+# tone helper needs the C library and, to make a sound, libasound; korvel-screen's
+# PNG picture needs GNU Unifont's glyphs. Dynamic programs need the shared
+# libraries dpkg-shlibdeps finds (the package of a distribution is packaging/debian's).
 execute_process(COMMAND getconf GNU_LIBC_VERSION OUTPUT_VARIABLE KORVEL_LIBC OUTPUT_STRIP_TRAILING_WHITESPACE)
 string(REGEX MATCH "[0-9]+\\.[0-9]+" KORVEL_LIBC_VERSION "${KORVEL_LIBC}")
 set(CPACK_GENERATOR DEB)
@@ -73,28 +89,31 @@ set(CPACK_PACKAGE_CONTACT "${KORVEL_MAINTAINER}")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-set(CPACK_DEBIAN_PACKAGE_SECTION utils)
-set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6 (>= ${KORVEL_LIBC_VERSION})")
+korvel_control_field(Section CPACK_DEBIAN_PACKAGE_SECTION)
+korvel_control_field(Priority CPACK_DEBIAN_PACKAGE_PRIORITY)
+if(KORVEL_STATIC_PROGRAMS)
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6 (>= ${KORVEL_LIBC_VERSION})")
+else()
+  set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+endif()
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libasound2, unifont")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "paint a PC text screen from shell scripts")
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "korvel is a small command-line tool that shell scripts call to paint an
-emulated 80x25 PC text screen: boxes, windows with drop shadows, coloured text
-at coordinates, the cursor, waits for a key or for some seconds, a beep, the
-date and time, saved screens, child programs and help screens of its own. The
-screen is kept in a file between calls and mirrored onto the terminal.
-
-korvel-screen resets, loads, dumps (as text or a PNG picture) and shows that
-screen. korvel-read asks on it for a key, a line or a menu choice and gives the
-answer to the script. korvel-session runs a shell on an 80x25 terminal of its
-own whose screen korvel sees whole, as on the PC.")
-# lintian reads the package's own overrides from here.
-install(FILES ${PROJECT_SOURCE_DIR}/packaging/lintian-overrides DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides
-        RENAME korvel)
+korvel_control_field(Description CPACK_PACKAGE_DESCRIPTION_SUMMARY)
+# The long description: the lines after the summary, each begun with a space, a
+# line of " ." between paragraphs.
+string(REGEX MATCH "\nDescription: [^\n]*\n(( [^\n]*\n?)*)" KORVEL_DESCRIPTION "${KORVEL_CONTROL}")
+string(REGEX REPLACE "(^|\n) \\.(\n|$)" "\\1\\2" KORVEL_DESCRIPTION "${CMAKE_MATCH_1}")
+string(REGEX REPLACE "(^|\n) " "\\1" KORVEL_DESCRIPTION "${KORVEL_DESCRIPTION}")
+string(STRIP "${KORVEL_DESCRIPTION}" CPACK_DEBIAN_PACKAGE_DESCRIPTION)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
-# Once the package is made, it gets the field that names the sources of the
-# libraries linked into its programs, as they are installed when it is made.
-set(CPACK_POST_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/built_using.cmake)
-get_property(CPACK_KORVEL_LINK_MAPS GLOBAL PROPERTY KORVEL_LINK_MAPS)
-set(CPACK_KORVEL_BUILD_DIR ${PROJECT_BINARY_DIR})
+if(KORVEL_STATIC_PROGRAMS)
+  # lintian reads the package's own overrides, which explain the static linking,
+  # from here.
+  install(FILES ${PROJECT_SOURCE_DIR}/packaging/lintian-overrides
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME korvel)
+  # Once the package is made, it gets the field that names the sources of the
+  # libraries linked into its programs, as they are installed when it is made.
+  set(CPACK_POST_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/built_using.cmake)
+  get_property(CPACK_KORVEL_LINK_MAPS GLOBAL PROPERTY KORVEL_LINK_MAPS)
+  set(CPACK_KORVEL_BUILD_DIR ${PROJECT_BINARY_DIR})
+endif()
 include(CPack)

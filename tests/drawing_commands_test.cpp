@@ -81,8 +81,7 @@ TEST_F(DrawingCommands, OffScreenRectanglesDrawOnlyTheirOnScreenCells) {
 // background, a menu window that stands out from the blue screen with its
 // shadow whole, and shadows that fall across text.
 TEST_F(DrawingCommands, TheExampleScriptIsReadable) {
-  const std::string here = __FILE__;
-  std::ifstream in(here.substr(0, here.rfind('/')) + "/../examples/demo.krv", std::ios::binary);
+  std::ifstream in(KORVEL_EXAMPLES "/demo.krv", std::ios::binary);
   std::stringstream demo;
   demo << in.rdbuf();
   ASSERT_FALSE(demo.str().empty());

@@ -108,10 +108,9 @@ class TerminalRead : public ::testing::Test, public ProgramFixture {
   }
   // The examples' directory, with korvel and korvel-read on the PATH for them.
   std::string examples_on_path() {
-    const std::string here = __FILE__;
     const std::string binary = KORVEL_READ_BINARY;
     set_env("PATH", binary.substr(0, binary.rfind('/')) + ":/usr/bin:/bin");
-    return here.substr(0, here.rfind('/')) + "/../examples/";
+    return KORVEL_EXAMPLES "/";
   }
   std::uint8_t attribute_at(const DisplayState& state, int column, int row) {
     return state.video_cells[static_cast<std::size_t>(((row - 1) * 80 + column - 1) * 2 + 1)];

@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <grp.h>
 #include <sstream>
@@ -25,7 +26,8 @@ class DisplayFileTest : public ::testing::Test {
   }
   void TearDown() override {
     chmod(dir_.c_str(), 0700);
-    std::system(("rm -rf '" + dir_ + "'").c_str());
+    std::error_code ignored;
+    std::filesystem::remove_all(dir_, ignored);
   }
   DisplayState read() const {
     DisplayFile file(path_);

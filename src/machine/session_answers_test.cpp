@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <sys/mman.h>
@@ -29,7 +30,10 @@ class AnswerBoard : public ::testing::Test {
     ASSERT_TRUE(session_.create(error)) << error;
     path_ = "/proc/" + std::to_string(getpid()) + "/fd/" + std::to_string(session_.fd());
   }
-  void TearDown() override { std::system(("rm -rf " + directory_).c_str()); }
+  void TearDown() override {
+    std::error_code ignored;
+    std::filesystem::remove_all(directory_, ignored);
+  }
 
   // This process's descriptor for the file at `path`, opened for reading and writing.
   int descriptor(const std::string& path) {
