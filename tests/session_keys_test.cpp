@@ -130,6 +130,17 @@ TEST_F(SessionKeys, TheMouseIsAskedForAtOnceAndOnlyThen) {
   EXPECT_EQ(wait_for_file("typed"), "7a");
 }
 
+// The inside's cursor report comes back as xterm gives it: in origin mode counted
+// from the scrolling region's top.
+TEST_F(SessionKeys, ACursorReportInOriginModeCountsFromTheMargins) {
+  write_file("report.sh",
+             "stty raw -echo; printf '\\033[5;10r\\033[?6h\\033[3;1H\\033[6n'; head -c 6 | od -An -tx1 | "
+             "tr -d ' \\n' > report.part; mv report.part report; stty sane; printf '\\033[?6l\\033[r'\n");
+  start();
+  type("sh report.sh");
+  EXPECT_EQ(wait_for_file("report"), "1b5b333b3152");
+}
+
 TEST_F(SessionKeys, DialogsMenuTakesDownAndEnter) {
   KORVEL_SKIP_WITHOUT("dialog");
   start();
