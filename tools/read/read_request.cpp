@@ -203,24 +203,30 @@ bool parse_key(const Words& words, ReadRequest& whole, std::string& error) {
   return true;
 }
 
-bool parse_line(const Words& words, ReadRequest& whole, std::string& error) {
-  LineRequest& request = whole.line;
+// The operands X Y WIDTH BG FG of a row of WIDTH cells that `kind` draws (a
+// line's field, a gauge's bar); `what` names it in the message of a row that runs
+// past the screen's edge.
+bool read_row_operands(const Words& words, std::string_view kind, std::string_view what, Placement& at, int& width,
+                       std::string& error) {
   const std::vector<std::string_view>& o = words.operands;
   if (o.size() != 5) {
-    error = "line takes X Y WIDTH BG FG";
+    error = std::string(kind) + " takes X Y WIDTH BG FG";
     return false;
   }
-  Placement& field = request.field;
-  if (!read_placement(o[0], o[1], field, error) ||
-      !read_operand(o[2], "WIDTH", 1, kScreenColumns, request.width, error) ||
-      !read_background(o[3], "BG", field.background, error) ||
-      !read_foreground(o[4], "FG", field.foreground, error)) {
+  if (!read_placement(o[0], o[1], at, error) || !read_operand(o[2], "WIDTH", 1, kScreenColumns, width, error) ||
+      !read_background(o[3], "BG", at.background, error) || !read_foreground(o[4], "FG", at.foreground, error)) {
     return false;
   }
-  if (field.column + request.width - 1 > kScreenColumns) {
-    error = "the field runs past column 80";
+  if (at.column + width - 1 > kScreenColumns) {
+    error = "the " + std::string(what) + " runs past column 80";
     return false;
   }
+  return true;
+}
+
+bool parse_line(const Words& words, ReadRequest& whole, std::string& error) {
+  LineRequest& request = whole.line;
+  if (!read_row_operands(words, "line", "field", request.field, request.width, error)) return false;
   if (words.has("--max") && !read_operand(words.value("--max"), "--max", 1, kMaxLineLength, request.max, error)) {
     return false;
   }
@@ -378,23 +384,7 @@ bool parse_form(const Words& words, ReadRequest& whole, std::string& error) {
 }
 
 bool parse_gauge(const Words& words, ReadRequest& whole, std::string& error) {
-  GaugeRequest& request = whole.gauge;
-  const std::vector<std::string_view>& o = words.operands;
-  if (o.size() != 5) {
-    error = "gauge takes X Y WIDTH BG FG";
-    return false;
-  }
-  Placement& bar = request.bar;
-  if (!read_placement(o[0], o[1], bar, error) ||
-      !read_operand(o[2], "WIDTH", 1, kScreenColumns, request.width, error) ||
-      !read_background(o[3], "BG", bar.background, error) || !read_foreground(o[4], "FG", bar.foreground, error)) {
-    return false;
-  }
-  if (bar.column + request.width - 1 > kScreenColumns) {
-    error = "the gauge runs past column 80";
-    return false;
-  }
-  return true;
+  return read_row_operands(words, "gauge", "gauge", whole.gauge.bar, whole.gauge.width, error);
 }
 
 bool parse_view(const Words& words, ReadRequest& whole, std::string& error) {
