@@ -691,12 +691,14 @@ TEST_F(TerminalRead, NeverAsksTheTerminalForItsCursor) {
                                       " out.log; echo $? > status; " + tmux_.signal_done() + "; exec sleep 60"));
   ASSERT_TRUE(pane_row_shows(5, "start"));
   tmux_.send_keys({"!"}, true);
+  ASSERT_TRUE(pane_row_shows(5, "start!"));
   tmux_.send_keys({"Enter"});
   std::string answer;
   EXPECT_EQ(finished(answer), 0);
   EXPECT_EQ(answer, "start!");
   const std::string log = read_file("out.log");
-  EXPECT_NE(log.find("start!"), std::string::npos);
+  EXPECT_NE(log.find("start"), std::string::npos);
+  EXPECT_EQ(log.find("start!"), std::string::npos) << "after a key, only the cells it changed are sent";
   EXPECT_EQ(log.find("\x1b[6n"), std::string::npos);
 }
 

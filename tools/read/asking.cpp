@@ -12,6 +12,7 @@
 #include "tools/read/line_field.h"
 #include "tools/read/menu_bar.h"
 #include "tools/read/mouse_clicks.h"
+#include "tools/read/question_drawing.h"
 #include "tools/read/question_input.h"
 #include "tools/read/view_showing.h"
 
@@ -61,14 +62,6 @@ int item_clicked(const MouseAction& action, const Placement& at, int width, int 
   return inside ? item : -1;
 }
 
-// `cells` at the placement in its colours (the console's colour model, as WRC
-// and BX use it).
-void draw(PcConsole& console, Display& display, const Placement& at, int row_offset, const std::string& cells) {
-  set_background(console, at.background);
-  set_foreground(console, at.foreground);
-  display.put_cells(at.column, at.row + row_offset, cells, console.text_attribute());
-}
-
 AskOutcome ask_key(const ReadRequest& whole, PcConsole& console, std::string& answer) {
   const KeyRequest& request = whole.key;
   // Keys that are not among KEYS are passed over: the time runs on until one
@@ -105,8 +98,10 @@ AskOutcome ask_line(const ReadRequest& whole, PcConsole& console, Display& displ
     cursor_show(console, registers);
   }
   FirstKeyTimeout timeout(whole.timeout_ms);
+  // The whole field at first; after a key the cells it changed.
+  draw_cells(console, display, request.field, 0, field.shown());
   for (;;) {
-    draw(console, display, request.field, 0, field.shown());
+    draw_changed_cells(console, display, request.field, 0, field.shown());
     console.console_goto(static_cast<std::uint8_t>(request.field.column + field.cursor_cell()),
                          static_cast<std::uint8_t>(request.field.row));
     QuestionInput input;
@@ -160,7 +155,7 @@ AskOutcome ask_items(const ReadRequest& whole, PcConsole& console, Display& disp
   const auto draw_item = [&](int number) {
     std::string row = cells(number);
     row.resize(static_cast<std::size_t>(width), ' ');
-    draw(console, display, number == choice.current() ? bar_colours : request.items, number, row);
+    draw_cells(console, display, number == choice.current() ? bar_colours : request.items, number, row);
   };
   // Without colours (NO_COLOR) every item with a background is shown in reverse
   // video alike: the cursor, on the current item (on its mark, if any), shows

@@ -1,6 +1,7 @@
 // The form's asking loop; see form_asking.h.
 #include "tools/read/form_asking.h"
 
+#include "console/console_helpers.h"
 #include "tools/read/form_fields.h"
 #include "tools/read/question_drawing.h"
 #include "tools/read/question_input.h"
@@ -13,14 +14,14 @@ AskOutcome ask_form(const ReadRequest& whole, PcConsole& console, Display& displ
   const Placement fields{request.field_column(), request.labels.row, request.field_background,
                          request.field_foreground};
   const auto draw_field = [&](int number) {
-    draw_cells(console, display, fields, number, form.field(number).shown());
+    draw_changed_cells(console, display, fields, number, form.field(number).shown());
   };
   // Each label padded to the longest and the blank after it, in the labels' colours.
   for (int number = 0; number < form.count(); ++number) {
     std::string cells = request.shown_labels[static_cast<std::size_t>(number)];
     cells.resize(request.label_width + 1, ' ');
     draw_cells(console, display, request.labels, number, cells);
-    draw_field(number);
+    draw_cells(console, display, fields, number, form.field(number).shown());
   }
   // The cursor shows where typing goes, even where the script had hidden it.
   if (!display.state().cursor_visible()) {

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <unistd.h>
 
+#include "console/console_helpers.h"
 #include "system/signals.h"
 #include "tools/read/gauge_bar.h"
 #include "tools/read/question_drawing.h"
@@ -67,18 +68,19 @@ class LineFeed {
 AskOutcome show_gauge(const ReadRequest& whole, PcConsole& console, Display& display) {
   const GaugeRequest& request = whole.gauge;
   GaugeBar bar(request.width, request.bar.background, request.bar.foreground);
-  const auto draw_bar = [&] {
+  // The whole bar at first; afterwards the cells that changed.
+  const auto draw_bar = [&](bool all) {
     Placement at = request.bar;
     for (const GaugeBar::Run& run : bar.runs()) {
       at.background = run.background;
       at.foreground = run.foreground;
-      draw_cells(console, display, at, 0, run.cells);
+      (all ? draw_cells : draw_changed_cells)(console, display, at, 0, run.cells);
       at.column += static_cast<int>(run.cells.size());
     }
   };
   VideoRegisters registers;
   cursor_off(console, registers);
-  draw_bar();
+  draw_bar(true);
   DisplayHost* host = console.display_host();
   LineFeed feed(STDIN_FILENO);
   Clock::time_point last_line = Clock::now();
@@ -100,7 +102,7 @@ AskOutcome show_gauge(const ReadRequest& whole, PcConsole& console, Display& dis
       if (last_line >= painted + kPaintInterval) break;
     }
     if (host != nullptr) host->reacquire();
-    if (changed || result == LineFeed::Result::kEnded) draw_bar();
+    if (changed || result == LineFeed::Result::kEnded) draw_bar(false);
     switch (result) {
       case LineFeed::Result::kLines: break;
       case LineFeed::Result::kEnded: return AskOutcome::kShown;

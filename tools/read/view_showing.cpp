@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "console/console_helpers.h"
 #include "tools/read/line_field.h"
 #include "tools/read/mouse_clicks.h"
 #include "tools/read/question_drawing.h"
@@ -71,22 +72,28 @@ AskOutcome show_view(const ReadRequest& whole, PcConsole& console, Display& disp
   Placement found = window;
   found.background = static_cast<std::uint8_t>(request.foreground & 7);
   found.foreground = request.background;
-  const auto draw_window = [&] {
+  // The whole window at first; afterwards the cells that changed.
+  const auto draw_window = [&](bool all) {
+    const auto draw = all ? draw_cells : draw_changed_cells;
     for (int row = 0; row < height; ++row) {
       const std::string cells = pager.row(row);
-      draw_cells(console, display, window, row, cells);
       int first, count;
       pager.found_cells(row, first, count);
+      const auto part = [&](const Placement& colours, int from, int length) {
+        Placement at = colours;
+        at.column = request.left + from;
+        draw(console, display, at, row, cells.substr(static_cast<std::size_t>(from), static_cast<std::size_t>(length)));
+      };
+      part(window, 0, count == 0 ? static_cast<int>(cells.size()) : first);
       if (count == 0) continue;
-      found.column = request.left + first;
-      draw_cells(console, display, found, row,
-                 cells.substr(static_cast<std::size_t>(first), static_cast<std::size_t>(count)));
+      part(found, first, count);
+      part(window, first + count, static_cast<int>(cells.size()) - first - count);
     }
   };
   VideoRegisters registers;
   cursor_off(console, registers);
   console.ask_for_mouse(true);
-  draw_window();
+  draw_window(true);
   FirstKeyTimeout timeout(whole.timeout_ms);
   MouseClicks clicks;
   for (;;) {
@@ -113,7 +120,7 @@ AskOutcome show_view(const ReadRequest& whole, PcConsole& console, Display& disp
         cursor_off(console, registers);
       }
     }
-    draw_window();
+    draw_window(false);
   }
 }
 
