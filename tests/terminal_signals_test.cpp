@@ -222,33 +222,44 @@ TEST_F(TerminalSignals, AStopGivesTheTerminalBackUntilTheProgramContinues) {
   EXPECT_EQ(file_text(directory() + "/after"), before);
 }
 
-// A menu hides the cursor for its bar: stopped, it shows the cursor again for
-// the shell, with the terminal's modes; ended, it leaves it shown.
-TEST_F(TerminalSignals, AStopShowsTheCursorThatAMenuHid) {
-  set_display(DisplayState::fresh());
-  const pid_t pid = start_waiting(Waiter::kReadLine, true, "menu 5 5 1 15 7 0 one two");
-  ASSERT_GT(pid, 0);
-  int column, row;
-  bool visible = true;
-  for (int attempt = 0; attempt < 100 && visible; ++attempt) {
+// A menu hides the cursor for its bar, a box for its drawing: stopped, the call
+// shows the cursor again for the shell, with the terminal's modes; continued, it
+// hides it again at once; ended, it leaves it shown.
+TEST_F(TerminalSignals, AStopShowsTheCursorThatTheCallHid) {
+  write_file("box.krv", "BX(05,05,40,10,01,15,1)\r\nWAI(30)\r\n");
+  for (const bool menu : {true, false}) {
+    SCOPED_TRACE(menu ? "a menu" : "a box and a wait");
+    set_display(DisplayState::fresh());
+    const pid_t pid = menu ? start_waiting(Waiter::kReadLine, true, "menu 5 5 1 15 7 0 one two")
+                           : start_waiting(Waiter::kKorvelPause, true, "I box.krv");
+    ASSERT_GT(pid, 0);
+    int column, row;
+    bool visible = true;
+    const auto cursor_hides = [&] {
+      for (int attempt = 0; attempt < 100 && visible; ++attempt) {
+        tmux_.cursor(column, row, visible);
+        if (visible) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      }
+      return !visible;
+    };
+    EXPECT_TRUE(cursor_hides()) << "the call hides the cursor";
+    kill(pid, SIGTSTP);
+    for (int attempt = 0; attempt < 100 && process_state(pid) != 'T'; ++attempt) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ASSERT_EQ(process_state(pid), 'T');
     tmux_.cursor(column, row, visible);
-    if (visible) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_TRUE(visible) << "while stopped the shell has its cursor";
+    EXPECT_EQ(stty_of(tmux_.pane_tty()), file_text(directory() + "/before"));
+    tmux_.tmux("wait-for -S resume");
+    EXPECT_TRUE(cursor_hides()) << "continued, the call hides the cursor again";
+    kill(pid, SIGTERM);
+    ASSERT_TRUE(tmux_.wait_done());
+    EXPECT_EQ(file_text(directory() + "/status"), std::to_string(128 + SIGTERM) + "\n");
+    tmux_.cursor(column, row, visible);
+    EXPECT_TRUE(visible);
+    tmux_.stop();
   }
-  EXPECT_FALSE(visible) << "the menu hides the cursor";
-  kill(pid, SIGTSTP);
-  for (int attempt = 0; attempt < 100 && process_state(pid) != 'T'; ++attempt) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  ASSERT_EQ(process_state(pid), 'T');
-  tmux_.cursor(column, row, visible);
-  EXPECT_TRUE(visible) << "while stopped the shell has its cursor";
-  EXPECT_EQ(stty_of(tmux_.pane_tty()), file_text(directory() + "/before"));
-  tmux_.tmux("wait-for -S resume");
-  kill(pid, SIGTERM);
-  ASSERT_TRUE(tmux_.wait_done());
-  EXPECT_EQ(file_text(directory() + "/status"), std::to_string(128 + SIGTERM) + "\n");
-  tmux_.cursor(column, row, visible);
-  EXPECT_TRUE(visible);
 }
 
 // A call in its own modes that waits for the display's lock (another call holds

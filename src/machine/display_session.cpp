@@ -145,6 +145,9 @@ void DisplaySession::show() {
   terminal_->size(columns, rows);
   painter_.paint(display_, columns, rows, bytes, cursor_ours_);
   if (!bytes.empty()) terminal_->write_all(bytes);
+  // A stop shows the shell's cursor; a continue hides it again at once where the
+  // call had it hidden.
+  terminal_->set_way_in_sequence(display_.state().cursor_visible() ? "\x1b[?25h" : "\x1b[?25l");
 }
 
 void DisplaySession::write_back_and_unlock() {

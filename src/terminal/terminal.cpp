@@ -37,6 +37,9 @@ struct HeldModes {
   // Written with `leave` before a stop and by a fault: see set_way_out_sequence.
   char way_out[64] = {};
   volatile std::sig_atomic_t way_out_length = 0;
+  // Written after `enter` when the program continues: see set_way_in_sequence.
+  char way_in[16] = {};
+  volatile std::sig_atomic_t way_in_length = 0;
 };
 HeldModes held;
 
@@ -210,6 +213,14 @@ bool Terminal::set_mode_sequences(const std::string& enter, const std::string& l
   return true;
 }
 
+bool Terminal::set_way_in_sequence(const std::string& bytes) {
+  if (bytes.size() > sizeof held.way_in) return false;
+  held.way_in_length = 0;
+  bytes.copy(held.way_in, bytes.size());
+  held.way_in_length = static_cast<std::sig_atomic_t>(bytes.size());
+  return true;
+}
+
 bool Terminal::set_way_out_sequence(const std::string& bytes) {
   if (bytes.size() > sizeof held.way_out) return false;
   // A stop or fault while the bytes change writes none of them.
@@ -298,6 +309,7 @@ void terminal_modes_after_continue() {
   if (held.wanted && !held.in_force && in_foreground(held.fd)) {
     set_modes(held.ours);
     write_sequences(held.enter, held.enter_length);
+    write_sequences(held.way_in, static_cast<std::size_t>(held.way_in_length));
     held.in_force = 1;
   }
 }

@@ -52,6 +52,9 @@ class Terminal {
   // (colours reset, the cursor's visibility as the call found it). Kept until
   // changed; after a continue the program paints its own again.
   bool set_way_out_sequence(const std::string& bytes);
+  // What a continue writes on the terminal after `enter`, before the program
+  // paints again: what it last showed that the stop took away (the cursor hidden).
+  bool set_way_in_sequence(const std::string& bytes);
   // The modes as they were found, the interrupt keys as last set.
   void put_back_modes();
   // Turns the interrupt keys on in the terminal's modes as they are, outside the
