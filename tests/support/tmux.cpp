@@ -7,8 +7,6 @@
 #include <iterator>
 #include <unistd.h>
 
-#include "support/required_tools.h"
-
 namespace korvel::testing {
 
 std::string run_capturing(const std::string& command) {
@@ -33,8 +31,6 @@ std::string shell_quote(const std::string& word) {
   }
   return out + "'";
 }
-
-bool TmuxServer::installed() { return tool_installed("tmux"); }
 
 TmuxServer::TmuxServer() {
   char pattern[] = "/tmp/korvel-tmux-XXXXXX";

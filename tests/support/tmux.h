@@ -12,9 +12,6 @@ namespace korvel::testing {
 
 class TmuxServer {
  public:
-  // True when tmux is installed here.
-  static bool installed();
-
   TmuxServer();
   ~TmuxServer();
   TmuxServer(const TmuxServer&) = delete;
