@@ -87,6 +87,7 @@ TEST(DirectText, HandMadeStreamsGiveLibvtermsDisplay) {
       {"insert mode", {"0123456789\r\x1b[4habcdef", "ghijkl\x1b[4lmnopq", "\r\x1b[2;4habcd\x1b[4;1lefgh"}, true,
        true},
       {"insert mode split", {"0123456789\r\x1b[4", "habcdef\x1b[", "4", "lghijkl"}, true, true},
+      {"a colour dropped whole between text", {"\x1b(0\xe2\x94\x80\x1b[38:2:2:3mqq\x1b(B"}, true, false},
       {"insert mode reset as a later mode", {"0123456789\r\x1b[4habcdef", "\x1b[1;4lghijkl", "\r\x1b[4lmnop"}, true,
        true},
       {"left and right margins",

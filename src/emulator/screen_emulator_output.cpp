@@ -57,6 +57,8 @@ void ScreenEmulator::take_display(const DisplayState& state) {
 // What goes to libvterm is gathered and written at once where the emulator needs
 // libvterm's state, or a text stretch would run on from the one before.
 void ScreenEmulator::feed(std::string_view bytes) {
+  // Nothing changes nothing: the text gathered before still ends what is gathered.
+  if (bytes.empty()) return;
   if (pending_.size() + bytes.size() > kPiece) flush();
   pending_.append(bytes);
   pending_text_ = false;
