@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "front/keyword_table.h"
+#include "commands/keyword_table.h"
 
 namespace korvel {
 namespace {

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "console/pc_console.h"
-#include "front/keyword_table.h"
+#include "commands/keyword_table.h"
 
 namespace korvel {
 namespace {

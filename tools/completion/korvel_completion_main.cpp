@@ -9,7 +9,7 @@
 #include <string_view>
 #include <utility>
 
-#include "front/keyword_table.h"
+#include "commands/keyword_table.h"
 #include "terminal/key_names.h"
 #include "terminal/pc_keys.h"
 

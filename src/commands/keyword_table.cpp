@@ -1,7 +1,7 @@
 // The 31 keywords in their order of comparison. ECH and HALT act on the front end
 // itself and are carried out by the dispatcher; the save and restore commands pass
 // their screen number on. The commands without arguments ignore what follows them.
-#include "front/keyword_table.h"
+#include "commands/keyword_table.h"
 
 #include <array>
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "front/keyword_table.h"
+#include "commands/keyword_table.h"
 
 namespace korvel {
 namespace {
