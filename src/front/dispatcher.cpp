@@ -57,20 +57,13 @@ std::size_t edit_distance(std::string_view a, std::string_view b) {
   return d[a.size()][b.size()];
 }
 
-const KeywordEntry* entry_for(std::string_view keyword) {
-  for (const KeywordEntry& entry : keyword_table()) {
-    if (keyword == entry.keyword) return &entry;
-  }
-  return nullptr;
-}
-
 void note_unknown(const TextString& command_text, const KeywordReading& reading, const std::string& word,
                   Notes& notes) {
   if (word == "I" || word == "?" || word == "*") {
     notes.push_back(quoted(word) + " is korvel's first word on a command line, not a command of a script");
     return;
   }
-  if (entry_for(word) != nullptr) {
+  if (find_keyword(word) != nullptr) {
     notes.push_back(word + " is not run: without \"(\" the keyword is the line's first four characters, " +
                     quoted(command_text.view().substr(0, reading.keyword_end)));
     return;
@@ -98,7 +91,7 @@ KeywordReading read_keyword(const TextString& command_text) {
     reading.keyword_end = std::min<std::size_t>(s.size(), 4);
     reading.keyword = keyword_of(s.substr(0, 4));
   }
-  reading.entry = entry_for(reading.keyword.view());
+  reading.entry = find_keyword(reading.keyword.view());
   return reading;
 }
 
@@ -133,14 +126,5 @@ void check_command(const TextString& command_text, CheckState& state, Notes& not
     if (notes[i].rfind(invalid, 0) != 0) notes[i] = word + ": " + notes[i];
   }
 }
-
-void switch_echo(RunState& run) { run.echo_on = !run.echo_on; }
-
-void check_echo(const CheckedLine& line, Notes& notes) {
-  note_alone_in_call(notes, line, "the echo");
-  check_takes_nothing(line, notes);
-}
-
-void halt_program(RunState& run) { run.ended = true; }
 
 }  // namespace korvel

@@ -34,10 +34,4 @@ void dispatch_command(RunState& run, const TextString& command_text);
 // `state` carries what the earlier lines of a script left.
 void check_command(const TextString& command_text, CheckState& state, Notes& notes);
 
-// ECH: switches `echo_on` over.
-void switch_echo(RunState& run);
-void check_echo(const CheckedLine& line, Notes& notes);
-// HALT: ends the program at once, without the exit steps.
-void halt_program(RunState& run);
-
 }  // namespace korvel

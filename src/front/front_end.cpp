@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "commands/keyword_table.h"
 #include "console/console_helpers.h"
 #include "front/dispatcher.h"
 #include "front/script_interpreter.h"
@@ -82,7 +83,8 @@ void run_program_pass(RunState& run, const std::vector<std::string>& words) {
       show_command_format(run);
       break;
     case Route::kCommandHelp:
-      show_command_help(run);
+      // A topic that no keyword matches draws nothing at all.
+      if (const CommandScreen* screen = find_command_screen(run.help_topic.view())) show_command_help(run, *screen);
       break;
     case Route::kScript:
       run_script(run, argument(arguments, 2), words.size() >= 2 ? words[1] : std::string());

@@ -1,6 +1,6 @@
-// The texts of the 27 per-command help screens, one table row a line of a screen,
-// and the keywords in their order of comparison. Body lines are light grey on black
-// from column 3, from column 2 on the CEX and DOS screens.
+// The texts of the 27 per-command help screens, one table row a line of a screen.
+// Body lines are light grey on black from column 3, from column 2 on the CEX and
+// DOS screens.
 #include "help/help_screen_table.h"
 
 namespace korvel {
@@ -236,66 +236,43 @@ constexpr HelpLine kPlainWindowExamples[] = {
 constexpr HelpLine kWriteHereBody[] = {grey(3, 5, "The Text Line can be up to 80 characters")};
 constexpr HelpLine kMoveBody[] = {grey(3, 5, "  X,Y  =  Screen Column and Row")};
 
-constexpr CommandScreen kBox = {"BX = Box Generator", "COMMAND FORMAT = BX(X1,Y1,X2,Y2,BG,FG,MODE)", kBoxBody, {},
-                                12, kBoxExamples};
-constexpr CommandScreen kExecute = {"CEX = Execute .EXE File", "COMMAND FORMAT = CEX(C:\\PATH\\PROGRAM)", kExecuteBody};
-constexpr CommandScreen kClear = {"CL = Clear screen with color", "COMMAND FORMAT = CL(0)", kBackgroundColourBody};
-constexpr CommandScreen kCursorOn = {"CON = Turn cursor on", "COMMAND FORMAT = CON"};
-constexpr CommandScreen kCursorOff = {"COFF = Hide cursor from screen", "COMMAND FORMAT = COFF"};
-constexpr CommandScreen kDisableBreak = {"DC = Disable Control Break", "COMMAND FORMAT = DC"};
-constexpr CommandScreen kDos = {"DOS = Execute DOS Command", "COMMAND FORMAT = DOS(Command)", kDosBody};
-constexpr CommandScreen kEnableBreak = {"EC = Enable Control Break", "COMMAND FORMAT = EC"};
-constexpr CommandScreen kEcho = {"ECH = Echo all Korvel Commands to the screen", "COMMAND FORMAT = ECH"};
-constexpr CommandScreen kHalt = {"HALT = Terminate Korvel Execution Now", "COMMAND FORMAT = HALT"};
-constexpr CommandScreen kScript = {"I = Execute KORVEL Batch File", "COMMAND FORMAT = I Filename.Ext", kScriptBody};
-constexpr CommandScreen kRestore = {"RC1/2/3 = Restore Screen", "COMMAND FORMAT = RC1", kRestoreBody};
-constexpr CommandScreen kBackground = {"SB = Set Background Color", "COMMAND FORMAT = SB(0)", kBackgroundColourBody};
-constexpr CommandScreen kSave = {"SC1/2/3 = Save Screen", "COMMAND FORMAT = SC1", kSaveBody};
-constexpr CommandScreen kDate = {"SDA = Display System Date", "COMMAND FORMAT = SDA(X,Y,BG,FG)", kDateTimeBody, {},
-                                 12, kDateExamples};
-constexpr CommandScreen kForeground = {"SF = Set Foreground Color", "COMMAND FORMAT = SF(0)", kForegroundColourBody};
-constexpr CommandScreen kSound = {"SO = Sound the alarm", "COMMAND FORMAT = SO"};
-constexpr CommandScreen kTime = {"STI = Display System Time", "COMMAND FORMAT = STI(X,Y,BG,FG)", kDateTimeBody, {},
-                                 12, kTimeExamples};
-constexpr CommandScreen kWait = {"WAI = Pause for ? Seconds", "COMMAND FORMAT = WAI(1)", kWaitBody};
-constexpr CommandScreen kCentred = {"WC = Write Text centered", "COMMAND FORMAT = WC(X,Y,BG,FG) Text Line", kWriteBody,
-                                    kCentredNotes, 15, kCentredExamples};
-constexpr CommandScreen kKeyWait = {"WFK = Wait For Key Pressed", "COMMAND FORMAT = WFK(Key)", kKeyWaitBody};
-constexpr CommandScreen kShadowed = {"WS = Create Shadowed Window", "COMMAND FORMAT = WS(X1,Y1,X2,Y2,BG,FG,SBG,SFG,SIDE)",
-                                     kWindowBody, kShadowNotes, 12, kShadowedExamples};
-constexpr CommandScreen kWriteHere = {"WR = Write at present cursor coordinates", "COMMAND FORMAT = WR(Text Line)",
-                                      kWriteHereBody};
-constexpr CommandScreen kCoordinates = {"WRC = Write Text at coordinates", "COMMAND FORMAT = WRC(X,Y,BG,FG) Text Line",
-                                        kWriteBody, {}, 15, kCoordinatesExamples};
-constexpr CommandScreen kClearWrite = {"WRCL = Clear and write Text ", "COMMAND FORMAT = WRCL(X,Y,BG,FG) Text Line",
-                                       kWriteBody, kClearWriteNotes};
-constexpr CommandScreen kPlainWindow = {"WNS = Create a Window", "COMMAND FORMAT = WNS(X1,Y1,X2,Y2,BG,FG)", kWindowBody,
-                                        {}, 12, kPlainWindowExamples};
-constexpr CommandScreen kMove = {"XY = Move cursor to coordinates", "COMMAND FORMAT = XY(X,Y)", kMoveBody};
-
-struct HelpTopic {
-  std::string_view keyword;
-  const CommandScreen* screen;
-};
-
-constexpr HelpTopic kHelpTopics[] = {
-    {"BX", &kBox},          {"CEX", &kExecute},     {"CL", &kClear},        {"CON", &kCursorOn},
-    {"COFF", &kCursorOff},  {"DC", &kDisableBreak}, {"DOS", &kDos},         {"EC", &kEnableBreak},
-    {"ECH", &kEcho},        {"HALT", &kHalt},       {"I", &kScript},        {"RC1", &kRestore},
-    {"RC2", &kRestore},     {"RC3", &kRestore},     {"SB", &kBackground},   {"SC1", &kSave},
-    {"SC2", &kSave},        {"SC3", &kSave},        {"SDA", &kDate},        {"SF", &kForeground},
-    {"SO", &kSound},        {"STI", &kTime},        {"WAI", &kWait},        {"WC", &kCentred},
-    {"WFK", &kKeyWait},     {"WS", &kShadowed},     {"WR", &kWriteHere},    {"WRC", &kCoordinates},
-    {"WRCL", &kClearWrite}, {"WNS", &kPlainWindow}, {"XY", &kMove},
-};
-
 }  // namespace
 
-const CommandScreen* find_command_screen(std::string_view topic) {
-  for (const HelpTopic& entry : kHelpTopics) {
-    if (entry.keyword == topic) return entry.screen;
-  }
-  return nullptr;
-}
+constinit const CommandScreen kBoxScreen = {"BX = Box Generator", "COMMAND FORMAT = BX(X1,Y1,X2,Y2,BG,FG,MODE)", kBoxBody, {},
+                                12, kBoxExamples};
+constinit const CommandScreen kExecuteScreen = {"CEX = Execute .EXE File", "COMMAND FORMAT = CEX(C:\\PATH\\PROGRAM)", kExecuteBody};
+constinit const CommandScreen kClearScreen = {"CL = Clear screen with color", "COMMAND FORMAT = CL(0)", kBackgroundColourBody};
+constinit const CommandScreen kCursorOnScreen = {"CON = Turn cursor on", "COMMAND FORMAT = CON"};
+constinit const CommandScreen kCursorOffScreen = {"COFF = Hide cursor from screen", "COMMAND FORMAT = COFF"};
+constinit const CommandScreen kDisableBreakScreen = {"DC = Disable Control Break", "COMMAND FORMAT = DC"};
+constinit const CommandScreen kDosScreen = {"DOS = Execute DOS Command", "COMMAND FORMAT = DOS(Command)", kDosBody};
+constinit const CommandScreen kEnableBreakScreen = {"EC = Enable Control Break", "COMMAND FORMAT = EC"};
+constinit const CommandScreen kEchoScreen = {"ECH = Echo all Korvel Commands to the screen", "COMMAND FORMAT = ECH"};
+constinit const CommandScreen kHaltScreen = {"HALT = Terminate Korvel Execution Now", "COMMAND FORMAT = HALT"};
+constinit const CommandScreen kScriptScreen = {"I = Execute KORVEL Batch File", "COMMAND FORMAT = I Filename.Ext", kScriptBody};
+constinit const CommandScreen kRestoreScreen = {"RC1/2/3 = Restore Screen", "COMMAND FORMAT = RC1", kRestoreBody};
+constinit const CommandScreen kBackgroundScreen = {"SB = Set Background Color", "COMMAND FORMAT = SB(0)", kBackgroundColourBody};
+constinit const CommandScreen kSaveScreen = {"SC1/2/3 = Save Screen", "COMMAND FORMAT = SC1", kSaveBody};
+constinit const CommandScreen kDateScreen = {"SDA = Display System Date", "COMMAND FORMAT = SDA(X,Y,BG,FG)", kDateTimeBody, {},
+                                 12, kDateExamples};
+constinit const CommandScreen kForegroundScreen = {"SF = Set Foreground Color", "COMMAND FORMAT = SF(0)", kForegroundColourBody};
+constinit const CommandScreen kSoundScreen = {"SO = Sound the alarm", "COMMAND FORMAT = SO"};
+constinit const CommandScreen kTimeScreen = {"STI = Display System Time", "COMMAND FORMAT = STI(X,Y,BG,FG)", kDateTimeBody, {},
+                                 12, kTimeExamples};
+constinit const CommandScreen kWaitScreen = {"WAI = Pause for ? Seconds", "COMMAND FORMAT = WAI(1)", kWaitBody};
+constinit const CommandScreen kCentredScreen = {"WC = Write Text centered", "COMMAND FORMAT = WC(X,Y,BG,FG) Text Line", kWriteBody,
+                                    kCentredNotes, 15, kCentredExamples};
+constinit const CommandScreen kKeyWaitScreen = {"WFK = Wait For Key Pressed", "COMMAND FORMAT = WFK(Key)", kKeyWaitBody};
+constinit const CommandScreen kShadowedScreen = {"WS = Create Shadowed Window", "COMMAND FORMAT = WS(X1,Y1,X2,Y2,BG,FG,SBG,SFG,SIDE)",
+                                     kWindowBody, kShadowNotes, 12, kShadowedExamples};
+constinit const CommandScreen kWriteHereScreen = {"WR = Write at present cursor coordinates", "COMMAND FORMAT = WR(Text Line)",
+                                      kWriteHereBody};
+constinit const CommandScreen kCoordinatesScreen = {"WRC = Write Text at coordinates", "COMMAND FORMAT = WRC(X,Y,BG,FG) Text Line",
+                                        kWriteBody, {}, 15, kCoordinatesExamples};
+constinit const CommandScreen kClearWriteScreen = {"WRCL = Clear and write Text ", "COMMAND FORMAT = WRCL(X,Y,BG,FG) Text Line",
+                                       kWriteBody, kClearWriteNotes};
+constinit const CommandScreen kPlainWindowScreen = {"WNS = Create a Window", "COMMAND FORMAT = WNS(X1,Y1,X2,Y2,BG,FG)", kWindowBody,
+                                        {}, 12, kPlainWindowExamples};
+constinit const CommandScreen kMoveScreen = {"XY = Move cursor to coordinates", "COMMAND FORMAT = XY(X,Y)", kMoveBody};
 
 }  // namespace korvel

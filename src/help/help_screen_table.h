@@ -1,5 +1,5 @@
 // The per-command help screens as data: each screen's title, format line, body and
-// examples, and the keywords that choose them.
+// examples.
 #pragma once
 
 #include <cstdint>
@@ -19,8 +19,13 @@ struct CommandScreen {
   std::span<const HelpLine> examples{};
 };
 
-// The screen whose keyword equals `topic` exactly, or null: RC1 to RC3 share one
-// screen and SC1 to SC3 another; DONE has none.
-const CommandScreen* find_command_screen(std::string_view topic);
+// The screens, each reached from the entry of its command in the keyword table;
+// RC1 to RC3 share one screen and SC1 to SC3 another. The script route's screen
+// ("? I") is the one that no command's entry holds.
+extern const CommandScreen kBoxScreen, kExecuteScreen, kClearScreen, kCursorOnScreen, kCursorOffScreen,
+    kDisableBreakScreen, kDosScreen, kEnableBreakScreen, kEchoScreen, kHaltScreen, kScriptScreen, kRestoreScreen,
+    kBackgroundScreen, kSaveScreen, kDateScreen, kForegroundScreen, kSoundScreen, kTimeScreen, kWaitScreen,
+    kCentredScreen, kKeyWaitScreen, kShadowedScreen, kWriteHereScreen, kCoordinatesScreen, kClearWriteScreen,
+    kPlainWindowScreen, kMoveScreen;
 
 }  // namespace korvel

@@ -6,9 +6,11 @@
 
 namespace korvel {
 
+struct CommandScreen;
+
 void show_function_list(RunState& run);
 void show_command_format(RunState& run);
-// Draws the screen of `help_topic`, or nothing at all when no keyword matches.
-void show_command_help(RunState& run);
+// Draws one command's screen, found from the keyword table.
+void show_command_help(RunState& run, const CommandScreen& screen);
 
 }  // namespace korvel
