@@ -262,6 +262,27 @@ TEST_F(TerminalSignals, AStopShowsTheCursorThatTheCallHid) {
   }
 }
 
+// A real fault of the processor in a call that hid the cursor ends it by the
+// fault's signal (or the sanitizer's abort) with the terminal's modes as found and
+// the cursor shown again, as the call found it.
+TEST_F(TerminalSignals, AFaultLeavesTheTerminalAsFound) {
+  set_display(DisplayState::fresh());
+  const std::string d = shell_quote(directory());
+  ASSERT_TRUE(tmux_.start(80, 25,
+                          "ulimit -c 0; export KORVEL_SCREEN=" + shell_quote(display_path()) +
+                              " COMSPEC=/bin/sh LC_ALL=C.UTF-8 TERM=screen; cd " + d + "; stty -a > before; " +
+                              shell_quote(TERMINAL_PROBE_BINARY) + " paint hide flush fault 2> /dev/null; " +
+                              "echo $? > status; stty -a > after; " + tmux_.signal_done() + "; exec sleep 60"));
+  ASSERT_TRUE(tmux_.wait_done());
+  EXPECT_TRUE(shell_status_of_signal(file_text(directory() + "/status"), SIGSEGV))
+      << file_text(directory() + "/status");
+  EXPECT_EQ(file_text(directory() + "/after"), file_text(directory() + "/before"));
+  int column, row;
+  bool visible = false;
+  tmux_.cursor(column, row, visible);
+  EXPECT_TRUE(visible);
+}
+
 // A call in its own modes that waits for the display's lock (another call holds
 // it once the key has come) or reads a script line that never ends: TERM ends it
 // at once and the terminal is as found.

@@ -5,7 +5,8 @@
 //                               "ready PID" and then each code, one a line, to FILE
 //   terminal_probe paint OP...  changes the display and ends the call: "load FILE"
 //                               (the cells of a 4000-byte image), "scroll N ATTR",
-//                               "cursor COL ROW", "hide", "visible", "flush"
+//                               "cursor COL ROW", "hide", "visible", "flush", and
+//                               "fault" (a real segmentation fault, in the call's modes)
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include "console/pc_console.h"
@@ -67,6 +69,12 @@ bool paint(korvel::Display& display, korvel::DisplaySession& session, const std:
       state.cursor_start = 0x06;
     } else if (op == "flush") {
       session.show();
+    } else if (op == "fault") {
+      // A store to a page that may only be read: the processor's own fault, not a
+      // signal sent (and not undefined behaviour that a sanitizer stops first).
+      void* page = mmap(nullptr, 4096, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+      if (page == MAP_FAILED) return false;
+      *static_cast<volatile int*>(page) = 1;
     } else {
       return false;
     }
