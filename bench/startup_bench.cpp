@@ -1,9 +1,10 @@
 // Prints what one call of korvel costs beside starting /bin/true, as built (static
-// by default) and linked dynamically, the peak memory of a call, and how fast long
+// by default) and linked dynamically, and above starting an empty C program built
+// the same way (korvel's own work); the peak memory of a call, and how fast long
 // scripts run: lines of XY(10,10), and mixed drawing lines (WS, BX, WRC, CL). The
-// calls are timed as loops of 500 set against loops of 500 starts of /bin/true, the
-// loops run in turn and repeated, so that a load from other programs falls on all
-// alike; each figure is the median of the rounds' ratios.
+// calls are timed as loops of 500 set against loops of 500 starts of /bin/true and
+// of the empty program, the loops run in turn and repeated, so that a load from
+// other programs falls on all alike; each figure is the median of the rounds'.
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -89,13 +90,16 @@ int main() {
   // In a build of static programs korvel_preloadable is the dynamic korvel; in a
   // build of dynamic ones, korvel itself is.
   constexpr bool kStatic = KORVEL_STATIC_PROGRAMS;
-  std::vector<double> ratios, dynamic_ratios, true_times, korvel_times, dynamic_times;
+  std::vector<double> ratios, dynamic_ratios, true_times, korvel_times, dynamic_times, empty_times, own_times;
   for (int round = 0; round < kRounds; ++round) {
     const double t = loop({"/bin/true"});
     const double k = loop({KORVEL_BINARY, "XY(1,1)"});
+    const double e = loop({KORVEL_EMPTY_PROGRAM});
     ratios.push_back(k / t);
     true_times.push_back(t / kLoop);
     korvel_times.push_back(k / kLoop);
+    empty_times.push_back(e / kLoop);
+    own_times.push_back((k - e) / kLoop);
     if (kStatic) {
       const double d = loop({KORVEL_DYNAMIC_BINARY, "XY(1,1)"});
       dynamic_ratios.push_back(d / t);
@@ -110,10 +114,16 @@ int main() {
                 ratio <= 0.9 ? "met" : "NOT MET");
     std::printf("one call of korvel 'XY(1,1)', linked dynamically (-DKORVEL_STATIC=OFF): %.0f us, ratio %.2f\n",
                 median(dynamic_times) * 1e6, median(dynamic_ratios));
+    const double own = median(own_times) * 1e6;
+    std::printf("an empty static C program built the same way: %.0f us; korvel's own work above it: %.0f us "
+                "(target <= 60): %s\n",
+                median(empty_times) * 1e6, own, own <= 60 ? "met" : "NOT MET");
   } else {
     std::printf("one call of korvel 'XY(1,1)', linked dynamically: %.0f us, /bin/true: %.0f us, ratio %.2f (median "
                 "of %d paired loops of %d; the target of 0.9 is the static programs')\n",
                 median(korvel_times) * 1e6, median(true_times) * 1e6, ratio, kRounds, kLoop);
+    std::printf("an empty C program linked dynamically: %.0f us; korvel's own work above it: %.0f us\n",
+                median(empty_times) * 1e6, median(own_times) * 1e6);
   }
 
   const double peak = std::max(peak_mib(dir, "XY(1,1)"), peak_mib(dir, "WS(10,5,70,20,15,01,00,08,2)"));
