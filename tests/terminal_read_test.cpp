@@ -9,8 +9,10 @@
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 #include "support/program.h"
@@ -483,6 +485,38 @@ TEST_F(TerminalRead, ASignalPutsTheMouseModeBack) {
     EXPECT_TRUE(shell_status_of_signal(read_file("status"), number)) << read_file("status");
     EXPECT_TRUE(mouse_mode_becomes("00"));
   }
+}
+
+// A view whose file never ends, where every read succeeds at once, still ends by
+// a signal while it reads, before anything is drawn.
+TEST_F(TerminalRead, ASignalEndsTheReadingOfAFileThatNeverEnds) {
+  start("view 1 1 80 25 1 15 /dev/zero", "sh -c 'echo $$ > pid; exec \"$0\" \"$@\"' ");
+  std::string pid;
+  bool reading = false;
+  for (int waited = 0; waited < 10000 && !reading; waited += 20) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    pid = read_file("pid");
+    if (pid.empty()) continue;
+    std::error_code error;
+    for (const auto& fd : std::filesystem::directory_iterator("/proc/" + std::to_string(std::stoi(pid)) + "/fd",
+                                                              error)) {
+      if (std::filesystem::read_symlink(fd.path(), error) == "/dev/zero") reading = true;
+    }
+  }
+  ASSERT_TRUE(reading) << "korvel-read did not open the file";
+  ASSERT_EQ(kill(std::stoi(pid), SIGTERM), 0);
+  // Reading on, it would take all the memory there is: it is killed once it holds
+  // a gigabyte.
+  const std::string statm = "/proc/" + std::to_string(std::stoi(pid)) + "/statm";
+  for (int waited = 0; waited < 10000 && std::filesystem::exists(statm); waited += 20) {
+    std::ifstream pages(statm);
+    long size = 0, resident = 0;
+    pages >> size >> resident;
+    if (resident * sysconf(_SC_PAGESIZE) > (1L << 30)) kill(std::stoi(pid), SIGKILL);
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  ASSERT_TRUE(tmux_.wait_done());
+  EXPECT_TRUE(shell_status_of_signal(read_file("status"), SIGTERM)) << read_file("status");
 }
 
 TEST_F(TerminalRead, TheMenuOnThePaneInItsColours) {

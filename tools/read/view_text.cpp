@@ -47,7 +47,13 @@ bool read_view_lines(const std::string& path, std::vector<std::string>& lines, s
   const int fd = standard_input ? STDIN_FILENO : open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
   std::string bytes;
   int failure = fd < 0 ? errno : 0;
+  // A signal ends the reading even where every read succeeds at once (a file
+  // without end such as /dev/zero, a pipe that never ends).
   while (failure == 0) {
+    if (pending_signal() != 0) {
+      failure = EINTR;
+      break;
+    }
     char buffer[65536];
     const ssize_t n = read(fd, buffer, sizeof buffer);
     if (n < 0 && errno == EINTR && pending_signal() == 0) continue;
