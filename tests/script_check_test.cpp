@@ -44,6 +44,8 @@ const Case kCases[] = {
     // A keyword in no entry, and lines whose keyword is not the word written.
     {"BXX(1,1,5,5,0,7,1)", "BXX: no such command; BX?", unchanged()},
     {"HELLO", "HELLO: no such command", unchanged()},
+    // A control code of the line is quoted in its PC form, never sent to the terminal.
+    {"\x1b[2JHELLO\x07", "\u2190[2JHELLO\u2022: no such command", unchanged()},
     {"WRC(1,1,0,7é) x", "Invalid WRC Parameters: the foreground (number 4) \"7é\" is not a number",
      shows(1, "Invalid WRC Parameters")},
     {"ECHO", "ECHO: no such command; ECH?", unchanged()},
@@ -226,6 +228,7 @@ TEST_F(ScriptCheck, ACommandLineIsCheckedAsTheCallWouldRunIt) {
       {{"WRC(1,1,0,7)", "Hello", "World"}, 0, ""},
       {{"WS(1,1,5,5,0,7,0,8,2)", "XY(1,22)"}, 1, "korvel: WS: \"XY(1,22)\" after the \")\" is ignored\n"},
       {{"HELLO"}, 1, "korvel: HELLO: no such command (nor a file)\n"},
+      {{"HE\x1bLLO"}, 1, "korvel: HE\u2190LLO: no such command (nor a file)\n"},
       // What only later lines of a script use does nothing alone in a call.
       {{"SF(14)"}, 1, "korvel: SF: sets the foreground of later lines of the same script: alone in a call it "
                       "changes nothing\n"},

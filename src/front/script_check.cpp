@@ -1,5 +1,7 @@
 // The check of scripts and command lines; see script_check.h. The notes quote the
-// lines in CP437, as the commands read them, and are told in the system's text.
+// lines in CP437, as the commands read them, and are told as a person reads them,
+// control codes in their PC forms: a line of a script never sends the terminal a
+// control sequence.
 #include "front/script_check.h"
 
 #include <algorithm>
@@ -50,7 +52,7 @@ int check_script(const std::string& system_name, const std::string& shown_name) 
     // no keyword, on purpose.
     if (number > 1 || line.view().substr(0, 2) != "#!") check_command(line, state, notes);
     for (const std::string& note : notes) {
-      report += shown_name + ":" + std::to_string(number) + ": " + cp437_to_system_text(note) + "\n";
+      report += shown_name + ":" + std::to_string(number) + ": " + cp437_to_display_utf8(note) + "\n";
     }
     if (!notes.empty()) status = kFound;
     bool failed = false;
@@ -91,7 +93,7 @@ int check_words(const std::vector<std::string>& words) {
     notes.front() += " (nor a file)";
   }
   std::string report;
-  for (const std::string& note : notes) report += "korvel: " + cp437_to_system_text(note) + "\n";
+  for (const std::string& note : notes) report += "korvel: " + cp437_to_display_utf8(note) + "\n";
   tell(report);
   return notes.empty() ? kClean : kFound;
 }
