@@ -9,12 +9,16 @@ korvel 'WS(12,7,68,17,00,07,00,08,2)'
 korvel 'WRC(15,8,07,01)Your account'
 answers=$(korvel-read form 15 10 36 07 00 01 15 Name: E-mail: Password: --default 1 "${USER:-}" --hidden 3) || exit
 # One field a line, taken apart in the shell itself: the password goes nowhere else.
+# $(...) drops the line ends of empty fields at the end, so a field after the last
+# line end left is empty.
 newline='
 '
 name=${answers%%"$newline"*}
-rest=${answers#*"$newline"}
+rest=
+case $answers in *"$newline"*) rest=${answers#*"$newline"} ;; esac
 mail=${rest%%"$newline"*}
-password=${rest#*"$newline"}
+password=
+case $rest in *"$newline"*) password=${rest#*"$newline"} ;; esac
 korvel "WRC(15,14,07,00)$(printf '%-52.52s' "Hello, $name <$mail>")"
 korvel "WRC(15,15,07,00)$(printf '%-52.52s' "Your password has ${#password} characters.")"
 korvel 'XY(1,25)'

@@ -922,6 +922,12 @@ TEST_F(TerminalRead, TheCheckListFormAndBackupExamples) {
   EXPECT_EQ(row_text(14).substr(14, 29), "Hello, Alice <me@example.org>");
   EXPECT_EQ(row_text(15).substr(14, 31), "Your password has 4 characters.");
   EXPECT_EQ(row_text(12).substr(24, 5), "**** ");
+  // Empty fields at the end stay empty.
+  set_display(DisplayState::fresh());
+  r = run("/bin/sh", {examples + "form.sh"}, "\r\r\r");
+  EXPECT_EQ(r.exit_status, 0) << r.err;
+  EXPECT_EQ(row_text(14).substr(14, 18), "Hello, someone <> ");
+  EXPECT_EQ(row_text(15).substr(14, 31), "Your password has 0 characters.");
 
   std::filesystem::create_directory(directory() + "/from");
   for (const char* name : {"a.txt", "b.txt", "c.txt"}) write_file(std::string("from/") + name, name);
