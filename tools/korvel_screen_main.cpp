@@ -18,6 +18,7 @@
 #include "terminal/painter.h"
 #include "machine/session_client.h"
 #include "terminal/terminal.h"
+#include "system/fd_io.h"
 #include "system/standard_descriptors.h"
 #include "terminal/terminal_colours.h"
 #include "tools/cp437_font.h"
@@ -55,16 +56,7 @@ int machine_error(const std::string& message) {
   return 1;
 }
 
-bool write_all(int fd, const std::string& bytes) {
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    done += static_cast<std::size_t>(n);
-  }
-  return true;
-}
+bool write_all(int fd, const std::string& bytes) { return korvel::write_all(fd, bytes.data(), bytes.size()); }
 
 bool write_stdout(const std::string& bytes) { return write_all(STDOUT_FILENO, bytes); }
 
@@ -104,20 +96,14 @@ bool read_screen_image(const std::string& name, std::array<std::uint8_t, korvel:
     error = name + " is a directory, not a screen-save file";
     return false;
   }
-  std::size_t done = 0;
-  while (done < image.size()) {
-    const ssize_t n = read(fd, image.data() + done, image.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      error = "cannot read " + name + ": " + std::strerror(errno);
-      close(fd);
-      return false;
-    }
-    if (n == 0) break;
-    done += static_cast<std::size_t>(n);
+  const ssize_t done = korvel::read_all(fd, image.data(), image.size());
+  if (done < 0) {
+    error = "cannot read " + name + ": " + std::strerror(errno);
+    close(fd);
+    return false;
   }
   close(fd);
-  if (done < image.size()) {
+  if (static_cast<std::size_t>(done) < image.size()) {
     error = name + " holds " + std::to_string(done) + " bytes; a screen needs 4000";
     return false;
   }

@@ -14,6 +14,7 @@
 #include <utility>
 
 #include "terminal/keyboard.h"
+#include "system/fd_io.h"
 #include "system/program_runner.h"
 #include "system/signals.h"
 #include "text/cp437.h"
@@ -260,13 +261,7 @@ int PcConsole::file_open_existing(const TextString& name) {
 
 int PcConsole::file_write_record(const std::array<std::uint8_t, kCellBytes>& record) {
   if (record_file_ < 0) return kFileNotOpen;
-  std::size_t done = 0;
-  while (done < record.size()) {
-    const ssize_t n = write(record_file_, record.data() + done, record.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return kDiskWriteError;
-    done += static_cast<std::size_t>(n);
-  }
+  if (!write_all(record_file_, record.data(), record.size())) return kDiskWriteError;
   if (record_temporary_.empty()) return 0;
   if (rename(record_temporary_.c_str(), record_name_.c_str()) != 0) return dos_code_for(errno);
   record_temporary_.clear();
@@ -275,14 +270,8 @@ int PcConsole::file_write_record(const std::array<std::uint8_t, kCellBytes>& rec
 
 int PcConsole::file_read_record(std::array<std::uint8_t, kCellBytes>& record) {
   if (record_file_ < 0) return kFileNotOpen;
-  std::size_t done = 0;
-  while (done < record.size()) {
-    const ssize_t n = read(record_file_, record.data() + done, record.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return kDiskReadError;
-    done += static_cast<std::size_t>(n);
-  }
-  return 0;
+  return read_all(record_file_, record.data(), record.size()) == static_cast<ssize_t>(record.size()) ? 0
+                                                                                                  : kDiskReadError;
 }
 
 int PcConsole::file_close() {

@@ -14,6 +14,7 @@
 #include <unistd.h>
 #include <utility>
 
+#include "system/fd_io.h"
 #include "system/signals.h"
 
 namespace korvel {
@@ -70,28 +71,6 @@ std::size_t copy_bytes_of(off_t size) {
   if (size == static_cast<off_t>(kDisplayFileBytes)) return kDisplayCopyBytes;
   if (size == static_cast<off_t>(2 * kFirstCopyBytes)) return kFirstCopyBytes;
   return 0;
-}
-
-bool read_all(int fd, unsigned char* out, std::size_t n, off_t at) {
-  std::size_t done = 0;
-  while (done < n) {
-    const ssize_t got = pread(fd, out + done, n - done, at + static_cast<off_t>(done));
-    if (got < 0 && errno == EINTR) continue;
-    if (got <= 0) return false;
-    done += static_cast<std::size_t>(got);
-  }
-  return true;
-}
-
-bool write_all(int fd, const unsigned char* data, std::size_t n, off_t at) {
-  std::size_t done = 0;
-  while (done < n) {
-    const ssize_t put = pwrite(fd, data + done, n - done, at + static_cast<off_t>(done));
-    if (put < 0 && errno == EINTR) continue;
-    if (put <= 0) return false;
-    done += static_cast<std::size_t>(put);
-  }
-  return true;
 }
 
 }  // namespace
@@ -201,7 +180,7 @@ DisplayFile::Taken DisplayFile::lock_and_read(DisplayState& state) {
   if (!S_ISREG(info.st_mode)) return refuse(path_ + " is not a display file; it is left as it is");
   unsigned char bytes[kDisplayFileBytes];
   const auto head = static_cast<std::size_t>(std::min<off_t>(info.st_size, kDisplayFileBytes));
-  if (head > 0 && !read_all(fd_, bytes, head, 0)) {
+  if (head > 0 && pread_all(fd_, bytes, head, 0) != static_cast<ssize_t>(head)) {
     return refuse("cannot read the display file " + path_ + ": " + std::strerror(errno ? errno : EIO));
   }
   if (head > 0 && !has_display_mark(bytes, head) && !private_) {
@@ -249,11 +228,11 @@ bool DisplayFile::write_back(const DisplayState& state) {
     // A new, empty or short display file, or one of the first layout: both copies'
     // places are written in one go, the new display first, so that the file never
     // lacks the display's mark.
-    if (!write_all(fd_, bytes, kDisplayFileBytes, 0) || ftruncate(fd_, static_cast<off_t>(kDisplayFileBytes)) != 0) {
+    if (!pwrite_all(fd_, bytes, kDisplayFileBytes, 0) || ftruncate(fd_, static_cast<off_t>(kDisplayFileBytes)) != 0) {
       return failed_to_write(errno ? errno : ENOSPC);
     }
     file_has_layout_ = true;
-  } else if (!write_all(fd_, bytes, kDisplayCopyBytes, static_cast<off_t>(target * kDisplayCopyBytes))) {
+  } else if (!pwrite_all(fd_, bytes, kDisplayCopyBytes, static_cast<off_t>(target * kDisplayCopyBytes))) {
     return failed_to_write(errno ? errno : ENOSPC);
   }
   ++sequence_;

@@ -11,6 +11,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include "system/fd_io.h"
 #include "system/signals.h"
 
 namespace korvel {
@@ -58,14 +59,7 @@ void set_modes(const termios& modes) {
 }
 
 // Writes from a signal handler too: one write, no allocation.
-void write_sequences(const char* bytes, std::size_t length) {
-  for (std::size_t done = 0; done < length;) {
-    const ssize_t n = write(held.fd, bytes + done, length - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return;
-    done += static_cast<std::size_t>(n);
-  }
-}
+void write_sequences(const char* bytes, std::size_t length) { write_all(held.fd, bytes, length); }
 
 // The program's modes go and the terminal's come back.
 void leave_modes() {
@@ -241,16 +235,7 @@ void Terminal::size(int& columns, int& rows) const {
   }
 }
 
-bool Terminal::write_all(const std::string& bytes) const {
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = write(fd_, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    done += static_cast<std::size_t>(n);
-  }
-  return true;
-}
+bool Terminal::write_all(const std::string& bytes) const { return korvel::write_all(fd_, bytes.data(), bytes.size()); }
 
 Terminal::CursorReport Terminal::report_cursor(int& column, int& row, std::string& typed, int bound_ms,
                                                long long& round_trip_ms) {

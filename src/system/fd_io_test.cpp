@@ -1,0 +1,126 @@
+// Whole reads and writes: pieces gathered across short reads and a signal, the
+// end of the input, failures, and the positioned forms.
+#include "system/fd_io.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <pthread.h>
+#include <string>
+#include <thread>
+#include <unistd.h>
+
+namespace korvel {
+namespace {
+
+std::atomic<bool> signal_handled{false};
+void note_signal(int) { signal_handled = true; }
+
+struct Pipe {
+  Pipe() { EXPECT_EQ(pipe(ends), 0); }
+  ~Pipe() {
+    for (int fd : ends) {
+      if (fd >= 0) close(fd);
+    }
+  }
+  void close_writer() {
+    close(ends[1]);
+    ends[1] = -1;
+  }
+  int ends[2] = {-1, -1};
+};
+
+// The reader waits in read for the second half, between which a signal that does
+// not restart calls arrives: the read is repeated, not given up.
+TEST(FdIo, ReadAllGathersPiecesAcrossASignal) {
+  struct sigaction handler {}, old {};
+  handler.sa_handler = note_signal;
+  sigemptyset(&handler.sa_mask);
+  ASSERT_EQ(sigaction(SIGUSR1, &handler, &old), 0);
+  sigset_t usr1, old_mask;
+  sigemptyset(&usr1);
+  sigaddset(&usr1, SIGUSR1);
+  pthread_sigmask(SIG_UNBLOCK, &usr1, &old_mask);
+  signal_handled = false;
+  Pipe p;
+  const std::string sent = "first half|second half";
+  const pthread_t reader = pthread_self();
+  std::thread writer([&] {
+    ASSERT_TRUE(write_all(p.ends[1], sent.data(), 11));
+    while (!signal_handled) {
+      pthread_kill(reader, SIGUSR1);
+      std::this_thread::yield();
+    }
+    ASSERT_TRUE(write_all(p.ends[1], sent.data() + 11, sent.size() - 11));
+  });
+  std::string got(sent.size(), '\0');
+  EXPECT_EQ(read_all(p.ends[0], got.data(), got.size()), static_cast<ssize_t>(sent.size()));
+  writer.join();
+  pthread_sigmask(SIG_SETMASK, &old_mask, nullptr);
+  sigaction(SIGUSR1, &old, nullptr);
+  EXPECT_EQ(got, sent);
+}
+
+TEST(FdIo, ReadAllStopsShortAtTheEnd) {
+  Pipe p;
+  ASSERT_TRUE(write_all(p.ends[1], "abc", 3));
+  p.close_writer();
+  char got[8] = {};
+  EXPECT_EQ(read_all(p.ends[0], got, sizeof got), 3);
+  EXPECT_EQ(std::string(got), "abc");
+  EXPECT_EQ(read_all(p.ends[0], got, sizeof got), 0);
+}
+
+// More than a pipe holds at once: the writes come back short or wait, and all of
+// it arrives.
+TEST(FdIo, WriteAllSendsMoreThanThePipeHolds) {
+  Pipe p;
+  std::string sent(1 << 20, '\0');
+  for (std::size_t i = 0; i < sent.size(); ++i) sent[i] = static_cast<char>(i * 7);
+  std::string got(sent.size(), '\0');
+  ssize_t read_bytes = 0;
+  std::thread reader([&] { read_bytes = read_all(p.ends[0], got.data(), got.size()); });
+  EXPECT_TRUE(write_all(p.ends[1], sent.data(), sent.size()));
+  reader.join();
+  EXPECT_EQ(read_bytes, static_cast<ssize_t>(sent.size()));
+  EXPECT_EQ(got, sent);
+}
+
+TEST(FdIo, FailuresAreReported) {
+  Pipe p;
+  p.close_writer();
+  char byte = 0;
+  errno = 0;
+  EXPECT_FALSE(write_all(p.ends[0], "x", 1));
+  EXPECT_EQ(errno, EBADF);
+  errno = 0;
+  EXPECT_EQ(read_all(-1, &byte, 1), -1);
+  EXPECT_EQ(errno, EBADF);
+  EXPECT_FALSE(pwrite_all(p.ends[0], "x", 1, 0));  // a pipe has no offsets
+  EXPECT_EQ(pread_all(p.ends[0], &byte, 1, 0), -1);
+}
+
+TEST(FdIo, PositionedFormsLeaveThePositionAlone) {
+  const char* directory = std::getenv("TMPDIR");
+  std::string name = std::string(directory != nullptr && *directory != '\0' ? directory : "/tmp") +
+                     "/korvel-fd-io-XXXXXX";
+  const int fd = mkstemp(name.data());
+  ASSERT_GE(fd, 0);
+  unlink(name.c_str());
+  ASSERT_TRUE(write_all(fd, "0123456789", 10));
+  ASSERT_EQ(lseek(fd, 2, SEEK_SET), 2);
+  EXPECT_TRUE(pwrite_all(fd, "ab", 2, 5));
+  char got[16] = {};
+  EXPECT_EQ(pread_all(fd, got, 4, 4), 4);
+  EXPECT_EQ(std::string(got), "4ab7");
+  EXPECT_EQ(pread_all(fd, got, sizeof got, 8), 2);  // the file ends after two
+  EXPECT_EQ(lseek(fd, 0, SEEK_CUR), 2);
+  close(fd);
+}
+
+}  // namespace
+}  // namespace korvel
