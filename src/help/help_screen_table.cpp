@@ -238,10 +238,12 @@ constexpr HelpLine kMoveBody[] = {grey(3, 5, "  X,Y  =  Screen Column and Row")}
 
 }  // namespace
 
-constinit const CommandScreen kBoxScreen = {"BX = Box Generator", "COMMAND FORMAT = BX(X1,Y1,X2,Y2,BG,FG,MODE)", kBoxBody, {},
-                                12, kBoxExamples};
-constinit const CommandScreen kExecuteScreen = {"CEX = Execute .EXE File", "COMMAND FORMAT = CEX(C:\\PATH\\PROGRAM)", kExecuteBody};
-constinit const CommandScreen kClearScreen = {"CL = Clear screen with color", "COMMAND FORMAT = CL(0)", kBackgroundColourBody};
+constinit const CommandScreen kBoxScreen = {
+    "BX = Box Generator", "COMMAND FORMAT = BX(X1,Y1,X2,Y2,BG,FG,MODE)", kBoxBody, {}, 12, kBoxExamples};
+constinit const CommandScreen kExecuteScreen = {"CEX = Execute .EXE File", "COMMAND FORMAT = CEX(C:\\PATH\\PROGRAM)",
+                                                kExecuteBody};
+constinit const CommandScreen kClearScreen = {"CL = Clear screen with color", "COMMAND FORMAT = CL(0)",
+                                              kBackgroundColourBody};
 constinit const CommandScreen kCursorOnScreen = {"CON = Turn cursor on", "COMMAND FORMAT = CON"};
 constinit const CommandScreen kCursorOffScreen = {"COFF = Hide cursor from screen", "COMMAND FORMAT = COFF"};
 constinit const CommandScreen kDisableBreakScreen = {"DC = Disable Control Break", "COMMAND FORMAT = DC"};
@@ -249,30 +251,37 @@ constinit const CommandScreen kDosScreen = {"DOS = Execute DOS Command", "COMMAN
 constinit const CommandScreen kEnableBreakScreen = {"EC = Enable Control Break", "COMMAND FORMAT = EC"};
 constinit const CommandScreen kEchoScreen = {"ECH = Echo all Korvel Commands to the screen", "COMMAND FORMAT = ECH"};
 constinit const CommandScreen kHaltScreen = {"HALT = Terminate Korvel Execution Now", "COMMAND FORMAT = HALT"};
-constinit const CommandScreen kScriptScreen = {"I = Execute KORVEL Batch File", "COMMAND FORMAT = I Filename.Ext", kScriptBody};
+constinit const CommandScreen kScriptScreen = {"I = Execute KORVEL Batch File", "COMMAND FORMAT = I Filename.Ext",
+                                               kScriptBody};
 constinit const CommandScreen kRestoreScreen = {"RC1/2/3 = Restore Screen", "COMMAND FORMAT = RC1", kRestoreBody};
-constinit const CommandScreen kBackgroundScreen = {"SB = Set Background Color", "COMMAND FORMAT = SB(0)", kBackgroundColourBody};
+constinit const CommandScreen kBackgroundScreen = {"SB = Set Background Color", "COMMAND FORMAT = SB(0)",
+                                                   kBackgroundColourBody};
 constinit const CommandScreen kSaveScreen = {"SC1/2/3 = Save Screen", "COMMAND FORMAT = SC1", kSaveBody};
-constinit const CommandScreen kDateScreen = {"SDA = Display System Date", "COMMAND FORMAT = SDA(X,Y,BG,FG)", kDateTimeBody, {},
-                                 12, kDateExamples};
-constinit const CommandScreen kForegroundScreen = {"SF = Set Foreground Color", "COMMAND FORMAT = SF(0)", kForegroundColourBody};
+constinit const CommandScreen kDateScreen = {
+    "SDA = Display System Date", "COMMAND FORMAT = SDA(X,Y,BG,FG)", kDateTimeBody, {}, 12, kDateExamples};
+constinit const CommandScreen kForegroundScreen = {"SF = Set Foreground Color", "COMMAND FORMAT = SF(0)",
+                                                   kForegroundColourBody};
 constinit const CommandScreen kSoundScreen = {"SO = Sound the alarm", "COMMAND FORMAT = SO"};
-constinit const CommandScreen kTimeScreen = {"STI = Display System Time", "COMMAND FORMAT = STI(X,Y,BG,FG)", kDateTimeBody, {},
-                                 12, kTimeExamples};
+constinit const CommandScreen kTimeScreen = {
+    "STI = Display System Time", "COMMAND FORMAT = STI(X,Y,BG,FG)", kDateTimeBody, {}, 12, kTimeExamples};
 constinit const CommandScreen kWaitScreen = {"WAI = Pause for ? Seconds", "COMMAND FORMAT = WAI(1)", kWaitBody};
-constinit const CommandScreen kCentredScreen = {"WC = Write Text centered", "COMMAND FORMAT = WC(X,Y,BG,FG) Text Line", kWriteBody,
-                                    kCentredNotes, 15, kCentredExamples};
-constinit const CommandScreen kKeyWaitScreen = {"WFK = Wait For Key Pressed", "COMMAND FORMAT = WFK(Key)", kKeyWaitBody};
-constinit const CommandScreen kShadowedScreen = {"WS = Create Shadowed Window", "COMMAND FORMAT = WS(X1,Y1,X2,Y2,BG,FG,SBG,SFG,SIDE)",
-                                     kWindowBody, kShadowNotes, 12, kShadowedExamples};
-constinit const CommandScreen kWriteHereScreen = {"WR = Write at present cursor coordinates", "COMMAND FORMAT = WR(Text Line)",
-                                      kWriteHereBody};
-constinit const CommandScreen kCoordinatesScreen = {"WRC = Write Text at coordinates", "COMMAND FORMAT = WRC(X,Y,BG,FG) Text Line",
-                                        kWriteBody, {}, 15, kCoordinatesExamples};
-constinit const CommandScreen kClearWriteScreen = {"WRCL = Clear and write Text ", "COMMAND FORMAT = WRCL(X,Y,BG,FG) Text Line",
-                                       kWriteBody, kClearWriteNotes};
-constinit const CommandScreen kPlainWindowScreen = {"WNS = Create a Window", "COMMAND FORMAT = WNS(X1,Y1,X2,Y2,BG,FG)", kWindowBody,
-                                        {}, 12, kPlainWindowExamples};
+constinit const CommandScreen kCentredScreen = {
+    "WC = Write Text centered",
+    "COMMAND FORMAT = WC(X,Y,BG,FG) Text Line", kWriteBody, kCentredNotes, 15, kCentredExamples};
+constinit const CommandScreen kKeyWaitScreen = {"WFK = Wait For Key Pressed", "COMMAND FORMAT = WFK(Key)",
+                                                kKeyWaitBody};
+constinit const CommandScreen kShadowedScreen = {
+    "WS = Create Shadowed Window",
+    "COMMAND FORMAT = WS(X1,Y1,X2,Y2,BG,FG,SBG,SFG,SIDE)", kWindowBody, kShadowNotes, 12, kShadowedExamples};
+constinit const CommandScreen kWriteHereScreen = {"WR = Write at present cursor coordinates",
+                                                  "COMMAND FORMAT = WR(Text Line)", kWriteHereBody};
+constinit const CommandScreen kCoordinatesScreen = {
+    "WRC = Write Text at coordinates",
+    "COMMAND FORMAT = WRC(X,Y,BG,FG) Text Line", kWriteBody, {}, 15, kCoordinatesExamples};
+constinit const CommandScreen kClearWriteScreen = {
+    "WRCL = Clear and write Text ", "COMMAND FORMAT = WRCL(X,Y,BG,FG) Text Line", kWriteBody, kClearWriteNotes};
+constinit const CommandScreen kPlainWindowScreen = {
+    "WNS = Create a Window", "COMMAND FORMAT = WNS(X1,Y1,X2,Y2,BG,FG)", kWindowBody, {}, 12, kPlainWindowExamples};
 constinit const CommandScreen kMoveScreen = {"XY = Move cursor to coordinates", "COMMAND FORMAT = XY(X,Y)", kMoveBody};
 
 }  // namespace korvel
