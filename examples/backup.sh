@@ -15,8 +15,12 @@ korvel 'CL(1)'
 korvel 'WS(8,9,73,16,15,01,00,08,2)'
 korvel "WRC(11,10,01,15)$(printf '%-60.60s' "Backup of $from")"
 korvel "WRC(11,11,01,07)$(printf '%-60.60s' "to $to")"
-set -- "$from"/*
-[ -e "$1" ] || set --  # an empty directory
+# Every file, those whose names begin with a dot too; a pattern that matches
+# nothing stays as it is written and names no file.
+set --
+for file in "$from"/* "$from"/.[!.]* "$from"/..?*; do
+  if [ -e "$file" ] || [ -L "$file" ]; then set -- "$@" "$file"; fi
+done
 count=$#
 {
   i=0

@@ -930,13 +930,15 @@ TEST_F(TerminalRead, TheCheckListFormAndBackupExamples) {
   EXPECT_EQ(row_text(15).substr(14, 31), "Your password has 0 characters.");
 
   std::filesystem::create_directory(directory() + "/from");
-  for (const char* name : {"a.txt", "b.txt", "c.txt"}) write_file(std::string("from/") + name, name);
+  for (const char* name : {"a.txt", "b.txt", ".hidden", "..dots"}) write_file(std::string("from/") + name, name);
   set_display(DisplayState::fresh());
   r = run("/bin/sh", {examples + "backup.sh", directory() + "/from", directory() + "/to"});
   EXPECT_EQ(r.exit_status, 0) << r.err;
   EXPECT_EQ(read_file("to/b.txt"), "b.txt");
+  EXPECT_EQ(read_file("to/.hidden"), ".hidden") << "files whose names begin with a dot are copied too";
+  EXPECT_EQ(read_file("to/..dots"), "..dots");
   const std::string bar = row_text(13).substr(10, 60);
-  EXPECT_EQ(bar, std::string(20, '\xdb') + "Done: 3 of 3 copied" + std::string(21, '\xdb'));
+  EXPECT_EQ(bar, std::string(20, '\xdb') + "Done: 4 of 4 copied" + std::string(21, '\xdb'));
   EXPECT_EQ(run("/bin/sh", {examples + "backup.sh"}).exit_status, 2) << "a usage";
 }
 
