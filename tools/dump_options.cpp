@@ -3,6 +3,7 @@
 
 #include <charconv>
 
+#include "text/option_word.h"
 #include "tools/screen_dump.h"
 #include "tools/screen_picture.h"
 
@@ -11,18 +12,12 @@ namespace {
 
 // Takes the value of `name` from words[i] ("--name=value") or from the word after
 // it ("--name value"); false when words[i] is not that option. An empty value
-// counts as missing.
-bool option_value(const std::vector<std::string_view>& words, std::size_t& i, std::string_view name,
-                  std::string& value, bool& missing) {
-  const std::string_view word = words[i];
-  if (word == name) {
-    value = i + 1 < words.size() ? std::string(words[++i]) : std::string();
-  } else if (name.size() > 2 && word.size() > name.size() && word.substr(0, name.size()) == name &&
-             word[name.size()] == '=') {
-    value = word.substr(name.size() + 1);
-  } else {
-    return false;
-  }
+// counts as missing. The short "-o" takes its value only from the next word.
+bool take_option(const std::vector<std::string_view>& words, std::size_t& i, std::string_view name,
+                 std::string& value, bool& missing) {
+  const OptionWord option = split_option_word(words[i]);
+  if (option.name != name || (option.attached && name.size() <= 2)) return false;
+  value = std::string(option_value(words, i, option).value_or(std::string_view()));
   missing = value.empty();
   return true;
 }
@@ -45,7 +40,7 @@ bool parse_dump_options(const std::vector<std::string_view>& words, DumpOptions&
                                         {"--font", &options.font},
                                         {"--output", &options.output},
                                         {"-o", &options.output}}) {
-      if (option_value(words, i, option, *value, missing)) {
+      if (take_option(words, i, option, *value, missing)) {
         name = option;
         break;
       }

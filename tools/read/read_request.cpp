@@ -7,6 +7,7 @@
 
 #include "display/display.h"
 #include "text/cp437.h"
+#include "text/option_word.h"
 #include "tools/read/check_list.h"
 #include "tools/read/key_choice.h"
 #include "tools/read/typed_text.h"
@@ -70,8 +71,8 @@ bool split_words(const std::vector<std::string_view>& args, std::size_t kind_at,
       }
       continue;
     }
-    const std::size_t equals = word.find('=');
-    const std::string_view name = word.substr(0, equals);
+    const OptionWord option_word = split_option_word(word);
+    const std::string_view name = option_word.name;
     const KnownOption* match = nullptr;
     for (const KnownOption& option : known) {
       if (option.name == name) match = &option;
@@ -82,14 +83,12 @@ bool split_words(const std::vector<std::string_view>& args, std::size_t kind_at,
     }
     std::string_view value;
     if (!match->takes_value) {
-      if (equals != std::string_view::npos) {
+      if (option_word.attached) {
         error = std::string(name) + " takes no value";
         return false;
       }
-    } else if (equals != std::string_view::npos) {
-      value = word.substr(equals + 1);
-    } else if (i + 1 < args.size()) {
-      value = args[++i];
+    } else if (const std::optional<std::string_view> given = option_value(args, i, option_word)) {
+      value = *given;
     } else {
       error = std::string(name) + " needs a value";
       return false;
@@ -463,10 +462,10 @@ bool only_options_before(const std::vector<std::string_view>& args, std::size_t 
   while (i < at) {
     const std::string_view word = args[i];
     if (!is_option_word(word)) return false;
-    const std::size_t equals = word.find('=');
-    const std::string_view name = word.substr(0, equals);
-    const auto option = std::find_if(known.begin(), known.end(), [name](const KnownOption& o) { return o.name == name; });
-    i += option != known.end() && option->takes_value && equals == std::string_view::npos ? 2 : 1;
+    const OptionWord option_word = split_option_word(word);
+    const auto option = std::find_if(known.begin(), known.end(),
+                                     [&option_word](const KnownOption& o) { return o.name == option_word.name; });
+    i += option != known.end() && option->takes_value && !option_word.attached ? 2 : 1;
     if (option != known.end() && option->takes_text) ++i;
   }
   return i == at;
@@ -496,7 +495,7 @@ std::string_view first_operand(const std::vector<std::string_view>& args) {
   };
   for (std::size_t i = 0; i < args.size(); ++i) {
     if (!is_option_word(args[i])) return args[i];
-    if (args[i].find('=') == std::string_view::npos && takes_value(args[i])) ++i;
+    if (!split_option_word(args[i]).attached && takes_value(args[i])) ++i;
   }
   return {};
 }
