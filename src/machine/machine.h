@@ -8,7 +8,7 @@
 
 #include "display/display.h"
 #include "machine/display_file.h"
-#include "machine/display_session.h"
+#include "machine/display_lease.h"
 #include "terminal/keyboard.h"
 #include "terminal/terminal.h"
 

@@ -20,7 +20,7 @@
 
 #include "console/pc_console.h"
 #include "display/display.h"
-#include "machine/display_session.h"
+#include "machine/display_lease.h"
 #include "machine/machine.h"
 #include "system/signals.h"
 #include "terminal/terminal.h"

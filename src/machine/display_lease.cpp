@@ -1,5 +1,5 @@
-// Holding the display during a call; see display_session.h.
-#include "machine/display_session.h"
+// Holding the display during a call; see display_lease.h.
+#include "machine/display_lease.h"
 
 #include <algorithm>
 #include <cstdint>
