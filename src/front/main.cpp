@@ -57,19 +57,19 @@ int main(int argc, char** argv) {
 
   // A call whose commands read the cursor before they set it asks the terminal
   // where it is before start-up; any other call asks nothing and reads nothing.
-  if (machine.session().would_ask_for_cursor() &&
+  if (machine.lease().would_ask_for_cursor() &&
       korvel::cursor_need(words, machine.display().state()) == korvel::CursorNeed::kReads) {
-    machine.session().cursor_read();
+    machine.lease().cursor_read();
   }
 
   std::string runtime_error;
   {
-    korvel::PcConsole console(machine.display(), &machine.session(), &machine.keyboard());
+    korvel::PcConsole console(machine.display(), &machine.lease(), &machine.keyboard());
     korvel::RunState run(console);
     korvel::run_program_pass(run, words);
     runtime_error = run.runtime_error;
   }
-  const bool written = machine.session().finish();
+  const bool written = machine.lease().finish();
 
   int status = 0;
   if (!runtime_error.empty()) {
@@ -77,7 +77,7 @@ int main(int argc, char** argv) {
     status = 1;
   }
   if (!written) {
-    report(machine.session().error());
+    report(machine.lease().error());
     status = 1;
   }
   korvel::end_by_pending_signal();

@@ -19,15 +19,15 @@ std::int64_t wall_clock_seconds() { return static_cast<std::int64_t>(std::time(n
 
 }  // namespace
 
-void DisplaySession::attach(Terminal* terminal, Keyboard* keyboard, PaintStyle style) {
+void DisplayLease::attach(Terminal* terminal, Keyboard* keyboard, PaintStyle style) {
   terminal_ = terminal;
   keyboard_ = keyboard;
   painter_.set_style(style);
 }
 
-bool DisplaySession::paints() const { return !in_session_ && terminal_ != nullptr && terminal_->paints(); }
+bool DisplayLease::paints() const { return !in_session_ && terminal_ != nullptr && terminal_->paints(); }
 
-bool DisplaySession::begin() {
+bool DisplayLease::begin() {
   if (session_ && terminal_ != nullptr) pass_barrier();
   const DisplayFile::Taken taken = file_.lock_and_read(display_.state());
   if (taken == DisplayFile::Taken::kRefused) error_ = file_.error();
@@ -52,12 +52,12 @@ bool DisplaySession::begin() {
   return true;
 }
 
-bool DisplaySession::would_ask_for_cursor() const {
+bool DisplayLease::would_ask_for_cursor() const {
   const DisplayState& state = display_.state();
   return paints() && (!state.terminal_silent || silence_has_lapsed(state, wall_clock_seconds()));
 }
 
-void DisplaySession::cursor_read() {
+void DisplayLease::cursor_read() {
   if (cursor_ours_) return;
   cursor_ours_ = true;
   take_cursor_from_terminal();
@@ -67,7 +67,7 @@ void DisplaySession::cursor_read() {
 // display's cursor goes where the terminal's is, when that is on the 80x25 screen.
 // How long the terminal takes to answer, and whether it answers at all, is noted
 // in the display for the calls after this one.
-void DisplaySession::take_cursor_from_terminal() {
+void DisplayLease::take_cursor_from_terminal() {
   DisplayState& state = display_.state();
   if (!would_ask_for_cursor()) return;
   int column = 0, row = 0;
@@ -94,7 +94,7 @@ void DisplaySession::take_cursor_from_terminal() {
   display_.go_to(column, row);
 }
 
-void DisplaySession::settle_late_cursor_report() {
+void DisplayLease::settle_late_cursor_report() {
   if (!report_owed_) return;
   report_owed_ = false;
   std::chrono::steady_clock::time_point taken_at;
@@ -106,18 +106,18 @@ void DisplaySession::settle_late_cursor_report() {
   }
 }
 
-void DisplaySession::pass_barrier() {
+void DisplayLease::pass_barrier() {
   in_session_ = pass_session_barrier(*terminal_, *session_);
   if (!in_session_) session_.reset();
 }
 
 // Written once the display file has been written back and let go: the session
 // then takes the display back into its emulator.
-void DisplaySession::mark_release() {
+void DisplayLease::mark_release() {
   if (in_session_) mark_session_release(*terminal_, *session_);
 }
 
-void DisplaySession::report_mouse(bool on) {
+void DisplayLease::report_mouse(bool on) {
   if (terminal_ == nullptr || (!paints() && !in_session_)) return;
   static constexpr const char* kOn = "\x1b[?1000h\x1b[?1006h";
   static constexpr const char* kOff = "\x1b[?1006l\x1b[?1000l";
@@ -125,7 +125,7 @@ void DisplaySession::report_mouse(bool on) {
   modes_to_send_ += on ? kOn : kOff;
 }
 
-void DisplaySession::show() {
+void DisplayLease::show() {
   std::string bytes;
   bytes.swap(modes_to_send_);
   if (!paints()) {
@@ -150,20 +150,20 @@ void DisplaySession::show() {
   terminal_->set_way_in_sequence(display_.state().cursor_visible() ? "\x1b[?25h" : "\x1b[?25l");
 }
 
-void DisplaySession::write_back_and_unlock() {
+void DisplayLease::write_back_and_unlock() {
   if (!file_.write_back(display_.state()) && error_.empty()) error_ = file_.error();
   file_.unlock();
   held_ = false;
   mark_release();
 }
 
-void DisplaySession::release() {
+void DisplayLease::release() {
   if (!held_) return;
   show();
   write_back_and_unlock();
 }
 
-void DisplaySession::reacquire() {
+void DisplayLease::reacquire() {
   if (held_) return;
   // Inside a session, what was written meanwhile (a child's output) is taken into
   // the display first. A session that no longer answers makes the rest of the
@@ -186,11 +186,11 @@ void DisplaySession::reacquire() {
   held_ = true;
 }
 
-void DisplaySession::set_interrupt_keys(bool on) {
+void DisplayLease::set_interrupt_keys(bool on) {
   if (terminal_ != nullptr) terminal_->set_interrupt_keys(on);
 }
 
-void DisplaySession::before_child() {
+void DisplayLease::before_child() {
   settle_late_cursor_report();
   // Keys read but not taken are the child's to read, as they were in the PC's buffer.
   if (keyboard_ != nullptr) keyboard_->save_unread(display_);
@@ -198,7 +198,7 @@ void DisplaySession::before_child() {
   if (terminal_ != nullptr) terminal_->put_back_modes();
 }
 
-void DisplaySession::after_child() {
+void DisplayLease::after_child() {
   reacquire();
   if (terminal_ == nullptr) return;
   terminal_->take_modes(display_.state().break_check);
@@ -211,7 +211,7 @@ void DisplaySession::after_child() {
   cursor_ours_ = false;
 }
 
-bool DisplaySession::finish() {
+bool DisplayLease::finish() {
   settle_late_cursor_report();
   if (held_) {
     if (keyboard_ != nullptr) keyboard_->save_unread(display_);

@@ -1,11 +1,11 @@
-// The display as the program holds it during one call: read from the display file
-// under its lock at the start, let go around waits and child programs, and written
-// back on every way the call ends. With a terminal it also owns what the terminal
-// does in the call: the program's modes, the cursor taken from the terminal when a
-// command needs to know where it is, and the painter that shows the display after
-// every change that must be seen. Inside
-// a session of korvel-session the session shows the display instead: the call
-// marks where it takes the display and where it lets go, and paints nothing.
+// The call's lease on the display: the display as the program holds it during one
+// call, read from the display file under its lock at the start, let go around
+// waits and child programs, and written back on every way the call ends. With a
+// terminal it also owns what the terminal does in the call: the program's modes,
+// the cursor taken from the terminal when a command needs to know where it is,
+// and the painter that shows the display after every change that must be seen.
+// Inside a session of korvel-session the session shows the display instead: the
+// call marks where it takes the display and where it lets go, and paints nothing.
 #pragma once
 
 #include <chrono>
@@ -23,9 +23,9 @@ namespace korvel {
 class Keyboard;
 class Terminal;
 
-class DisplaySession : public DisplayHost {
+class DisplayLease : public DisplayHost {
  public:
-  DisplaySession(DisplayFile& file, Display& display) : file_(file), display_(display), painter_(PaintStyle{}) {}
+  DisplayLease(DisplayFile& file, Display& display) : file_(file), display_(display), painter_(PaintStyle{}) {}
 
   // The terminal and the keyboard of the call; either may be null. Before `begin`.
   void attach(Terminal* terminal, Keyboard* keyboard, PaintStyle style);

@@ -20,11 +20,11 @@ bool Machine::start(std::string& error) {
   std::string path;
   if (!find_display_path(tty_fd_, path, error)) return false;
   file_ = std::make_unique<DisplayFile>(path);
-  session_ = std::make_unique<DisplaySession>(*file_, display_);
-  session_->attach(&terminal_, &keyboard_, paint_style_from_environment());
-  if (SessionIdentity session; find_session(tty_fd_, path, session)) session_->attach_session(session);
-  if (session_->begin()) return true;
-  error = session_->error();
+  lease_ = std::make_unique<DisplayLease>(*file_, display_);
+  lease_->attach(&terminal_, &keyboard_, paint_style_from_environment());
+  if (SessionIdentity session; find_session(tty_fd_, path, session)) lease_->attach_session(session);
+  if (lease_->begin()) return true;
+  error = lease_->error();
   return false;
 }
 

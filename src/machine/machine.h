@@ -1,5 +1,5 @@
 // The POSIX machine that stands in for the PC during one call: the controlling
-// terminal, the display read from its file, the keyboard, and the session that
+// terminal, the display read from its file, the keyboard, and the lease that
 // holds the display and shows it on the terminal.
 #pragma once
 
@@ -27,7 +27,7 @@ class Machine {
 
   Display& display() { return display_; }
   Keyboard& keyboard() { return keyboard_; }
-  DisplaySession& session() { return *session_; }
+  DisplayLease& lease() { return *lease_; }
 
  private:
   int tty_fd_;
@@ -35,7 +35,7 @@ class Machine {
   Terminal terminal_;
   Keyboard keyboard_;
   std::unique_ptr<DisplayFile> file_;
-  std::unique_ptr<DisplaySession> session_;
+  std::unique_ptr<DisplayLease> lease_;
 };
 
 }  // namespace korvel

@@ -1,5 +1,5 @@
 // A test program built on the terminal side of korvel: one call set up exactly as
-// korvel's own (display file, terminal, keyboard, session, signals), doing what
+// korvel's own (display file, terminal, keyboard, lease, signals), doing what
 // the terminal tests ask instead of running commands.
 //   terminal_probe keys FILE    reads keys until the input ends or a signal, writing
 //                               "ready PID" and then each code, one a line, to FILE
@@ -46,7 +46,7 @@ void read_keys(korvel::PcConsole& console, const std::string& path) {
   }
 }
 
-bool paint(korvel::Display& display, korvel::DisplaySession& session, const std::vector<std::string>& ops) {
+bool paint(korvel::Display& display, korvel::DisplayLease& lease, const std::vector<std::string>& ops) {
   korvel::DisplayState& state = display.state();
   for (std::size_t i = 0; i < ops.size(); ++i) {
     const std::string& op = ops[i];
@@ -61,14 +61,14 @@ bool paint(korvel::Display& display, korvel::DisplaySession& session, const std:
       i += 2;
     } else if (op == "cursor") {
       display.go_to(number(1), number(2));
-      session.cursor_placed();
+      lease.cursor_placed();
       i += 2;
     } else if (op == "hide") {
       state.cursor_start = 0x20;
     } else if (op == "visible") {
       state.cursor_start = 0x06;
     } else if (op == "flush") {
-      session.show();
+      lease.show();
     } else if (op == "fault") {
       // A store to a page that may only be read: the processor's own fault, not a
       // signal sent (and not undefined behaviour that a sanitizer stops first).
@@ -95,19 +95,19 @@ int main(int argc, char** argv) {
   std::string error;
   if (!machine.start(error)) return 1;
   korvel::Display& display = machine.display();
-  korvel::DisplaySession& session = machine.session();
+  korvel::DisplayLease& lease = machine.lease();
   bool ok = true;
   {
-    korvel::PcConsole console(display, &session, &machine.keyboard());
+    korvel::PcConsole console(display, &lease, &machine.keyboard());
     if (args[0] == "keys") {
       // A key reader reads the cursor first, as the prompt of a key wait does.
-      session.cursor_read();
+      lease.cursor_read();
       read_keys(console, args[1]);
     } else {
-      ok = paint(display, session, std::vector<std::string>(args.begin() + 1, args.end()));
+      ok = paint(display, lease, std::vector<std::string>(args.begin() + 1, args.end()));
     }
   }
-  session.finish();
+  lease.finish();
   korvel::end_by_pending_signal();
   // The probe leaves without the exit handlers: in the sanitizer build the leak
   // check at exit stops the world with ptrace, and the hangup of a closed tmux pane

@@ -118,13 +118,13 @@ int main(int argc, char** argv) {
   std::string answer;
   korvel::AskOutcome outcome;
   {
-    korvel::PcConsole console(machine.display(), &machine.session(), &machine.keyboard());
+    korvel::PcConsole console(machine.display(), &machine.lease(), &machine.keyboard());
     outcome = korvel::ask(request, console, machine.display(), answer);
   }
-  const bool written = machine.session().finish();
+  const bool written = machine.lease().finish();
   korvel::end_by_pending_signal();
   if (!written) {
-    report(machine.session().error());
+    report(machine.lease().error());
     return 1;
   }
   switch (outcome) {
