@@ -13,6 +13,7 @@
 #include <zlib.h>
 
 #include "text/cp437.h"
+#include "support/temporary_directory.h"
 
 namespace korvel {
 namespace {
@@ -43,8 +44,7 @@ std::string test_font_text(int left_out = -1) {
 class FontFiles : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/korvel-font-XXXXXX";
-    dir_ = mkdtemp(pattern);
+    dir_ = testing::make_temporary_directory("korvel-font");
   }
   void TearDown() override {
     std::error_code ignored;

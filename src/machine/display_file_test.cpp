@@ -14,14 +14,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "support/temporary_directory.h"
+
 namespace korvel {
 namespace {
 
 class DisplayFileTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/korvel-display-XXXXXX";
-    dir_ = mkdtemp(pattern);
+    dir_ = testing::make_temporary_directory("korvel-display");
     path_ = dir_ + "/display";
   }
   void TearDown() override {

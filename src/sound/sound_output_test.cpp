@@ -8,6 +8,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "support/temporary_directory.h"
+
 namespace korvel {
 namespace {
 
@@ -15,8 +17,7 @@ namespace {
 // installed place under libexec, relative to the program's own directory; a file
 // that cannot be run does not count.
 TEST(SoundOutput, TheToneHelperBesideTheProgramOrUnderLibexec) {
-  char pattern[] = "/tmp/korvel-sound-XXXXXX";
-  const std::string root = mkdtemp(pattern);
+  const std::string root = testing::make_temporary_directory("korvel-sound");
   const auto make = [](const std::string& path, mode_t mode) {
     std::ofstream(path) << "#!/bin/sh\n";
     chmod(path.c_str(), mode);

@@ -8,14 +8,15 @@
 #include <fstream>
 #include <sys/stat.h>
 
+#include "support/temporary_directory.h"
+
 namespace korvel {
 namespace {
 
 class ProgramFiles : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/korvel-programs-XXXXXX";
-    root_ = mkdtemp(pattern);
+    root_ = testing::make_temporary_directory("korvel-programs");
     mkdir((root_ + "/Util").c_str(), 0755);
     for (const char* name : {"/MYPROG.EXE", "/Util/List.Exe", "/twin.exe", "/TWIN.EXE", "/exact.EXE", "/ls", "/tool",
                              "/tool.EXE", "/PROG.EXE", "/run.sh", "/.hidden"}) {

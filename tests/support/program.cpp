@@ -12,14 +12,14 @@
 #include <unistd.h>
 
 #include "machine/display_file.h"
+#include "support/temporary_directory.h"
 
 extern char** environ;
 
 namespace korvel::testing {
 
 ProgramFixture::ProgramFixture() {
-  char pattern[] = "/tmp/korvel-test-XXXXXX";
-  directory_ = mkdtemp(pattern);
+  directory_ = make_temporary_directory("korvel-test");
   display_path_ = directory_ + "/display";
   env_changes_["KORVEL_SCREEN"] = display_path_;
   env_changes_["COMSPEC"] = std::nullopt;

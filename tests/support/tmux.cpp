@@ -7,6 +7,8 @@
 #include <iterator>
 #include <unistd.h>
 
+#include "support/temporary_directory.h"
+
 namespace korvel::testing {
 
 std::string run_capturing(const std::string& command) {
@@ -33,8 +35,7 @@ std::string shell_quote(const std::string& word) {
 }
 
 TmuxServer::TmuxServer() {
-  char pattern[] = "/tmp/korvel-tmux-XXXXXX";
-  directory_ = mkdtemp(pattern);
+  directory_ = make_temporary_directory("korvel-tmux");
   socket_ = directory_ + "/socket";
 }
 

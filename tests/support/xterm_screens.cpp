@@ -13,6 +13,7 @@
 
 #include "support/required_tools.h"
 #include "support/tmux.h"
+#include "support/temporary_directory.h"
 
 namespace korvel::testing {
 namespace {
@@ -45,8 +46,7 @@ std::string read_whole_file(const std::string& path) {
 }  // namespace
 
 XtermScreens::XtermScreens() {
-  char pattern[] = "/tmp/korvel-xterm-XXXXXX";
-  directory_ = mkdtemp(pattern);
+  directory_ = make_temporary_directory("korvel-xterm");
   if (!tool_installed("xterm") || !tool_installed("Xvfb")) return;
   int ready[2];
   if (pipe(ready) != 0) return;
