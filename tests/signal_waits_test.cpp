@@ -18,6 +18,7 @@
 #include <unistd.h>
 
 #include "support/program.h"
+#include "support/wait_until.h"
 
 namespace korvel::testing {
 namespace {
@@ -27,16 +28,8 @@ std::string file_text(const std::string& path) {
   return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
-// Polls `condition` every 10 ms for at most `seconds`.
-template <typename Condition>
-bool eventually(Condition condition, int seconds = 10) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-  while (!condition()) {
-    if (std::chrono::steady_clock::now() > end) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  return true;
-}
+// How long a signal's effect may take to show.
+constexpr std::chrono::seconds kTenSeconds{10};
 
 // True once the process catches `number` (its handlers are installed).
 bool catches(pid_t pid, int number) {
@@ -50,7 +43,8 @@ bool catches(pid_t pid, int number) {
 // The wait status once the process has ended, or nothing after `seconds`.
 std::optional<int> exit_within(pid_t pid, int seconds) {
   int status = 0;
-  if (!eventually([&] { return waitpid(pid, &status, WNOHANG) == pid; }, seconds)) return std::nullopt;
+  const auto ended = [&] { return waitpid(pid, &status, WNOHANG) == pid; };
+  if (!wait_until(ended, std::chrono::seconds(seconds))) return std::nullopt;
   return status;
 }
 
@@ -94,7 +88,7 @@ TEST_F(SignalWaits, TheWaitForTheLockEndsOnEachEndSignal) {
     const int input = open("/dev/null", O_RDONLY | O_CLOEXEC);
     const pid_t pid = start_korvel({"WRC(2,2,0,7)y"}, input);
     close(input);
-    ASSERT_TRUE(eventually([&] { return catches(pid, number); }));
+    ASSERT_TRUE(wait_until([&] { return catches(pid, number); }, kTenSeconds));
     // Well inside the wait for the lock by now.
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     expect_ended_by(pid, number);
@@ -113,11 +107,11 @@ TEST_F(SignalWaits, TheWaitForTheLockAfterAChildEndsOnASignal) {
   const int input = open("/dev/null", O_RDONLY | O_CLOEXEC);
   const pid_t pid = start_korvel({"I", "child.krv"}, input);
   close(input);
-  ASSERT_TRUE(eventually([&] { return access((directory() + "/started").c_str(), F_OK) == 0; }));
+  ASSERT_TRUE(wait_until([&] { return access((directory() + "/started").c_str(), F_OK) == 0; }, kTenSeconds));
   hold_lock();
   write_file("locked", "");
   const std::string children = "/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/children";
-  ASSERT_TRUE(eventually([&] { return file_text(children).empty(); })) << "the child has ended";
+  ASSERT_TRUE(wait_until([&] { return file_text(children).empty(); }, kTenSeconds)) << "the child has ended";
   std::this_thread::sleep_for(std::chrono::milliseconds(100));
   expect_ended_by(pid, SIGTERM);
   release_lock();
@@ -131,7 +125,7 @@ TEST_F(SignalWaits, AScriptLineWithoutAnEndStopsOnASignal) {
   const int input = open("/dev/null", O_RDONLY | O_CLOEXEC);
   const pid_t pid = start_korvel({"I", "/dev/zero"}, input);
   close(input);
-  ASSERT_TRUE(eventually([&] { return catches(pid, SIGTERM); }));
+  ASSERT_TRUE(wait_until([&] { return catches(pid, SIGTERM); }, kTenSeconds));
   std::this_thread::sleep_for(std::chrono::milliseconds(200));
   const auto sent = std::chrono::steady_clock::now();
   expect_ended_by(pid, SIGTERM);

@@ -11,6 +11,7 @@
 #include "support/program.h"
 #include "support/required_tools.h"
 #include "support/tmux.h"
+#include "support/wait_until.h"
 
 namespace korvel::testing {
 namespace {
@@ -31,11 +32,7 @@ class TerminalCommands : public ::testing::Test, public ProgramFixture {
   }
   // Waits up to `ms` for a file of the test directory to appear.
   bool appears(const std::string& name, int ms = 5000) {
-    for (int waited = 0; waited < ms; waited += 20) {
-      if (!read_file(name).empty()) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return false;
+    return wait_until([&] { return !read_file(name).empty(); }, std::chrono::milliseconds(ms));
   }
   // Waits for a key wait's prompt on the pane.
   bool prompted() {

@@ -10,6 +10,7 @@
 #include "support/program.h"
 #include "support/required_tools.h"
 #include "support/tmux.h"
+#include "support/wait_until.h"
 
 namespace korvel::testing {
 namespace {
@@ -29,11 +30,7 @@ class TerminalCursor : public ::testing::Test, public ProgramFixture {
     ASSERT_TRUE(tmux_.start(80, 25, command));
   }
   bool appears(const std::string& name, int ms = 20000) {
-    for (int waited = 0; waited < ms; waited += 20) {
-      if (!read_file(name).empty()) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return false;
+    return wait_until([&] { return !read_file(name).empty(); }, std::chrono::milliseconds(ms));
   }
   std::string row(int number, int width) {
     const CapturedPane pane = tmux_.capture();

@@ -12,6 +12,7 @@
 #include "support/program.h"
 #include "support/required_tools.h"
 #include "support/tmux.h"
+#include "support/wait_until.h"
 
 namespace korvel::testing {
 namespace {
@@ -19,13 +20,14 @@ namespace {
 // The lines of `path`, once it has at least `count` of them (or after a few seconds).
 std::vector<std::string> wait_for_lines(const std::string& path, std::size_t count) {
   std::vector<std::string> lines;
-  for (int attempt = 0; attempt < 250; ++attempt) {
-    lines.clear();
-    std::ifstream in(path);
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    if (lines.size() >= count) break;
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
+  wait_until(
+      [&] {
+        lines.clear();
+        std::ifstream in(path);
+        for (std::string line; std::getline(in, line);) lines.push_back(line);
+        return lines.size() >= count;
+      },
+      std::chrono::seconds(5));
   return lines;
 }
 

@@ -20,6 +20,7 @@
 #include "support/program.h"
 #include "support/required_tools.h"
 #include "support/tmux.h"
+#include "support/wait_until.h"
 
 namespace korvel::testing {
 namespace {
@@ -31,12 +32,15 @@ std::string file_text(const std::string& path) {
 
 // The pid that the key reader wrote on its "ready PID" line, or 0 after a few seconds.
 pid_t wait_for_reader(const std::string& path) {
-  for (int attempt = 0; attempt < 250; ++attempt) {
-    const std::string text = file_text(path);
-    if (text.rfind("ready ", 0) == 0 && text.find('\n') != std::string::npos) return std::stoi(text.substr(6));
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  return 0;
+  pid_t reader = 0;
+  wait_until(
+      [&] {
+        const std::string text = file_text(path);
+        if (text.rfind("ready ", 0) == 0 && text.find('\n') != std::string::npos) reader = std::stoi(text.substr(6));
+        return reader != 0;
+      },
+      std::chrono::seconds(5));
+  return reader;
 }
 
 std::string stty_of(const std::string& tty) {
