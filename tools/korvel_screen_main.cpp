@@ -14,6 +14,7 @@
 
 #include "display/display.h"
 #include "machine/display_file.h"
+#include "machine/display_lease.h"
 #include "machine/display_location.h"
 #include "terminal/painter.h"
 #include "machine/session_client.h"
@@ -178,55 +179,45 @@ int main(int argc, char** argv) {
   std::string path;
   if (!korvel::find_display_path(tty_fd, path, error)) return machine_error(error);
   korvel::DisplayFile file(path);
-  korvel::DisplayState state;
+  korvel::Display display;
+  korvel::DisplayState& state = display.state();
   // Inside a session, everything written before is in the display first, and the
   // session takes the display back afterwards.
   korvel::Terminal terminal(tty_fd);
-  korvel::SessionIdentity session;
-  bool in_session = korvel::find_session(tty_fd, path, session) && korvel::pass_session_barrier(terminal, session);
-  const auto let_go = [&] {
-    file.unlock();
-    if (in_session) korvel::mark_session_release(terminal, session);
-    in_session = false;
-  };
-  if (file.lock_and_read(state) != korvel::DisplayFile::Taken::kRead) {
-    let_go();
-    return machine_error(file.error());
-  }
+  korvel::DisplayLease lease(file, display);
+  lease.attach_for_marks(&terminal);
+  if (korvel::SessionIdentity session; korvel::find_session(tty_fd, path, session)) lease.attach_session(session);
+  if (!lease.begin()) return machine_error(file.error());
 
-  bool changed = false;
-  if (command == "reset") {
-    // Ctrl-Break checking comes back on: so do the terminal's interrupt keys that
-    // DC turned off.
-    if (!state.break_check) terminal.turn_interrupt_keys_on();
-    state = korvel::DisplayState::fresh();
-    changed = true;
-  } else if (command == "load") {
-    state.video_cells = image;
-    changed = true;
-  } else if (command == "dump") {
-    let_go();
+  if (command == "dump") {
+    lease.let_go();
     if (dump.format == "png") return picture_dump(state, font, dump);
     // An ansi dump is asked for by name: it has colours even where NO_COLOR is set.
     korvel::ColourMode colours = korvel::colour_mode_from_environment();
     if (colours == korvel::ColourMode::kNone) colours = korvel::ColourMode::kAnsi16;
     return write_dump(dump.output, korvel::dump_display(state, dump.format, colours));
-  } else if (command == "show") {
+  }
+  if (command == "show") {
     // Inside a session the session shows the display: painted onto its terminal, it
     // would come back through the emulator without korvel's exact cells. The
     // session is asked to paint it all again on the outer terminal instead.
-    const bool session_shows = in_session;
-    let_go();
-    if (!session_shows) return show_on_terminal(tty_fd, state);
-    korvel::mark_session_repaint(terminal, session);
+    lease.let_go();
+    if (!lease.in_session()) return show_on_terminal(tty_fd, state);
+    lease.mark_repaint();
     return 0;
-  } else {
-    if (!write_stdout(korvel::describe_display(state))) {
-      let_go();
-      return machine_error("cannot write the description");
-    }
   }
-  const bool written = !changed || file.write_back(state);
-  let_go();
-  return written ? 0 : machine_error(file.error());
+  if (command == "info") {
+    const bool described = write_stdout(korvel::describe_display(state));
+    lease.let_go();
+    return described ? 0 : machine_error("cannot write the description");
+  }
+  if (command == "reset") {
+    // Ctrl-Break checking comes back on: so do the terminal's interrupt keys that
+    // DC turned off.
+    if (!state.break_check) terminal.turn_interrupt_keys_on();
+    state = korvel::DisplayState::fresh();
+  } else {
+    state.video_cells = image;
+  }
+  return lease.finish() ? 0 : machine_error(lease.error());
 }

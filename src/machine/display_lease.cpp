@@ -25,7 +25,7 @@ void DisplayLease::attach(Terminal* terminal, Keyboard* keyboard, PaintStyle sty
   painter_.set_style(style);
 }
 
-bool DisplayLease::paints() const { return !in_session_ && terminal_ != nullptr && terminal_->paints(); }
+bool DisplayLease::paints() const { return !in_session_ && takes_modes() && terminal_->paints(); }
 
 bool DisplayLease::begin() {
   if (session_ && terminal_ != nullptr) pass_barrier();
@@ -35,11 +35,11 @@ bool DisplayLease::begin() {
     // Nothing was read or will be written: the session goes on with its display,
     // and the terminal is left as it was found.
     mark_release();
-    if (terminal_ != nullptr) terminal_->put_back_modes();
+    if (takes_modes()) terminal_->put_back_modes();
     return false;
   }
   held_ = true;
-  if (terminal_ != nullptr) terminal_->take_modes(display_.state().break_check);
+  if (takes_modes()) terminal_->take_modes(display_.state().break_check);
   if (in_session_) return true;
   // A stop, and a fault that ends the call before it paints its last, leave the
   // cursor as the call found it and the shell's colours.
@@ -152,9 +152,18 @@ void DisplayLease::show() {
 
 void DisplayLease::write_back_and_unlock() {
   if (!file_.write_back(display_.state()) && error_.empty()) error_ = file_.error();
+  let_go();
+}
+
+void DisplayLease::let_go() {
+  if (!held_) return;
   file_.unlock();
   held_ = false;
   mark_release();
+}
+
+void DisplayLease::mark_repaint() {
+  if (in_session_) mark_session_repaint(*terminal_, *session_);
 }
 
 void DisplayLease::release() {
@@ -218,7 +227,7 @@ bool DisplayLease::finish() {
     show();
     write_back_and_unlock();
   }
-  if (terminal_ != nullptr) terminal_->put_back_modes();
+  if (takes_modes()) terminal_->put_back_modes();
   return error_.empty();
 }
 

@@ -29,6 +29,13 @@ class DisplayLease : public DisplayHost {
 
   // The terminal and the keyboard of the call; either may be null. Before `begin`.
   void attach(Terminal* terminal, Keyboard* keyboard, PaintStyle style);
+  // For a program that looks at the display or sets it up and paints nothing of its
+  // own (korvel-screen): the terminal carries only the marks of a session, and its
+  // modes are left as they were found. Before `begin`.
+  void attach_for_marks(Terminal* terminal) {
+    terminal_ = terminal;
+    marks_only_ = true;
+  }
   // The session the call seems to run in (see session_client.h). Before `begin`.
   void attach_session(const SessionIdentity& session) { session_ = session; }
   // The session answered: the call works inside it.
@@ -62,11 +69,17 @@ class DisplayLease : public DisplayHost {
   // the terminal's modes back. False, with `error()` set, when the display could
   // not be written back.
   bool finish();
+  // Lets go of the display without writing it back: looking at it changed nothing.
+  void let_go();
+  // Asks the session to paint the whole outer terminal again, once the display is
+  // its own again (after the lease let go); outside a session, nothing.
+  void mark_repaint();
 
   const std::string& error() const { return error_; }
 
  private:
   bool paints() const;
+  bool takes_modes() const { return terminal_ != nullptr && !marks_only_; }
   void write_back_and_unlock();
   void take_cursor_from_terminal();
   // A cursor report that got no answer in time is waited for a little longer, so
@@ -83,6 +96,7 @@ class DisplayLease : public DisplayHost {
   Terminal* terminal_ = nullptr;
   Keyboard* keyboard_ = nullptr;
   Painter painter_;
+  bool marks_only_ = false;
   bool held_ = false;
   std::optional<SessionIdentity> session_;
   bool in_session_ = false;
