@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "machine/session_protocol.h"
+#include "session_protocol/session_protocol.h"
 #include "session/mark_scanner.h"
 #include "emulator/screen_emulator.h"
 

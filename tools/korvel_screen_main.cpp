@@ -17,7 +17,7 @@
 #include "machine/display_lease.h"
 #include "machine/display_location.h"
 #include "terminal/painter.h"
-#include "machine/session_client.h"
+#include "session_protocol/session_client.h"
 #include "terminal/terminal.h"
 #include "system/fd_io.h"
 #include "system/standard_descriptors.h"

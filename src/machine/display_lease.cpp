@@ -7,7 +7,7 @@
 
 #include "machine/cursor_reports.h"
 #include "terminal/keyboard.h"
-#include "machine/session_client.h"
+#include "session_protocol/session_client.h"
 #include "terminal/terminal.h"
 
 namespace korvel {

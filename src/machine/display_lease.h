@@ -16,7 +16,7 @@
 #include "machine/display_file.h"
 #include "display/display_host.h"
 #include "terminal/painter.h"
-#include "machine/session_protocol.h"
+#include "session_protocol/session_protocol.h"
 
 namespace korvel {
 
@@ -36,7 +36,7 @@ class DisplayLease : public DisplayHost {
     terminal_ = terminal;
     marks_only_ = true;
   }
-  // The session the call seems to run in (see session_client.h). Before `begin`.
+  // The session the call seems to run in (see session_protocol/session_client.h). Before `begin`.
   void attach_session(const SessionIdentity& session) { session_ = session; }
   // The session answered: the call works inside it.
   bool in_session() const { return in_session_; }

@@ -6,7 +6,7 @@
 
 #include "machine/display_location.h"
 #include "terminal/painter.h"
-#include "machine/session_client.h"
+#include "session_protocol/session_client.h"
 
 namespace korvel {
 

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "machine/session_protocol.h"
+#include "session_protocol/session_protocol.h"
 
 namespace korvel {
 

@@ -1,4 +1,4 @@
-// Finds korvel's marks (see machine/session_protocol.h) in the output of the
+// Finds korvel's marks (see session_protocol/session_protocol.h) in the output of the
 // programs inside a session, so that each is an exact point in the stream: the
 // output before a mark is handled before the mark, the output after it after. A
 // mark split across two reads is kept until its end arrives. A mark begins with

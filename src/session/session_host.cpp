@@ -8,7 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "machine/session_protocol.h"
+#include "session_protocol/session_protocol.h"
 #include "system/process_gone.h"
 #include "system/signals.h"
 #include "session/display_merge.h"

@@ -18,7 +18,7 @@
 #include "machine/display_file.h"
 #include "terminal/key_stream.h"
 #include "terminal/painter.h"
-#include "machine/session_answers.h"
+#include "session_protocol/session_answers.h"
 #include "terminal/terminal.h"
 #include "session/mark_scanner.h"
 #include "session/pseudo_terminal.h"

@@ -1,5 +1,5 @@
 // The session protocol's texts; see session_protocol.h.
-#include "machine/session_protocol.h"
+#include "session_protocol/session_protocol.h"
 
 #include <charconv>
 

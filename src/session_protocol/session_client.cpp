@@ -1,5 +1,5 @@
 // A program's side of the session protocol; see session_client.h.
-#include "machine/session_client.h"
+#include "session_protocol/session_client.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -8,7 +8,7 @@
 #include <termios.h>
 #include <unistd.h>
 
-#include "machine/session_answers.h"
+#include "session_protocol/session_answers.h"
 #include "system/process_gone.h"
 #include "system/signals.h"
 #include "terminal/terminal.h"

@@ -8,7 +8,7 @@
 
 #include <string>
 
-#include "machine/session_protocol.h"
+#include "session_protocol/session_protocol.h"
 
 namespace korvel {
 

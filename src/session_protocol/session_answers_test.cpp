@@ -1,7 +1,7 @@
 // The session's answer board: slots claimed by calls, answered by the session
 // across processes, given back by calls that died holding them, and a board that
 // no other process can cut short.
-#include "machine/session_answers.h"
+#include "session_protocol/session_answers.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The session's answer board; see session_answers.h.
-#include "machine/session_answers.h"
+#include "session_protocol/session_answers.h"
 
 #include <atomic>
 #include <chrono>
