@@ -2,7 +2,8 @@
 # The classic backup: korvel draws the window, a copy loop copies every file of
 # FROM into TO and writes its progress one a line ("40 notes.txt": 40 percent,
 # and the name to show on the bar), and korvel-read's gauge fills as the lines
-# come. The bar stays drawn when the copy is done.
+# come. The bar stays drawn when the copy is done; the script ends with 1 when
+# any file could not be copied.
 #   backup.sh FROM TO
 set -u
 if [ $# -ne 2 ] || [ ! -d "$1" ]; then
@@ -22,14 +23,25 @@ for file in "$from"/* "$from"/.[!.]* "$from"/..?*; do
   if [ -e "$file" ] || [ -L "$file" ]; then set -- "$@" "$file"; fi
 done
 count=$#
-{
-  i=0
-  failed=0
-  for file do
-    echo "$((i * 100 / count)) ${file##*/}"
-    cp -pR -- "$file" "$to"/ 2>/dev/null || failed=$((failed + 1))
-    i=$((i + 1))
-  done
-  echo "100 Done: $((count - failed)) of $count copied"
-} | korvel-read gauge 11 13 60 01 14
+# The copy loop stands on one side of a pipe, in a process of its own, so it
+# gives its count of failed copies back on descriptor 4, the one the count is
+# read from; the gauge's own output goes where the script's goes (descriptor 3).
+exec 3>&1
+failed=$(
+  {
+    {
+      i=0
+      failed=0
+      for file do
+        echo "$((i * 100 / count)) ${file##*/}"
+        cp -pR -- "$file" "$to"/ 2>/dev/null || failed=$((failed + 1))
+        i=$((i + 1))
+      done
+      echo "100 Done: $((count - failed)) of $count copied"
+      echo "$failed" >&4
+    } | korvel-read gauge 11 13 60 01 14 >&3
+  } 4>&1
+)
 korvel 'XY(1,25)'
+# A copy that failed is a failed backup, whatever the bar shows.
+[ "${failed:-1}" -eq 0 ]

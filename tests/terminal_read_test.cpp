@@ -939,6 +939,17 @@ TEST_F(TerminalRead, TheCheckListFormAndBackupExamples) {
   EXPECT_EQ(read_file("to/..dots"), "..dots");
   const std::string bar = row_text(13).substr(10, 60);
   EXPECT_EQ(bar, std::string(20, '\xdb') + "Done: 4 of 4 copied" + std::string(21, '\xdb'));
+  // A file that cannot be copied (a directory where TO holds a file of its name)
+  // makes the backup fail, though the others are copied.
+  std::filesystem::create_directory(directory() + "/from/sub");
+  std::filesystem::remove_all(directory() + "/to");
+  std::filesystem::create_directory(directory() + "/to");
+  write_file("to/sub", "a file in the way");
+  set_display(DisplayState::fresh());
+  r = run("/bin/sh", {examples + "backup.sh", directory() + "/from", directory() + "/to"});
+  EXPECT_EQ(r.exit_status, 1) << r.err;
+  EXPECT_EQ(read_file("to/a.txt"), "a.txt");
+  EXPECT_EQ(row_text(13).substr(30, 19), "Done: 4 of 5 copied");
   EXPECT_EQ(run("/bin/sh", {examples + "backup.sh"}).exit_status, 2) << "a usage";
 }
 
