@@ -32,9 +32,25 @@ void note_signal(int number) {
   if (noted_signal == 0) noted_signal = number;
 }
 
-bool ignored_at_start(int number) {
-  struct sigaction current {};
-  return sigaction(number, nullptr, &current) == 0 && current.sa_handler == SIG_IGN;
+// Gives `number` the handling `action` and keeps what it had in `before`, unless
+// the program was started with the signal ignored (nohup): that is put back and
+// stays. One call for each signal in the usual case, as every call of korvel
+// starts here. The end signals are blocked meanwhile, so that one arriving before
+// its ignoring is put back is discarded with it rather than noted.
+void take_unless_ignored(int number, const struct sigaction& action, struct sigaction* before = nullptr) {
+  struct sigaction previous {};
+  if (sigaction(number, &action, &previous) != 0) return;
+  if (previous.sa_handler == SIG_IGN) sigaction(number, &previous, nullptr);
+  if (before != nullptr) *before = previous;
+}
+
+struct sigaction plain_action(void (*handler)(int)) {
+  struct sigaction action {};
+  action.sa_handler = handler;
+  sigemptyset(&action.sa_mask);
+  // No SA_RESTART: a wait in progress must return and see the signal.
+  action.sa_flags = 0;
+  return action;
 }
 
 void on_stop(int) {
@@ -72,31 +88,24 @@ void on_fault(int number, siginfo_t* info, void*) {
 }  // namespace
 
 void install_signal_handler(int number, void (*handler)(int)) {
-  struct sigaction action {};
-  action.sa_handler = handler;
-  sigemptyset(&action.sa_mask);
-  // No SA_RESTART: a wait in progress must return and see the signal.
-  action.sa_flags = 0;
+  const struct sigaction action = plain_action(handler);
   sigaction(number, &action, nullptr);
 }
 
 void install_signal_handlers(WayOutHandlers handlers) {
   way_out = handlers;
-  for_each_end_signal([](int number) {
-    if (!ignored_at_start(number)) install_signal_handler(number, note_signal);
-  });
-  for (std::size_t i = 0; i < kFaultCount; ++i) {
-    if (sigaction(kFaultSignals[i], nullptr, &fault_before[i]) != 0 || fault_before[i].sa_handler == SIG_IGN) {
-      continue;
-    }
-    struct sigaction action {};
-    action.sa_sigaction = on_fault;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_SIGINFO;
-    sigaction(kFaultSignals[i], &action, nullptr);
-  }
-  if (!ignored_at_start(SIGTSTP)) install_signal_handler(SIGTSTP, on_stop);
+  sigset_t previous;
+  block_end_signals(previous);
+  const struct sigaction noting = plain_action(note_signal);
+  for_each_end_signal([&noting](int number) { take_unless_ignored(number, noting); });
+  struct sigaction fault {};
+  fault.sa_sigaction = on_fault;
+  sigemptyset(&fault.sa_mask);
+  fault.sa_flags = SA_SIGINFO;
+  for (std::size_t i = 0; i < kFaultCount; ++i) take_unless_ignored(kFaultSignals[i], fault, &fault_before[i]);
+  take_unless_ignored(SIGTSTP, plain_action(on_stop));
   install_signal_handler(SIGCONT, on_continue);
+  restore_signal_mask(previous);
 }
 
 int pending_signal() { return noted_signal; }
