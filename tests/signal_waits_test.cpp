@@ -1,7 +1,7 @@
 // Every wait of a call ends at once on INT, TERM and HUP, the real binary ended by
 // the signal and nothing half-done written: the wait for the display's lock held
 // by another call (at the start and after a child program), and a script line
-// that never ends.
+// that never ends; a signal the call was started with ignored stays ignored.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -31,14 +31,18 @@ std::string file_text(const std::string& path) {
 // How long a signal's effect may take to show.
 constexpr std::chrono::seconds kTenSeconds{10};
 
-// True once the process catches `number` (its handlers are installed).
-bool catches(pid_t pid, int number) {
+// Whether the process's signal mask of the kind `field` ("SigCgt:" caught,
+// "SigIgn:" ignored) holds `number`.
+bool in_mask(pid_t pid, const std::string& field, int number) {
   std::istringstream status(file_text("/proc/" + std::to_string(pid) + "/status"));
   for (std::string line; std::getline(status, line);) {
-    if (line.rfind("SigCgt:", 0) == 0) return (std::stoull(line.substr(7), nullptr, 16) >> (number - 1)) & 1;
+    if (line.rfind(field, 0) == 0) return (std::stoull(line.substr(field.size()), nullptr, 16) >> (number - 1)) & 1;
   }
   return false;
 }
+
+// True once the process catches `number` (its handlers are installed).
+bool catches(pid_t pid, int number) { return in_mask(pid, "SigCgt:", number); }
 
 // The wait status once the process has ended, or nothing after `seconds`.
 std::optional<int> exit_within(pid_t pid, int seconds) {
@@ -95,6 +99,30 @@ TEST_F(SignalWaits, TheWaitForTheLockEndsOnEachEndSignal) {
     release_lock();
     EXPECT_EQ(display(), DisplayState::fresh()) << "nothing written";
   }
+}
+
+// A call started with HUP ignored, as nohup starts it, keeps it ignored: a hangup
+// neither ends its wait nor is noted, and the call goes on to write its cells.
+TEST_F(SignalWaits, ASignalIgnoredAtTheStartStaysIgnored) {
+  set_display(DisplayState::fresh());
+  hold_lock();
+  const int input = open("/dev/null", O_RDONLY | O_CLOEXEC);
+  struct sigaction ignore {}, before {};
+  ignore.sa_handler = SIG_IGN;
+  sigaction(SIGHUP, &ignore, &before);
+  const pid_t pid = start_korvel({"WRC(2,2,0,7)y"}, input);
+  sigaction(SIGHUP, &before, nullptr);
+  close(input);
+  ASSERT_TRUE(wait_until([&] { return catches(pid, SIGTERM); }, kTenSeconds));
+  EXPECT_TRUE(in_mask(pid, "SigIgn:", SIGHUP));
+  EXPECT_FALSE(catches(pid, SIGHUP));
+  kill(pid, SIGHUP);
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  release_lock();
+  const std::optional<int> status = exit_within(pid, 10);
+  ASSERT_TRUE(status.has_value());
+  EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << "status " << *status;
+  EXPECT_EQ(trimmed_row(2), " y");
 }
 
 TEST_F(SignalWaits, TheWaitForTheLockAfterAChildEndsOnASignal) {
