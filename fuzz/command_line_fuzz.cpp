@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "console/run_state.h"
 #include "front/dispatcher.h"
 #include "front/front_end.h"
-#include "run/run_state.h"
 #include "fuzz_console.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -9,7 +9,7 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
-#include "run/run_state.h"
+#include "console/run_state.h"
 #include "front/script_interpreter.h"
 #include "fuzz_console.h"
 #include "system/script_file.h"

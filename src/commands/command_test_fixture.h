@@ -8,8 +8,8 @@
 #include <utility>
 
 #include "console/pc_console.h"
+#include "console/run_state.h"
 #include "display/display.h"
-#include "run/run_state.h"
 
 namespace korvel {
 

@@ -6,8 +6,8 @@
 #include <string_view>
 
 #include "commands/command_check.h"
+#include "console/run_state.h"
 #include "help/help_screen_table.h"
-#include "run/run_state.h"
 
 namespace korvel {
 

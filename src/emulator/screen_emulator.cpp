@@ -5,7 +5,7 @@
 #include <cstring>
 #include <vterm.h>
 
-#include "emulator/stand_in_characters.h"
+#include "text/stand_in_characters.h"
 
 namespace korvel {
 namespace {

@@ -4,8 +4,8 @@
 #include <sys/stat.h>
 
 #include "console/pc_console.h"
+#include "console/run_state.h"
 #include "front/front_end.h"
-#include "run/run_state.h"
 
 namespace korvel {
 namespace {

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "commands/command_check.h"
-#include "run/run_state.h"
+#include "console/run_state.h"
 #include "text/text_string.h"
 
 namespace korvel {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "console/pc_console.h"
+#include "console/run_state.h"
 #include "front/cursor_trial.h"
 #include "front/front_end.h"
 #include "front/program_information.h"
@@ -19,7 +20,6 @@
 #include "system/signals.h"
 #include "system/standard_descriptors.h"
 #include "terminal/terminal.h"
-#include "run/run_state.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 
 #include <span>
 
+#include "console/run_state.h"
 #include "help/help_line.h"
-#include "run/run_state.h"
 #include "text/text_string.h"
 
 namespace korvel {

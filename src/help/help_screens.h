@@ -2,7 +2,7 @@
 // screen per command ("?" and a keyword), drawn with the real drawing operations.
 #pragma once
 
-#include "run/run_state.h"
+#include "console/run_state.h"
 
 namespace korvel {
 

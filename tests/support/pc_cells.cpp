@@ -2,7 +2,7 @@
 #include "support/pc_cells.h"
 
 #include "emulator/pc_colours.h"
-#include "emulator/stand_in_characters.h"
+#include "text/stand_in_characters.h"
 
 namespace korvel::testing {
 namespace {

@@ -1,8 +1,8 @@
 // Text kept as typed; see typed_text.h.
 #include "tools/read/typed_text.h"
 
-#include "emulator/stand_in_characters.h"
 #include "text/cp437.h"
+#include "text/stand_in_characters.h"
 
 namespace korvel {
 namespace {

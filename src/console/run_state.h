@@ -1,7 +1,8 @@
 // The run-wide state of one call of the program: the globals that the front end
 // initialises and the commands and help screens share. One object per run, handed to
 // every part, so every run (and every test) starts from the same initial state. It
-// sits below all of its users and above the console services it holds.
+// stands beside the console services it holds, below the help screens, the commands
+// and the front end that use it.
 #pragma once
 
 #include <array>

@@ -1,5 +1,5 @@
 // The stand-ins of characters CP437 lacks; see stand_in_characters.h.
-#include "emulator/stand_in_characters.h"
+#include "text/stand_in_characters.h"
 
 #include <algorithm>
 #include <array>
