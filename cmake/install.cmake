@@ -60,7 +60,7 @@ install(DIRECTORY ${PROJECT_SOURCE_DIR}/examples/ DESTINATION ${CMAKE_INSTALL_DO
 # korvel's completion offers the keywords of its keyword table and korvel-read's
 # the names of the key table, written in by a small program of the build.
 add_executable(korvel_completion tools/completion/korvel_completion_main.cpp)
-target_link_libraries(korvel_completion PRIVATE korvel_core)
+target_link_libraries(korvel_completion PRIVATE korvel_commands korvel_terminal)
 set(KORVEL_COMPLETION_DIR ${CMAKE_INSTALL_DATADIR}/bash-completion/completions)
 set(KORVEL_GENERATED_COMPLETIONS)
 foreach(program korvel korvel-read)
