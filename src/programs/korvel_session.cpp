@@ -72,6 +72,16 @@ std::string random_token() {
   return token;
 }
 
+// What the command inside finds changed in its environment (nullptr removes a
+// variable): the display, and the terminal it runs on.
+std::vector<std::pair<std::string, const char*>> inside_environment(const std::string& path) {
+  return {{"KORVEL_SCREEN", path.c_str()},
+          {"TERM", kInsideTerm},
+          {"COLORTERM", nullptr},
+          {"LINES", nullptr},
+          {"COLUMNS", nullptr}};
+}
+
 // The command to run: the arguments after the options, else the user's shell.
 bool command_from(int argc, char** argv, std::vector<std::string>& command, int& status) {
   int first = 1;
@@ -134,76 +144,84 @@ int main(int argc, char** argv) {
 
 namespace {
 
-int host_session(const std::vector<std::string>& command, int tty_fd, const char* named, int& end_signal) {
-  // The display: the file KORVEL_SCREEN names, kept afterwards; else a private
-  // one of this session's own, removed at the end.
-  std::string directory, path, error;
-  if (!korvel::private_display_directory(directory, error)) return fail(error);
+// The display: the file KORVEL_SCREEN names, kept afterwards; else a private one
+// of this session's own, removed at the end.
+bool display_path(const char* named, OwnFiles& own, std::string& path, std::string& error) {
+  std::string directory;
+  if (!korvel::private_display_directory(directory, error)) return false;
   korvel::remove_ended_displays(directory);
-  OwnFiles own;
-  const bool path_named = named != nullptr && *named != '\0';
-  if (path_named) {
+  if (named != nullptr && *named != '\0') {
     path = named;
-  } else {
-    path = directory + "/session." + std::to_string(getpid());
-    own.paths.push_back(path);
+    return true;
   }
-  korvel::DisplayFile file(path);
-  if (!path_named) file.set_private();
-  {
-    korvel::DisplayState ignored;
-    if (file.lock_and_read(ignored) != korvel::DisplayFile::Taken::kRead) {
-      korvel::end_by_pending_signal();
-      return fail(file.error());
-    }
-    const bool written = file.write_back(korvel::DisplayState::fresh());
-    file.unlock();
-    if (!written) return fail(file.error());
-  }
-  // Calls inside know the session by its display file's inode.
-  struct stat display_info {};
-  if (stat(path.c_str(), &display_info) != 0) {
-    return fail("cannot use the display file " + path + ": " + std::strerror(errno));
-  }
+  path = directory + "/session." + std::to_string(getpid());
+  own.paths.push_back(path);
+  return true;
+}
 
+// Starts the display fresh; `inode` is the display file's, by which calls inside
+// know the session.
+bool start_display(korvel::DisplayFile& file, unsigned long long& inode, std::string& error) {
+  korvel::DisplayState ignored;
+  if (file.lock_and_read(ignored) != korvel::DisplayFile::Taken::kRead) {
+    korvel::end_by_pending_signal();
+    error = file.error();
+    return false;
+  }
+  const bool written = file.write_back(korvel::DisplayState::fresh());
+  file.unlock();
+  if (!written) {
+    error = file.error();
+    return false;
+  }
+  struct stat display_info {};
+  if (stat(file.path().c_str(), &display_info) != 0) {
+    error = "cannot use the display file " + file.path() + ": " + std::strerror(errno);
+    return false;
+  }
+  inode = static_cast<unsigned long long>(display_info.st_ino);
+  return true;
+}
+
+// Runs the command inside a session on `file` and hosts it until it ends; its
+// exit status, or 127 when it could not be started.
+int run_inside(const std::vector<std::string>& command, int tty_fd, korvel::DisplayFile& file,
+               korvel::SessionIdentity& identity, int& end_signal) {
+  std::string error;
   termios outer_modes{};
   const bool have_modes = tcgetattr(tty_fd, &outer_modes) == 0;
   korvel::PseudoTerminal inside;
   if (!inside.open(have_modes ? &outer_modes : nullptr, error)) return fail(error);
-  korvel::SessionIdentity identity;
-  identity.pid = getpid();
-  identity.display_inode = static_cast<unsigned long long>(display_info.st_ino);
-  identity.token = random_token();
   korvel::SessionAnswers answers;
   if (!answers.create(error)) return fail(error);
   identity.answer_board = answers.fd();
-
   const korvel::PaintStyle style = korvel::paint_style_from_environment();
   korvel::Terminal outer(tty_fd);
   korvel::ScreenEmulator emulator(style.utf8);
-  int exit_status;
-  {
-    korvel::SessionHost host(outer, inside, file, answers, emulator, style, identity.token);
-    if (!inside.spawn(command,
-                      {{"KORVEL_SCREEN", path.c_str()},
-                       {"TERM", kInsideTerm},
-                       {"COLORTERM", nullptr},
-                       {"LINES", nullptr},
-                       {"COLUMNS", nullptr}},
-                      [&identity] {
-                        // The command leads the inside's terminal session.
-                        identity.terminal_session = getpid();
-                        setenv(korvel::kSessionVariable, korvel::format_session_identity(identity).c_str(), 1);
-                      },
-                      error)) {
-      return fail(error, 127);
-    }
-    exit_status = host.run();
-    error = host.error();
-    end_signal = host.end_signal();
-  }
-  if (!error.empty()) fail(error);
+  korvel::SessionHost host(outer, inside, file, answers, emulator, style, identity.token);
+  const auto prepare = [&identity] {
+    // The command leads the inside's terminal session.
+    identity.terminal_session = getpid();
+    setenv(korvel::kSessionVariable, korvel::format_session_identity(identity).c_str(), 1);
+  };
+  if (!inside.spawn(command, inside_environment(file.path()), prepare, error)) return fail(error, 127);
+  const int exit_status = host.run();
+  end_signal = host.end_signal();
+  if (!host.error().empty()) fail(host.error());
   return exit_status;
+}
+
+int host_session(const std::vector<std::string>& command, int tty_fd, const char* named, int& end_signal) {
+  OwnFiles own;
+  std::string path, error;
+  if (!display_path(named, own, path, error)) return fail(error);
+  korvel::DisplayFile file(path);
+  if (!own.paths.empty()) file.set_private();
+  korvel::SessionIdentity identity;
+  if (!start_display(file, identity.display_inode, error)) return fail(error);
+  identity.pid = getpid();
+  identity.token = random_token();
+  return run_inside(command, tty_fd, file, identity, end_signal);
 }
 
 }  // namespace

@@ -1,40 +1,37 @@
-// The session host's loop: it decodes the outer terminal's keys, pastes, mouse and
-// focus reports and passes them in encoded for the inside's modes (asking the
-// outer terminal for the modes the inside asked for), takes what the programs
-// inside write into the emulator (and so into
-// the display), keeps the display file up to date as the one truth, and paints the
-// display on the outer terminal, coalesced, only what changed. korvel's marks in
-// the output decide who holds the display: between a barrier and its release a
-// call works on the file and the session keeps the output that comes meanwhile
-// for afterwards.
+// The session host's loop: it waits on the outer terminal and the inside, hands
+// the outer terminal's keys to the key passing, what the programs inside write to
+// the emulator (and so to the display) or, while a call holds the display, to the
+// hold rules, and korvel's marks in that output to the rules that decide who
+// holds the display; it keeps the display file up to date as the one truth and
+// has the display painted on the outer terminal, coalesced, only what changed.
 #pragma once
 
 #include <chrono>
 #include <string>
 #include <string_view>
-#include <vector>
 
-#include "display/display.h"
-#include "machine/display_file.h"
-#include "terminal/key_stream.h"
-#include "terminal/painter.h"
-#include "session_protocol/session_answers.h"
-#include "terminal/terminal.h"
-#include "session/mark_scanner.h"
-#include "session/pseudo_terminal.h"
 #include "emulator/screen_emulator.h"
-#include "session/screen_view.h"
+#include "machine/display_file.h"
+#include "session/file_keeper.h"
+#include "session/hold_rules.h"
+#include "session/inside_command.h"
+#include "session/key_passing.h"
+#include "session/mark_scanner.h"
+#include "session/outer_screen.h"
+#include "session/pseudo_terminal.h"
+#include "session_protocol/session_answers.h"
+#include "session_protocol/session_protocol.h"
+#include "terminal/painter.h"
+#include "terminal/terminal.h"
 
 namespace korvel {
 
 class SessionHost : private MarkScanner::Sink {
  public:
-  // Installs the handlers for a child that ends and a terminal that changes size,
-  // and blocks them with the end signals outside the loop's wait: before the
-  // command is started, so that no end of it is missed.
+  // Takes the signals the loop waits for (see InsideCommand): before the command
+  // is started, so that no end of it is missed.
   SessionHost(Terminal& outer, PseudoTerminal& inside, DisplayFile& file, SessionAnswers& answers,
               ScreenEmulator& emulator, PaintStyle style, std::string token);
-  ~SessionHost() override;
   SessionHost(const SessionHost&) = delete;
   SessionHost& operator=(const SessionHost&) = delete;
 
@@ -43,81 +40,53 @@ class SessionHost : private MarkScanner::Sink {
   // raw modes meanwhile and put back as found either way.
   int run();
   // The signal that ended the session, or 0; the inside was hung up.
-  int end_signal() const { return end_signal_; }
+  int end_signal() const { return command_.end_signal(); }
   // Why the display file could not be written, or empty.
-  const std::string& error() const { return error_; }
+  const std::string& error() const { return keeper_.error(); }
 
  private:
   using Clock = std::chrono::steady_clock;
 
-  void text(std::string_view bytes) override;
-  void mark(std::string_view whole, std::string_view body) override;
-
-  void handle_signals();
-  void pass_on(int number);
-  void hang_up();
-  void reap_child();
+  void start();
+  void finish();
+  void run_timers(Clock::time_point now);
+  int wait_timeout_ms(Clock::time_point now) const;
+  void wait_and_read();
   void read_keys();
-  void pass_keys_in(bool complete);
-  void pass_key_in(const DecodedKey& key);
-  void follow_input_modes();
-  void write_keys();
+  // Reads one chunk of output; false when none was there.
   bool read_output();
   void drain_output();
-  void answer_emulator(bool typed = false);
-  void check_holders();
+
+  void text(std::string_view bytes) override;
+  void mark(std::string_view whole, std::string_view body) override;
+  void barrier(const SessionMark& mark);
+  void release(const SessionMark& mark);
+  // Whether output now is held back for the calls holding the display.
+  bool holding_output(Clock::time_point now);
+  // Output the hold rules let through goes into the display.
+  void let_released_through();
+  void after_output();
+  void look_at_holders(Clock::time_point now);
   void take_display_back();
-  bool holding_output();
-  void let_output_through();
   void write_display_file();
-  // After a read of the file: it holds the display as the session last saw it, or
-  // as calls wrote it since. One cut short or scribbled on holds nothing to trust.
-  bool file_trusted() const;
-  // Before a call reads the display: a file that cannot be trusted is to be
-  // written again from the session's display.
-  void check_display_file();
-  void repaint_everything();
-  void paint(std::string before = {});
-  int wait_timeout_ms() const;
+  // Paints what changed, or (`whole`) the whole outer terminal again.
+  void paint(bool whole = false);
 
   Terminal& outer_;
   PseudoTerminal& inside_;
   DisplayFile& file_;
   SessionAnswers& answers_;
   ScreenEmulator& emulator_;
-  Painter painter_;
   std::string token_;
+  InsideCommand command_;
+  HoldRules rules_;
+  OuterScreen screen_;
+  KeyPassing keys_;
+  FileKeeper keeper_;
   MarkScanner scanner_;
-  sigset_t loop_mask_{};      // the signals let in while the loop waits
-  KeyStream outer_keys_;      // from the outer terminal, not yet decoded
-  Clock::time_point key_deadline_ = Clock::time_point::max();  // for the rest of a key
-  bool in_paste_ = false;
-  ScreenEmulator::InputModes outer_modes_;  // asked of the outer terminal
-  bool outer_modes_known_ = false;
-  std::string keys_;          // for the inside, not yet written
-  std::string held_output_;   // written while a call holds the display
-  std::vector<long> holders_;  // the calls holding it, by process
-  bool hold_given_up_ = false;  // their output is let through meanwhile
-  Clock::time_point last_answer_{};
-  Clock::time_point hold_until_{};
-  Clock::time_point next_lock_check_{};
   bool outer_open_ = true;
   bool output_open_ = true;
-  bool child_done_ = false;
-  int child_status_ = 0;
-  int end_signal_ = 0;
-  bool paint_pending_ = false;
   bool repaint_asked_ = false;  // by a call, for once no call holds the display
-  bool take_back_pending_ = false;  // the calls' display is still to be read
-  Clock::time_point next_take_back_{};  // when its lock, held elsewhere, is tried again
-  bool file_dirty_ = false;
-  DisplayState on_file_;  // what the file holds as the session last wrote or read it
-  unsigned long long file_sequence_ = 0;  // and the number of that copy
-  ScreenView view_;
-  Clock::time_point last_paint_{};
-  Clock::time_point next_holder_check_{};
-  Clock::time_point kill_at_ = Clock::time_point::max();
-  std::string error_;
 };
 
 }  // namespace korvel
