@@ -7,7 +7,7 @@
 
 #include "commands/command_check.h"
 #include "console/run_state.h"
-#include "help/help_screen_table.h"
+#include "help/command_screens.h"
 
 namespace korvel {
 

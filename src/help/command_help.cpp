@@ -2,8 +2,8 @@
 // format line, body and examples around a command's screen.
 #include <array>
 
+#include "help/command_screens.h"
 #include "help/help_renderer.h"
-#include "help/help_screen_table.h"
 #include "help/help_screens.h"
 
 namespace korvel {

@@ -1,7 +1,7 @@
 // The texts of the 27 per-command help screens, one table row a line of a screen.
 // Body lines are light grey on black from column 3, from column 2 on the CEX and
 // DOS screens.
-#include "help/help_screen_table.h"
+#include "help/command_screens.h"
 
 namespace korvel {
 namespace {
