@@ -1,5 +1,5 @@
 // The per-command help screens as data: each screen's title, format line, body and
-// examples.
+// examples. The screens are defined by command group in *_screens.cpp beside this.
 #pragma once
 
 #include <cstdint>
