@@ -691,6 +691,41 @@ TEST_F(TerminalRead, AViewOfStandardInputAndItsWheel) {
   EXPECT_TRUE(mouse_mode_becomes("00"));
 }
 
+// A view holds its whole text: a file over 64 MiB, from a file (sparse, so the
+// test costs no disk) or from a pipe, and one the memory given cannot hold, are
+// refused with a message and status 1 before anything is drawn.
+TEST_F(TerminalRead, AViewTooLargeToHoldIsRefused) {
+  constexpr std::uintmax_t kLimit = std::uintmax_t{64} << 20;
+  for (const auto& [name, size] : {std::pair{"large", kLimit + 1}, std::pair{"held", kLimit - 4096}}) {
+    write_file(name, "");
+    std::filesystem::resize_file(directory() + "/" + name, size);
+  }
+  const std::string read = KORVEL_READ_BINARY;
+  const struct {
+    std::string binary;
+    std::vector<std::string> args;
+    std::string input;
+    const char* message;
+  } cases[] = {
+      {read, {"view", "1", "1", "80", "25", "1", "15", "large"}, "",
+       "korvel-read: cannot read large: a view holds at most 64 MiB\n"},
+      {read, {"view", "1", "1", "80", "25", "1", "15", "-"}, std::string(kLimit + 1, '\n'),
+       "korvel-read: cannot read standard input: a view holds at most 64 MiB\n"},
+#ifndef __SANITIZE_ADDRESS__  // the sanitizer's shadow memory needs more address space than this
+      {"/usr/bin/prlimit", {"--as=50000000", read, "view", "1", "1", "80", "25", "1", "15", "held"}, "",
+       "korvel-read: cannot read held: not enough memory to hold it\n"},
+#endif
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.message);
+    const ProgramResult r = run(c.binary, c.args, c.input);
+    EXPECT_EQ(r.exit_status, 1);
+    EXPECT_EQ(r.err, c.message);
+    EXPECT_EQ(r.out, "");
+  }
+  EXPECT_EQ(read_file("display"), "") << "nothing is drawn";
+}
+
 // With --timeout, a form answers what --default filled, a gauge and a view end
 // as their ends would.
 TEST_F(TerminalRead, TimeoutsOfFormGaugeAndView) {

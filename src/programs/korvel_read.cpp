@@ -58,7 +58,7 @@ constexpr const char* kUsage =
     "        line (\"50 Copying /home\" shows the text); ends with the input\n"
     "  view  FILE (- standard input) in the window X1,Y1 to X2,Y2; Up, Down, PgUp,\n"
     "        PgDn, Home, End, Left, Right and the wheel scroll, / TEXT Enter finds\n"
-    "        the next line holding it, Escape, Enter or q ends\n"
+    "        the next line holding it, Escape, Enter or q ends; at most 64 MiB\n"
     "Every kind takes --timeout SECONDS: when no key comes in that time, the answer\n"
     "is what Enter would give at the start where --default (--on) gave a start, else\n"
     "the exit status is 124; the first key stops the time. A gauge and a view, which\n"

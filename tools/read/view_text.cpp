@@ -2,8 +2,11 @@
 #include "tools/read/view_text.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <fcntl.h>
+#include <new>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "system/signals.h"
@@ -26,6 +29,37 @@ std::string expanded(std::string_view line) {
   return cells;
 }
 
+enum class Reading { kRead, kFailed, kTooLarge };
+
+// Reads the whole of `fd` into `bytes`, at most kViewByteLimit of it; `failure`
+// is the errno of a failed read.
+Reading read_bounded(int fd, std::string& bytes, int& failure) {
+  // A file known to be too large is refused before any of it is read.
+  struct stat status;
+  if (fstat(fd, &status) == 0 && S_ISREG(status.st_mode) &&
+      static_cast<std::uintmax_t>(status.st_size) > kViewByteLimit) {
+    return Reading::kTooLarge;
+  }
+  // A signal ends the reading even where every read succeeds at once (a file
+  // without end such as /dev/zero, a pipe that never ends).
+  for (;;) {
+    if (pending_signal() != 0) {
+      failure = EINTR;
+      return Reading::kFailed;
+    }
+    char buffer[65536];
+    const ssize_t n = read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR && pending_signal() == 0) continue;
+    if (n < 0) {
+      failure = errno;
+      return Reading::kFailed;
+    }
+    if (n == 0) return Reading::kRead;
+    if (static_cast<std::size_t>(n) > kViewByteLimit - bytes.size()) return Reading::kTooLarge;
+    bytes.append(buffer, static_cast<std::size_t>(n));
+  }
+}
+
 }  // namespace
 
 std::vector<std::string> view_lines(std::string_view bytes) {
@@ -45,29 +79,30 @@ std::vector<std::string> view_lines(std::string_view bytes) {
 bool read_view_lines(const std::string& path, std::vector<std::string>& lines, std::string& error) {
   const bool standard_input = path == "-";
   const int fd = standard_input ? STDIN_FILENO : open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
-  std::string bytes;
-  int failure = fd < 0 ? errno : 0;
-  // A signal ends the reading even where every read succeeds at once (a file
-  // without end such as /dev/zero, a pipe that never ends).
-  while (failure == 0) {
-    if (pending_signal() != 0) {
-      failure = EINTR;
-      break;
+  int failure = errno;
+  Reading reading = Reading::kFailed;
+  bool memory_short = false;
+  if (fd >= 0) {
+    // What is within the bound can still be more than this machine gives.
+    try {
+      std::string bytes;
+      reading = read_bounded(fd, bytes, failure);
+      if (reading == Reading::kRead) lines = view_lines(bytes);
+    } catch (const std::bad_alloc&) {
+      lines.clear();
+      memory_short = true;
     }
-    char buffer[65536];
-    const ssize_t n = read(fd, buffer, sizeof buffer);
-    if (n < 0 && errno == EINTR && pending_signal() == 0) continue;
-    if (n < 0) failure = errno;
-    if (n <= 0) break;
-    bytes.append(buffer, static_cast<std::size_t>(n));
+    if (!standard_input) close(fd);
   }
-  if (fd >= 0 && !standard_input) close(fd);
-  if (failure != 0) {
-    error = "cannot read " + (standard_input ? std::string("standard input") : path) + ": " + std::strerror(failure);
-    return false;
+  const std::string cannot = "cannot read " + (standard_input ? std::string("standard input") : path) + ": ";
+  if (memory_short) {
+    error = cannot + "not enough memory to hold it";
+  } else if (reading == Reading::kTooLarge) {
+    error = cannot + "a view holds at most " + std::to_string(kViewByteLimit >> 20) + " MiB";
+  } else if (reading == Reading::kFailed) {
+    error = cannot + std::strerror(failure);
   }
-  lines = view_lines(bytes);
-  return true;
+  return !memory_short && reading == Reading::kRead;
 }
 
 }  // namespace korvel
