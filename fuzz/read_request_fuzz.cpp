@@ -140,7 +140,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   switch (request.kind) {
     case korvel::ReadRequest::Kind::kKey:
       if (request.key.default_key) {
-        check(korvel::key_position(request.key.keys, korvel::typed_key(*request.key.default_key)) > 0);
+        check(korvel::key_position(request.key.keys, *request.key.default_key) > 0);
       }
       break;
     case korvel::ReadRequest::Kind::kLine: check_line(request.line, keys); break;

@@ -900,6 +900,13 @@ TEST_F(TerminalRead, KeysFromAPipe) {
       {{"line", "1", "1", "10", "7", "0", "--default", "ab"}, "\x1b[Dx\r", 0, "axb\n"},
       {{"line", "1", "1", "10", "7", "0"}, "\x1b", 1, ""},
       {{"key", "--timeout", "5", "--default", "y"}, "", 0, "y\n"},
+      // Bytes that are no UTF-8 answer as typed, by a key as by a line.
+      {{"key"}, "\xff", 0, "\xff\n"},
+      {{"line", "1", "1", "10", "7", "0"}, "\xff\r", 0, "\xff\n"},
+      {{"key", "\xe9q"}, "\xe9", 0, "\xe9\n"},
+      {{"line", "1", "1", "10", "7", "0"}, "\xe9\r", 0, "\xe9\n"},
+      {{"key"}, "\xc3\xa9", 0, "\xc3\xa9\n"},
+      {{"line", "1", "1", "10", "7", "0"}, "\xc3\xa9\r", 0, "\xc3\xa9\n"},
   };
   for (const auto& c : cases) {
     const ProgramResult r = run(KORVEL_READ_BINARY, c.args, c.input);

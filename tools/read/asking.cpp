@@ -71,17 +71,13 @@ AskOutcome ask_key(const ReadRequest& whole, PcConsole& console, std::string& an
     const QuestionInput input = next_input(console, timeout);
     TypedKey typed = input.key;
     if (input.kind == QuestionInput::Kind::kTimedOut && request.default_key) {
-      typed = typed_key(*request.default_key);
+      typed = *request.default_key;
     } else if (input.kind != QuestionInput::Kind::kKey) {
       return without_key(input.kind);
     }
     const int position = key_position(request.keys, typed);
     if (position > 0) {
-      // A character the PC lacks is named as it was typed, not by the "?" it shows as.
-      answer = (request.index                 ? std::to_string(position)
-                : pc_lacks(typed.character) ? typed_utf8(std::u32string(1, typed.character))
-                                              : key_name(typed.key)) +
-               "\n";
+      answer = (request.index ? std::to_string(position) : key_answer(typed)) + "\n";
       return AskOutcome::kAnswered;
     }
     if (!typed.key.extended() && typed.key.first == kEscape) return AskOutcome::kCancelled;

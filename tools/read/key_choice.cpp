@@ -24,6 +24,12 @@ bool is_key(char32_t wanted, const TypedKey& typed) {
 
 }  // namespace
 
+std::string key_answer(const TypedKey& key) {
+  const char32_t character = key.character;
+  if (pc_lacks(character) || is_lone_byte(character)) return typed_utf8(std::u32string(1, character));
+  return key_name(key.key);
+}
+
 bool same_character(std::uint8_t a, std::uint8_t b) { return small_letter(a) == small_letter(b); }
 
 int key_position(std::u32string_view keys, const TypedKey& key) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "tools/read/typed_text.h"
@@ -15,6 +16,10 @@ namespace korvel {
 // first. A character the PC lacks is only itself, never the "?" that stands in
 // for it.
 int key_position(std::u32string_view keys, const TypedKey& key);
+
+// What `key` answers: its name, but for a character whose PC code would name
+// another (one the PC lacks, a byte that is no UTF-8) the character as typed.
+std::string key_answer(const TypedKey& key);
 
 // The same CP437 character, letters without regard to case.
 bool same_character(std::uint8_t a, std::uint8_t b);

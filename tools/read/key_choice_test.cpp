@@ -36,5 +36,24 @@ TEST(KeyChoice, ThePositionOfTheFirstKeyThatMatches) {
   for (const auto& c : cases) EXPECT_EQ(key_position(typed_text(c.keys), c.key), c.position) << c.keys;
 }
 
+// A key answers its name, but a character as it was typed where its PC code
+// would name another one: as a line answers what was typed.
+TEST(KeyChoice, TheAnswerOfAKey) {
+  const struct {
+    TypedKey key;
+    const char* answer;
+  } cases[] = {
+      {typed_key({'Y', 0}, "Y"), "y"},                            // letters in small letters
+      {typed_key({13, 0}), "ENTER"},
+      {typed_key({0, 59}), "F1"},
+      {typed_key({0x82, 0}, "\xc3\xa9"), "\xc3\xa9"},            // é, which the PC has
+      {typed_key({0x82, 0}), "\xc3\xa9"},                        // é kept in the display as its code
+      {typed_key({'?', 0}, "\xe2\x82\xac"), "\xe2\x82\xac"},    // €, which it lacks
+      {typed_key({0xff, 0}, "\xff"), "\xff"},                    // bytes that are no UTF-8
+      {typed_key({0xe9, 0}, "\xe9"), "\xe9"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(key_answer(c.key), c.answer) << c.answer;
+}
+
 }  // namespace
 }  // namespace korvel

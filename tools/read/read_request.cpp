@@ -137,6 +137,20 @@ bool read_foreground(std::string_view text, std::string_view what, std::uint8_t&
 }
 
 // Seconds as a whole number or with a decimal fraction ("5", "0.25").
+// The key a name given to --default stands for: a key's name, or a character
+// that key prints as typed (one the PC lacks, a byte that is no UTF-8).
+bool key_called(std::string_view name, TypedKey& key) {
+  PcKey code;
+  if (key_named(name, code)) {
+    key = typed_key(code);
+    return true;
+  }
+  const std::u32string text = typed_text(name);
+  if (text.size() != 1 || !(pc_lacks(text[0]) || is_lone_byte(text[0]))) return false;
+  key = typed_key({is_lone_byte(text[0]) ? shown_code(text[0]) : std::uint8_t{'?'}, 0}, name);
+  return true;
+}
+
 bool read_seconds(std::string_view text, int& milliseconds) {
   const std::size_t point = text.find('.');
   const std::string_view whole = text.substr(0, point);
@@ -188,12 +202,12 @@ bool parse_key(const Words& words, ReadRequest& whole, std::string& error) {
       error = "--default needs --timeout";
       return false;
     }
-    PcKey key;
-    if (!key_named(name, key)) {
+    TypedKey key;
+    if (!key_called(name, key)) {
       error = "no key is called " + std::string(name);
       return false;
     }
-    if (!request.keys.empty() && key_position(request.keys, typed_key(key)) == 0) {
+    if (!request.keys.empty() && key_position(request.keys, key) == 0) {
       error = "the default key " + std::string(name) + " is not one of KEYS";
       return false;
     }

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "terminal/key_names.h"
+#include "tools/read/typed_text.h"
 
 namespace korvel {
 
@@ -31,7 +32,8 @@ struct KeyRequest {
   // that types it. Empty: any key.
   std::u32string keys;
   bool index = false;  // the answer is the key's position in `keys`
-  std::optional<PcKey> default_key;
+  // Named as key prints it: a key's name, or a character as typed.
+  std::optional<TypedKey> default_key;
 };
 
 struct LineRequest {

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tools/read/key_choice.h"
+
 namespace korvel {
 namespace {
 
@@ -23,9 +25,15 @@ TEST(ReadRequest, KeyRequests) {
   EXPECT_TRUE(r.key.index);
   EXPECT_EQ(r.timeout_ms, 2500);
   ASSERT_TRUE(r.key.default_key.has_value());
-  EXPECT_EQ(*r.key.default_key, (PcKey{'N', 0}));
+  EXPECT_EQ(key_answer(*r.key.default_key), "n");
   ASSERT_TRUE(parse({"key", "--timeout", ".05", "--default", "F1"}, r, error)) << error;
   EXPECT_EQ(r.timeout_ms, 50);
+  // A default is named as key prints it, a character the PC lacks or a byte that
+  // is no UTF-8 as typed.
+  for (const char* typed : {"\xe2\x82\xac", "\xff"}) {
+    ASSERT_TRUE(parse({"key", std::string(typed) + "y", "--timeout", "1", "--default", typed}, r, error)) << error;
+    EXPECT_EQ(key_answer(*r.key.default_key), typed);
+  }
   ASSERT_TRUE(parse({"key", "\xc3\xa9+"}, r, error)) << error;
   EXPECT_EQ(r.key.keys, U"\u00e9+") << "KEYS as given";
 }

@@ -9,8 +9,6 @@ namespace {
 
 constexpr char32_t kByteBase = 0xDC00;  // + a byte of 0x80 to 0xFF
 
-bool is_byte(char32_t character) { return character >= kByteBase + 0x80 && character <= kByteBase + 0xFF; }
-
 }  // namespace
 
 std::u32string typed_text(std::string_view bytes) {
@@ -30,7 +28,7 @@ std::u32string typed_text(std::string_view bytes) {
 std::string typed_utf8(std::u32string_view text) {
   std::string bytes;
   for (const char32_t character : text) {
-    if (is_byte(character)) {
+    if (is_lone_byte(character)) {
       bytes.push_back(static_cast<char>(character - kByteBase));
     } else {
       append_utf8(bytes, character);
@@ -39,13 +37,15 @@ std::string typed_utf8(std::u32string_view text) {
   return bytes;
 }
 
+bool is_lone_byte(char32_t character) { return character >= kByteBase + 0x80 && character <= kByteBase + 0xFF; }
+
 std::uint8_t shown_code(char32_t character) {
-  if (is_byte(character)) return static_cast<std::uint8_t>(character - kByteBase);
+  if (is_lone_byte(character)) return static_cast<std::uint8_t>(character - kByteBase);
   return session_cell_code(character);
 }
 
 bool pc_lacks(char32_t character) {
-  return character != '?' && !is_byte(character) && unicode_to_cp437(character) == '?';
+  return character != '?' && !is_lone_byte(character) && unicode_to_cp437(character) == '?';
 }
 
 TypedKey typed_key(PcKey key, std::string_view typed) {

@@ -23,6 +23,8 @@ std::uint8_t shown_code(char32_t character);
 // Whether the PC has no code of the character (the screen shows a stand-in or
 // "?" for it).
 bool pc_lacks(char32_t character);
+// Whether the character stands for a byte that is no UTF-8.
+bool is_lone_byte(char32_t character);
 
 // A key read, with the character it typed: 0 for a key that types none (an
 // extended key, a control key).
