@@ -63,7 +63,8 @@ constexpr const char* kUsage =
     "is what Enter would give at the start where --default (--on) gave a start, else\n"
     "the exit status is 124; the first key stops the time. A gauge and a view, which\n"
     "only show, end with status 0 then (a gauge when no line came in that time).\n"
-    "Options may stand anywhere.\n"
+    "Options may stand anywhere. A value is the next word, or joined: --default=VALUE;\n"
+    "one of the kind's own options there is a value left out (bad usage).\n"
     "Colours are given background first (0-7), as korvel's WRC and BX take them.\n"
     "Escape cancels. Exit status: 0 answered, 1 cancelled, 2 bad usage, 124 timed out.\n"
     "The display is the file named by KORVEL_SCREEN, else the terminal session's own.\n";

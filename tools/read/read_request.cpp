@@ -53,10 +53,20 @@ struct Words {
 
 bool is_option_word(std::string_view word) { return word.size() > 2 && word.substr(0, 2) == "--"; }
 
+// Whether `word` is one of the `known` options, with or without a value joined
+// to it.
+bool names_option(std::string_view word, const std::vector<KnownOption>& known) {
+  if (!is_option_word(word)) return false;
+  const std::string_view name = split_option_word(word).name;
+  return std::any_of(known.begin(), known.end(), [&](const KnownOption& option) { return option.name == name; });
+}
+
 // Options are words that begin with "--", given as "--name value" or
 // "--name=value", anywhere before a word "--"; every other word is an operand
 // (so "-" and "+" are keys, not options). The word at `kind_at`, the kind, is
-// neither.
+// neither. A value taken from the next word, and an option's text, may be any
+// word but one of the kind's own options, which tells of a value left out (a
+// value that is such a word is written joined: "--default=--hidden").
 bool split_words(const std::vector<std::string_view>& args, std::size_t kind_at, std::string_view kind,
                  const std::vector<KnownOption>& known, Words& words, std::string& error) {
   bool options_end = false;
@@ -89,6 +99,10 @@ bool split_words(const std::vector<std::string_view>& args, std::size_t kind_at,
       }
     } else if (const std::optional<std::string_view> given = option_value(args, i, option_word)) {
       value = *given;
+      if (!option_word.attached && names_option(value, known)) {
+        error = std::string(name) + " needs a value, not the option " + std::string(value);
+        return false;
+      }
     } else {
       error = std::string(name) + " needs a value";
       return false;
@@ -98,7 +112,12 @@ bool split_words(const std::vector<std::string_view>& args, std::size_t kind_at,
         error = std::string(name) + " needs a text after its value";
         return false;
       }
-      words.texts.push_back(args[++i]);
+      const std::string_view text = args[++i];
+      if (names_option(text, known)) {
+        error = std::string(name) + " " + std::string(value) + " needs a text, not the option " + std::string(text);
+        return false;
+      }
+      words.texts.push_back(text);
     }
     words.options.emplace_back(name, value);
   }

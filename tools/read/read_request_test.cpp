@@ -54,6 +54,9 @@ TEST(ReadRequest, LineAndMenuRequests) {
   EXPECT_EQ(r.line.max, 40);
   ASSERT_TRUE(parse({"line", "71", "25", "10", "1", "15", "--default", "0123456789abc", "--max", "12"}, r, error));
   EXPECT_EQ(r.line.default_text, U"0123456789ab") << "cut to --max";
+  ASSERT_TRUE(parse({"line", "1", "1", "10", "7", "0", "--default=--hidden"}, r, error)) << error;
+  EXPECT_EQ(r.line.default_text, U"--hidden") << "an option's name, joined, is a value";
+  EXPECT_FALSE(r.line.hidden);
 
   ASSERT_TRUE(parse({"menu", "--index", "30", "10", "01", "15", "03", "00", "Backup", "--", "--all"}, r, error))
       << error;
@@ -127,7 +130,7 @@ TEST(ReadRequest, FormGaugeAndViewRequests) {
   EXPECT_EQ(r.form.shown_labels, (std::vector<std::string>{"Name", "E-mail", "Password"}));
   EXPECT_EQ(r.form.label_width, 8u);
   EXPECT_EQ(r.form.field_column(), 19) << "after the longest label and a blank";
-  EXPECT_EQ(r.form.defaults, (std::vector<std::u32string>{U"S\u00f8ren", U"--x", U""})) << "a text is any word";
+  EXPECT_EQ(r.form.defaults, (std::vector<std::u32string>{U"S\u00f8ren", U"--x", U""})) << "a text is any word but the form's own options";
   EXPECT_EQ(r.form.hidden, (std::vector<bool>{false, false, true}));
   EXPECT_TRUE(r.form.has_default);
   EXPECT_EQ(r.timeout_ms, 9000);
@@ -232,6 +235,17 @@ TEST(ReadRequest, BadUsageIsToldInOneLine) {
       {{"form", "1", "1", "10", "1", "15", "7", "0", "a", "--default", "2", "x"},
        "--default takes a whole number from 1 to 1, not 2"},
       {{"form", "1", "1", "10", "1", "15", "7", "0", "a", "--default", "1"}, "--default needs a text after its value"},
+      // One of the kind's own options where a value or a text is wanted tells of
+      // one left out.
+      {{"form", "1", "1", "10", "1", "15", "7", "0", "a", "b", "--default", "1", "--hidden", "2"},
+       "--default 1 needs a text, not the option --hidden"},
+      {{"form", "1", "1", "10", "1", "15", "7", "0", "a", "b", "--default", "1", "--timeout=5"},
+       "--default 1 needs a text, not the option --timeout=5"},
+      {{"form", "1", "1", "10", "1", "15", "7", "0", "a", "b", "--default", "--hidden", "2"},
+       "--default needs a value, not the option --hidden"},
+      {{"line", "1", "1", "10", "7", "0", "--default", "--hidden"}, "--default needs a value, not the option --hidden"},
+      {{"checklist", "1", "1", "0", "7", "7", "0", "a", "--on", "--index"}, "--on needs a value, not the option --index"},
+      {{"key", "--timeout", "--default", "y"}, "--timeout needs a value, not the option --default"},
       {{"form", "1", "1", "10", "1", "15", "7", "0", "a", "--default", "1", "x\ny"},
        "--default 1 holds a line end: an answer is one line"},
       {{"form", "1", "1", "10", "1", "15", "7", "0", "a", "--hidden", "0"},
