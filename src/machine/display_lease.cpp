@@ -31,6 +31,7 @@ bool DisplayLease::begin() {
   if (session_ && terminal_ != nullptr) pass_barrier();
   const DisplayFile::Taken taken = file_.lock_and_read(display_.state());
   if (taken == DisplayFile::Taken::kRefused) error_ = file_.error();
+  busy_ = taken == DisplayFile::Taken::kBusy;
   if (taken != DisplayFile::Taken::kRead) {
     // Nothing was read or will be written: the session goes on with its display,
     // and the terminal is left as it was found.

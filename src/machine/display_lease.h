@@ -42,10 +42,15 @@ class DisplayLease : public DisplayHost {
   bool in_session() const { return in_session_; }
 
   // Takes the lock and reads the display; on a terminal in the foreground, takes
-  // the program's modes. False when
-  // the display was not taken: the file holds something else or cannot be read
-  // (`error()` says so), or an end signal came while the lock was awaited.
+  // the program's modes. False when the display was not taken: the file holds
+  // something else or cannot be read (`error()` says so), an end signal came while
+  // the lock was awaited, or (`busy()`) another process held the lock for longer
+  // than the file's lock bound. A lease with no terminal attached (korvel-session's
+  // own, which shows the display itself) only takes the display and gives it back.
   bool begin();
+  // The last `begin` found the lock held elsewhere beyond the file's bound: the
+  // display was not read, and may be taken again later.
+  bool busy() const { return busy_; }
   void show() override;
   void release() override;
   void reacquire() override;
@@ -98,6 +103,7 @@ class DisplayLease : public DisplayHost {
   Painter painter_;
   bool marks_only_ = false;
   bool held_ = false;
+  bool busy_ = false;
   std::optional<SessionIdentity> session_;
   bool in_session_ = false;
   // The display's cursor is where the terminal's cursor is to be: asked for, or

@@ -1,12 +1,15 @@
 // A lease taken for marks only, as korvel-screen takes it: letting go writes
 // nothing back, finishing writes the display back, and outside a session neither
-// the release nor a repaint reaches a terminal.
+// the release nor a repaint reaches a terminal. A lease with no terminal, as
+// korvel-session takes it, tells a lock held elsewhere from a file it refuses.
 #include "machine/display_lease.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "machine/display_file.h"
@@ -61,6 +64,45 @@ TEST_F(DisplayLeaseTest, FinishingWritesTheDisplayBack) {
   display.state().video_cells[0] = 'x';
   EXPECT_TRUE(lease.finish()) << lease.error();
   EXPECT_EQ(first_cell(), 'x');
+}
+
+TEST_F(DisplayLeaseTest, WithoutATerminalTellsABusyLockFromARefusal) {
+  const struct {
+    const char* name;
+    bool held_elsewhere;
+    bool not_a_display;
+    bool taken, busy, error;
+  } cases[] = {
+      {"a free display", false, false, true, false, false},
+      {"a lock held elsewhere past the bound", true, false, false, true, false},
+      {"a file that holds something else", false, true, false, false, true},
+  };
+  for (const auto& c : cases) {
+    std::filesystem::remove(path_);
+    if (c.not_a_display) std::ofstream(path_) << "someone's notes\n";
+    DisplayFile elsewhere(path_);
+    DisplayState ignored;
+    if (c.held_elsewhere) {
+      ASSERT_EQ(elsewhere.lock_and_read(ignored), DisplayFile::Taken::kRead);
+    }
+    DisplayFile file(path_);
+    file.set_lock_bound(std::chrono::milliseconds(0));
+    Display display;
+    DisplayLease lease(file, display);
+    EXPECT_EQ(lease.begin(), c.taken) << c.name;
+    EXPECT_EQ(lease.busy(), c.busy) << c.name;
+    EXPECT_EQ(!lease.error().empty(), c.error) << c.name;
+    elsewhere.unlock();
+    if (c.not_a_display) continue;
+    // Taken again once the lock is free, and written back at the finish.
+    if (!c.taken) {
+      ASSERT_TRUE(lease.begin()) << c.name;
+    }
+    EXPECT_FALSE(lease.busy()) << c.name;
+    display.state().video_cells[0] = 's';
+    EXPECT_TRUE(lease.finish()) << c.name << ": " << lease.error();
+    EXPECT_EQ(first_cell(), 's') << c.name;
+  }
 }
 
 }  // namespace

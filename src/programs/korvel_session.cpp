@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "machine/display_file.h"
+#include "machine/display_lease.h"
 #include "machine/display_location.h"
 #include "machine/ended_displays.h"
 #include "terminal/painter.h"
@@ -162,16 +163,16 @@ bool display_path(const char* named, OwnFiles& own, std::string& path, std::stri
 // Starts the display fresh; `inode` is the display file's, by which calls inside
 // know the session.
 bool start_display(korvel::DisplayFile& file, unsigned long long& inode, std::string& error) {
-  korvel::DisplayState ignored;
-  if (file.lock_and_read(ignored) != korvel::DisplayFile::Taken::kRead) {
+  korvel::Display display;
+  korvel::DisplayLease lease(file, display);
+  if (!lease.begin()) {
     korvel::end_by_pending_signal();
-    error = file.error();
+    error = lease.error();
     return false;
   }
-  const bool written = file.write_back(korvel::DisplayState::fresh());
-  file.unlock();
-  if (!written) {
-    error = file.error();
+  display.state() = korvel::DisplayState::fresh();
+  if (!lease.finish()) {
+    error = lease.error();
     return false;
   }
   struct stat display_info {};

@@ -1,6 +1,8 @@
-// The session's writes and take-backs of the display file; see file_keeper.h.
+// The session's writes and take-backs of the display file, each through a lease
+// of its own on the display; see file_keeper.h.
 #include "session/file_keeper.h"
 
+#include "machine/display_lease.h"
 #include "session/display_merge.h"
 
 namespace korvel {
@@ -10,47 +12,56 @@ namespace korvel {
 // Output shown since the file was last written (let through a hold not honoured)
 // is not in the file and stays.
 bool FileKeeper::take_back(ScreenEmulator& emulator, bool output_follows) {
-  DisplayState state;
-  const DisplayFile::Taken taken = file_.lock_and_read(state);
-  if (taken == DisplayFile::Taken::kBusy) return false;
-  file_.unlock();
-  if (taken == DisplayFile::Taken::kRead && trusted()) {
-    const DisplayState merged = merge_taken_display(on_file_, emulator.display().state(), state);
-    dirty_ = merged != state || output_follows;
+  Display taken;
+  DisplayLease lease(file_, taken);
+  const bool read = lease.begin();
+  if (lease.busy()) return false;
+  lease.let_go();
+  if (read && trusted()) {
+    const DisplayState merged = merge_taken_display(on_file_, emulator.display().state(), taken.state());
+    dirty_ = merged != taken.state() || output_follows;
     emulator.take_display(merged);
-    on_file_ = state;
+    on_file_ = taken.state();
     file_sequence_ = file_.sequence();
   } else {
-    dirty_ = taken == DisplayFile::Taken::kRead || output_follows;
+    dirty_ = read || output_follows;
   }
   return true;
 }
 
 void FileKeeper::check() {
-  DisplayState on_file;
-  if (file_.lock_and_read(on_file) == DisplayFile::Taken::kRead && !trusted()) dirty_ = true;
-  file_.unlock();
+  Display on_file;
+  DisplayLease lease(file_, on_file);
+  if (lease.begin() && !trusted()) dirty_ = true;
+  lease.let_go();
 }
 
 bool FileKeeper::write(DisplayState& mine) {
-  DisplayState on_file;
-  const DisplayFile::Taken taken = file_.lock_and_read(on_file);
-  if (taken == DisplayFile::Taken::kBusy) return false;
+  Display on_file;
+  DisplayLease lease(file_, on_file);
+  if (!lease.begin()) {
+    if (lease.busy()) return false;
+    // The file refuses the display now (it holds something else): it is left
+    // alone, and so is the session's own display.
+    if (error_.empty()) error_ = lease.error();
+    dirty_ = false;
+    return true;
+  }
+  DisplayState& state = on_file.state();
   // What the calls last left in a file that holds no display to trust is kept.
-  if (taken == DisplayFile::Taken::kRead && !trusted()) on_file = on_file_;
-  on_file.video_cells = mine.video_cells;
-  on_file.cursor_column = mine.cursor_column;
-  on_file.cursor_row = mine.cursor_row;
-  on_file.cursor_start = mine.cursor_start;
-  on_file.cursor_end = mine.cursor_end;
-  if (file_.write_back(on_file)) {
+  if (!trusted()) state = on_file_;
+  state.video_cells = mine.video_cells;
+  state.cursor_column = mine.cursor_column;
+  state.cursor_row = mine.cursor_row;
+  state.cursor_start = mine.cursor_start;
+  state.cursor_end = mine.cursor_end;
+  if (lease.finish()) {
     file_sequence_ = file_.sequence();
   } else if (error_.empty()) {
-    error_ = file_.error();
+    error_ = lease.error();
   }
-  file_.unlock();
-  mine = on_file;
-  on_file_ = on_file;
+  mine = state;
+  on_file_ = state;
   dirty_ = false;
   return true;
 }

@@ -1,8 +1,9 @@
 // The session's side of the display file, kept up to date as the one truth: the
 // session's cells and cursor written to it before a call reads the display, and
-// the display as calls left it taken back into the emulator afterwards. The
-// session never waits on the display's lock: while another process holds it, the
-// host tries again a little later.
+// the display as calls left it taken back into the emulator afterwards. Each
+// takes the display through a lease of its own, as a call does. The session never
+// waits on the display's lock: while another process holds it, the host tries
+// again a little later.
 #pragma once
 
 #include <string>
