@@ -8,7 +8,7 @@
 #include <string>
 #include <unistd.h>
 
-#include "machine/display_file.h"
+#include "display_file/display_file.h"
 
 namespace {
 

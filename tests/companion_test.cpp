@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "machine/display_file.h"
+#include "display_file/display_file.h"
 #include "support/program.h"
 #include "support/tmux.h"
 

@@ -13,10 +13,10 @@
 #include <string>
 
 #include "display/display.h"
-#include "machine/display_file.h"
 #include "display/display_host.h"
-#include "terminal/painter.h"
+#include "display_file/display_file.h"
 #include "session_protocol/session_protocol.h"
+#include "terminal/painter.h"
 
 namespace korvel {
 

@@ -12,7 +12,7 @@
 #include <fstream>
 #include <string>
 
-#include "machine/display_file.h"
+#include "display_file/display_file.h"
 #include "terminal/terminal.h"
 
 namespace korvel {

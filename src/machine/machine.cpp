@@ -4,9 +4,9 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include "machine/display_location.h"
-#include "terminal/painter.h"
+#include "display_file/display_location.h"
 #include "session_protocol/session_client.h"
+#include "terminal/painter.h"
 
 namespace korvel {
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "display/display.h"
-#include "machine/display_file.h"
+#include "display_file/display_file.h"
 #include "machine/display_lease.h"
 #include "terminal/keyboard.h"
 #include "terminal/terminal.h"

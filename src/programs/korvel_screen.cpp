@@ -13,14 +13,14 @@
 #include <unistd.h>
 
 #include "display/display.h"
-#include "machine/display_file.h"
+#include "display_file/display_file.h"
+#include "display_file/display_location.h"
 #include "machine/display_lease.h"
-#include "machine/display_location.h"
-#include "terminal/painter.h"
 #include "session_protocol/session_client.h"
-#include "terminal/terminal.h"
 #include "system/fd_io.h"
 #include "system/standard_descriptors.h"
+#include "terminal/painter.h"
+#include "terminal/terminal.h"
 #include "terminal/terminal_colours.h"
 #include "tools/cp437_font.h"
 #include "tools/dump_options.h"

@@ -14,20 +14,20 @@
 #include <unistd.h>
 #include <vector>
 
-#include "machine/display_file.h"
+#include "display_file/display_file.h"
+#include "display_file/display_location.h"
+#include "display_file/ended_displays.h"
+#include "emulator/screen_emulator.h"
 #include "machine/display_lease.h"
-#include "machine/display_location.h"
-#include "machine/ended_displays.h"
-#include "terminal/painter.h"
+#include "session/pseudo_terminal.h"
+#include "session/session_host.h"
 #include "session_protocol/session_answers.h"
 #include "session_protocol/session_client.h"
 #include "session_protocol/session_protocol.h"
 #include "system/signals.h"
 #include "system/standard_descriptors.h"
+#include "terminal/painter.h"
 #include "terminal/terminal.h"
-#include "session/pseudo_terminal.h"
-#include "emulator/screen_emulator.h"
-#include "session/session_host.h"
 
 namespace {
 

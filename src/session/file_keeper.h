@@ -9,8 +9,8 @@
 #include <string>
 
 #include "display/display.h"
+#include "display_file/display_file.h"
 #include "emulator/screen_emulator.h"
-#include "machine/display_file.h"
 
 namespace korvel {
 

@@ -10,8 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "display_file/display_file.h"
 #include "emulator/screen_emulator.h"
-#include "machine/display_file.h"
 #include "session/file_keeper.h"
 #include "session/hold_rules.h"
 #include "session/inside_command.h"

@@ -11,7 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "machine/display_file.h"
+#include "display_file/display_file.h"
 #include "support/temporary_directory.h"
 
 extern char** environ;

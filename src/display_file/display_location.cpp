@@ -1,5 +1,5 @@
 // Finding the display file; see display_location.h.
-#include "machine/display_location.h"
+#include "display_file/display_location.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -10,7 +10,7 @@
 #include <termios.h>
 #include <unistd.h>
 
-#include "machine/ended_displays.h"
+#include "display_file/ended_displays.h"
 
 namespace korvel {
 namespace {

@@ -1,6 +1,6 @@
 // The display file: every field round-trips, bad or foreign files are refused or
 // read as fresh, and a failed write keeps the display before it.
-#include "machine/display_file.h"
+#include "display_file/display_file.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // Removing the display files of ended sessions; see ended_displays.h.
-#include "machine/ended_displays.h"
+#include "display_file/ended_displays.h"
 
 #include <cerrno>
 #include <charconv>

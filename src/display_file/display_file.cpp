@@ -1,5 +1,5 @@
 // The display file's layout, lock and write-back; see display_file.h.
-#include "machine/display_file.h"
+#include "display_file/display_file.h"
 
 #include <algorithm>
 #include <cerrno>
