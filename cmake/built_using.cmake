@@ -7,9 +7,10 @@
 
 set(archives)
 foreach(map IN LISTS CPACK_KORVEL_LINK_MAPS)
-  file(STRINGS ${map} members REGEX "^/[^ (]+\\.a\\(")
+  # GNU ld names a member at the start of a line, lld after its addresses and sizes.
+  file(STRINGS ${map} members REGEX "^[ 0-9a-f]*/[^ (]+\\.a\\(")
   foreach(member IN LISTS members)
-    string(REGEX REPLACE "\\(.*" "" archive "${member}")
+    string(REGEX REPLACE "^[ 0-9a-f]*(/[^ (]+\\.a)\\(.*" "\\1" archive "${member}")
     file(REAL_PATH "${archive}" archive)
     list(APPEND archives "${archive}")
   endforeach()
