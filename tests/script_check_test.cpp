@@ -119,11 +119,18 @@ const Case kCases[] = {
      "without), not a name looked up along PATH",
      unchanged()},
     {"  ECH", "ECH runs as EC: without \"(\" the keyword is the line's first four characters, \"  EC\"", unchanged()},
+    // A line is read to its 255th character: what stands after is never run.
+    {"XY(10,5)" + std::string(250, ' ') + "x",
+     "the line is longer than 255 characters: only its first 255 are read, the rest is skipped", shows(5, "y"),
+     "WR(y)"},
     // Clean lines: each does what it says.
     {"BX(5,3,40,10,1,15,2)", "", cell(5, 3, 201, 0x1F)},
     {"bx(5,3,40,10,1,15,2)", "", cell(40, 10, 188, 0x1F)},
     {"WRC(41,19,01,11) Text Line", "", shows(19, " Text Line")},
     {"WC(1,19,1,11) centred", "", shows(19, "centred")},
+    // A backspace steps back and a bell takes no cell: the text stays on its row.
+    {"WRC(72,3,0,7) abcd\b\b\b\bwxyz", "", shows(3, " wxyz")},
+    {"WRC(75,3,0,7) ab\a\a\a\a\a\a\acd", "", shows(3, " abcd")},
     {"XY(10,5)", "", shows(5, "y"), "WR(y)"},
     {"CL(1)", "", cell(80, 25, ' ', 0x17)},
     {"WFK(+)", "", shows(1, "Press ENTER To Continue")},
@@ -236,6 +243,27 @@ TEST_F(ScriptCheck, ACommandLineIsCheckedAsTheCallWouldRunIt) {
                    "nothing\n"},
       {{"CL(14)"}, 1, "korvel: CL: background 14 is out of range (0-7): it shows as 6\n"},
       {{"scrpit.krv"}, 1, "korvel: SCRPIT.KRV: no such command (nor a file)\n"},
+      // Several words that would do nothing as a call are files, the first missing.
+      {{"missing.krv", "box.krv"},
+       2,
+       "korvel: cannot read missing.krv: No such file or directory\n"
+       "box.krv:2: Invalid BX Parameters: 3 numbers where BX takes 7\n"},
+      {{"HELLO", "world"},
+       2,
+       "korvel: cannot read HELLO: No such file or directory\nkorvel: cannot read world: No such file or directory\n"},
+      // A line end and a return in a word act as the run writes them.
+      {{"WRC(1,25,0,7)", "a\nb"}, 1, "korvel: WRC: a line feed (code 10) on row 25 scrolls the screen up one row\n"},
+      {{"WRC(70,3,0,7)", "abc\rdefghijklmnop"}, 0, ""},
+      // The run puts a blank before each word, then cuts at 255: a lone word of
+      // 255 characters loses its last.
+      {{"WRC(1,1,0,7)" + std::string(243, 'x')},
+       1,
+       "korvel: the command line is longer than 255 characters: only its first 255 are run\n"
+       "korvel: WRC: the text is 242 characters long: only its first 80 are written\n"},
+      {{"WRC(1,1,0,7)", std::string(300, 'x')},
+       1,
+       "korvel: the command line is longer than 255 characters: only its first 255 are run\n"
+       "korvel: WRC: the text is 242 characters long: only its first 80 are written\n"},
       // The script route checks the script, as it would run it.
       {{"I", "box.krv"}, 1, "box.krv:2: Invalid BX Parameters: 3 numbers where BX takes 7\n"},
       {{"?", "BX"}, 0, ""},

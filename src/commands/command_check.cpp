@@ -173,14 +173,32 @@ void note_alone_in_call(Notes& notes, const CheckedLine& line, std::string_view 
                   " of later lines of the same script: alone in a call it changes nothing");
 }
 
-void note_write_reach(Notes& notes, std::int16_t x, std::int16_t y, long length) {
-  if (x < 1 || x > kScreenColumns || y < 1 || y > kScreenRows || length <= 0) return;
-  const long end = x + length - 1;
-  if (end > kScreenColumns && y < kScreenRows) {
-    notes.push_back("the writing runs past column 80 onto row " + std::to_string(y + 1));
-  } else if (end >= kScreenColumns && y == kScreenRows) {
-    notes.push_back("writing into column 80 of row 25 scrolls the screen up one row");
+void note_write_reach(Notes& notes, std::int16_t x, std::int16_t y, std::initializer_list<std::string_view> texts) {
+  if (x < 1 || x > kScreenColumns || y < 1 || y > kScreenRows) return;
+  Display display;
+  const DisplayState& cursor = display.state();
+  int wrapped_onto = 0;
+  bool corner_scrolls = false, line_feed_scrolls = false;
+  for (const std::string_view text : texts) {
+    display.go_to(x, y);
+    // A character stored in column 80 takes the cursor to the next row: the
+    // writing runs past only when a character follows it.
+    int wrapped_to = 0;
+    for (const char c : text) {
+      const auto code = static_cast<std::uint8_t>(c);
+      const int column = cursor.cursor_column, row = cursor.cursor_row, scrolls = display.scrolls_since_paint();
+      if (!console_code_acts(code) && wrapped_to != 0 && wrapped_onto == 0) wrapped_onto = wrapped_to;
+      display.console_write_char(code, 0x07);
+      if (display.scrolls_since_paint() > scrolls) {
+        (code == 10 ? line_feed_scrolls : corner_scrolls) = true;
+      } else if (!console_code_acts(code) && column == kScreenColumns && wrapped_to == 0) {
+        wrapped_to = row + 1;
+      }
+    }
   }
+  if (wrapped_onto != 0) notes.push_back("the writing runs past column 80 onto row " + std::to_string(wrapped_onto));
+  if (corner_scrolls) notes.push_back("writing into column 80 of row 25 scrolls the screen up one row");
+  if (line_feed_scrolls) notes.push_back("a line feed (code 10) on row 25 scrolls the screen up one row");
 }
 
 bool reaches_last_cell(std::uint16_t x1, std::uint16_t y1, std::uint16_t x2, std::uint16_t y2, bool outline) {

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <initializer_list>
 #include <span>
 #include <string>
 #include <string_view>
@@ -81,10 +82,12 @@ void check_takes_nothing(const CheckedLine& line, Notes& notes);
 // call it changes nothing. `what` says what it sets.
 void note_alone_in_call(Notes& notes, const CheckedLine& line, std::string_view what);
 
-// `length` cells written from column `x` of row `y` in one go: past column 80 the
-// writing goes on at the next row, and into column 80 of row 25 it scrolls the
-// screen.
-void note_write_reach(Notes& notes, std::int16_t x, std::int16_t y, long length);
+// The texts (CP437) written one after the other from column `x` of row `y` by the
+// console's rules, as the run writes them: past column 80 the writing goes on at
+// the next row, and into column 80 of row 25, or with a line feed on row 25, it
+// scrolls the screen. Codes 7, 8, 10 and 13 act, so a text holding them reaches
+// where the cursor takes it, not as far as its length.
+void note_write_reach(Notes& notes, std::int16_t x, std::int16_t y, std::initializer_list<std::string_view> texts);
 
 // Whether the cells of a rectangle from (x1, y1) to (x2, y2), unsigned, of its
 // outline only for a box, include column 80 of row 25: drawing that cell scrolls

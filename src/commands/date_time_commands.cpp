@@ -54,7 +54,7 @@ void check_clock_text(const CheckedLine& line, Notes& notes, const char* error_m
     return;
   }
   note_ranges(notes, kClockNumbers, block.params);
-  note_write_reach(notes, block.params[0], block.params[1], kClockTextLength);
+  note_write_reach(notes, block.params[0], block.params[1], {std::string(static_cast<std::size_t>(kClockTextLength), '0')});
   note_ignored_after_close(notes, line);
 }
 

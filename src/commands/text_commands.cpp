@@ -91,12 +91,17 @@ void check_text_command(const TextCommand& command, const CheckedLine& line, Not
   }
   note_ranges(notes, kTextNumbers, block.params);
   note_text_cut(notes, line.text.size() - line.text.find(')'));
-  long written = length;
-  if (command.written == Written::kRowEnd) written = room;
-  if (command.written == Written::kCentredBar) {
-    written = static_cast<long>(centre_text(block.text_argument, static_cast<std::uint16_t>(room)).size());
+  const std::int16_t x = block.params[0], y = block.params[1];
+  const std::string_view text = block.text_argument.view();
+  switch (command.written) {
+    case Written::kText: note_write_reach(notes, x, y, {text}); break;
+    case Written::kRowEnd:
+      note_write_reach(notes, x, y, {std::string(static_cast<std::size_t>(room), ' '), text});
+      break;
+    case Written::kCentredBar:
+      note_write_reach(notes, x, y, {centre_text(block.text_argument, static_cast<std::uint16_t>(room)).view()});
+      break;
   }
-  note_write_reach(notes, block.params[0], block.params[1], written);
 }
 
 }  // namespace

@@ -42,13 +42,6 @@ void Display::store_char(std::uint8_t code, std::uint8_t attribute) {
   advance(attribute);
 }
 
-namespace {
-
-// Bell, back, down and return: the codes that act rather than show.
-bool acts(std::uint8_t code) { return code < 14 && ((0x2580u >> code) & 1u) != 0; }
-
-}  // namespace
-
 std::size_t Display::store_within_row(std::string_view codes, std::uint8_t attribute, bool stop_at_acting_codes) {
   // The last column is left to store_char, which wraps the cursor and may scroll.
   const std::size_t room = std::min<std::size_t>(codes.size(), kScreenColumns - state_.cursor_column);
@@ -58,7 +51,7 @@ std::size_t Display::store_within_row(std::string_view codes, std::uint8_t attri
   std::size_t n = room;
   if (stop_at_acting_codes) {
     n = 0;
-    while (n < room && !acts(static_cast<std::uint8_t>(codes[n]))) ++n;
+    while (n < room && !console_code_acts(static_cast<std::uint8_t>(codes[n]))) ++n;
   }
   // A loop of a known length, which the compiler turns into wide stores.
   for (std::size_t k = 0; k < n; ++k) {

@@ -30,6 +30,10 @@ struct ReportHistory {
   bool operator==(const ReportHistory&) const = default;
 };
 
+// Bell, back, down and return (7, 8, 10, 13): the codes that the console's write
+// rule acts on rather than shows.
+constexpr bool console_code_acts(std::uint8_t code) { return code < 14 && ((0x2580u >> code) & 1u) != 0; }
+
 // Everything about the screen that outlasts a call.
 struct DisplayState {
   std::array<std::uint8_t, kCellBytes> video_cells{};  // character, attribute per cell

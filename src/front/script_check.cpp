@@ -23,6 +23,9 @@ constexpr int kClean = 0;
 constexpr int kFound = 1;
 constexpr int kUnreadable = 2;
 
+constexpr const char* kLineCut =
+    "the line is longer than 255 characters: only its first 255 are read, the rest is skipped";
+
 // Written whole, as one write.
 void tell(const std::string& text) {
   std::fwrite(text.data(), 1, text.size(), stderr);
@@ -50,7 +53,10 @@ int check_script(const std::string& system_name, const std::string& shown_name) 
     Notes notes;
     // A first line "#!..." makes the file run itself through korvel I: it matches
     // no keyword, on purpose.
-    if (number > 1 || line.view().substr(0, 2) != "#!") check_command(line, state, notes);
+    if (number > 1 || line.view().substr(0, 2) != "#!") {
+      if (file.line_cut()) notes.push_back(kLineCut);
+      check_command(line, state, notes);
+    }
     for (const std::string& note : notes) {
       report += shown_name + ":" + std::to_string(number) + ": " + cp437_to_display_utf8(note) + "\n";
     }
@@ -66,6 +72,15 @@ int check_script(const std::string& system_name, const std::string& shown_name) 
   }
   tell(report);
   return status;
+}
+
+// The characters of the command line the words make before it is cut to 255, as
+// the run joins them: a blank before each word, the blanks at its start dropped
+// only after the cut.
+std::size_t joined_length(const std::vector<std::string>& words) {
+  std::size_t length = 0;
+  for (const std::string& word : words) length += 1 + system_text_to_cp437(word).size();
+  return length;
 }
 
 // The call the words make, as its route takes it: a script, a command line, or a
@@ -87,6 +102,9 @@ int check_words(const std::vector<std::string>& words) {
   const TextString line = joined_command_line(arguments);
   CheckState state;
   Notes notes;
+  if (joined_length(words) > TextString::capacity) {
+    notes.push_back("the command line is longer than 255 characters: only its first 255 are run");
+  }
   check_command(line, state, notes);
   // A lone word that is no command was perhaps meant as a file.
   if (words.size() == 1 && line.find('(') == 0 && !notes.empty() && read_keyword(line).entry == nullptr) {
@@ -103,6 +121,17 @@ bool names_a_file(const std::string& word) {
   return word == "-" || stat(word.c_str(), &status) == 0;
 }
 
+// Whether the words are script files: the first names one (or is "-"), or,
+// though it names none, they are several and the call they make would do
+// nothing: its first word holds no "(", it names no route and no command. Those
+// were meant as files, the first one missing.
+bool are_script_files(const std::vector<std::string>& words) {
+  if (names_a_file(words.front())) return true;
+  if (words.size() < 2 || words.front().find('(') != std::string::npos) return false;
+  const std::vector<TextString> arguments = argument_texts(words);
+  return route_of(arguments) == Route::kCommand && read_keyword(joined_command_line(arguments)).entry == nullptr;
+}
+
 }  // namespace
 
 int check_call(const std::vector<std::string>& words) {
@@ -116,7 +145,7 @@ int check_call(const std::vector<std::string>& words) {
          "and runs nothing\n");
     return kFound;
   }
-  if (!names_a_file(words.front())) return check_words(words);
+  if (!are_script_files(words)) return check_words(words);
   int status = kClean;
   for (const std::string& word : words) {
     const int file_status = word == "-" ? check_script("", "-") : check_script(word, word);

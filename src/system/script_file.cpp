@@ -148,7 +148,10 @@ bool ScriptFile::read_line(TextString& line) {
       start_ = stop;
     }
   }
-  line = TextString(system_text_to_cp437(std::string_view(bytes, kept)));
+  // Bytes that are no UTF-8 are characters each, so they may be more than were counted.
+  const std::string codes = system_text_to_cp437(std::string_view(bytes, kept));
+  line_cut_ = characters > TextString::capacity || codes.size() > TextString::capacity;
+  line = TextString(codes);
   return true;
 }
 

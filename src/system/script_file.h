@@ -26,6 +26,8 @@ class ScriptFile {
   // The next line, at most 255 characters of it (the rest of a longer line is
   // skipped) and turned into CP437. False, with `error()` set, when reading fails.
   bool read_line(TextString& line);
+  // Whether the line read last was longer than 255 characters, its rest skipped.
+  bool line_cut() const { return line_cut_; }
   // True when nothing but the end of the file or a Ctrl-Z is left.
   bool at_end(bool& failed);
 
@@ -43,6 +45,7 @@ class ScriptFile {
   bool from_terminal_ = false;
   DisplayHost* host_ = nullptr;
   bool ended_ = false;  // a Ctrl-Z or the physical end was reached
+  bool line_cut_ = false;
   char buffer_[65536];
   std::size_t start_ = 0;
   std::size_t end_ = 0;
