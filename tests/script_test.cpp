@@ -120,12 +120,16 @@ TEST_F(Script, LinesOfAnyBytesNeverCrash) {
 }
 
 TEST_F(Script, Utf8LinesBecomeCp437AndOthersAreTakenByteForByte) {
-  script("ECH\n\xC3\x84\xE2\x95\x94\xE2\x98\xBA\xE2\x82\xAC\n\xC9\xCD\n");
+  script("ECH\n\xC3\x84\xE2\x95\x94\xE2\x98\xBA\xE2\x82\xAC\xC3\xB8\n\xC9\xCD\n");
   const std::string row1 = row_text(1);
   EXPECT_EQ(static_cast<unsigned char>(row1[0]), 0x8E);  // Ä
   EXPECT_EQ(static_cast<unsigned char>(row1[1]), 0xC9);  // ╔
   EXPECT_EQ(static_cast<unsigned char>(row1[2]), 0x01);  // ☺
   EXPECT_EQ(row1[3], '?');                               // € has no CP437 form
+  // Nor has ø, and it is no look-alike o either (the session's stand-in): the
+  // text of CEX and DOS goes back to the system as read, where an o would name
+  // another file.
+  EXPECT_EQ(row1[4], '?');
   const std::string row2 = row_text(2);
   EXPECT_EQ(static_cast<unsigned char>(row2[0]), 0xC9);
   EXPECT_EQ(static_cast<unsigned char>(row2[1]), 0xCD);
