@@ -1,3 +1,5 @@
+// BX, WS and WNS on a real console: the boxes of each mode, the windows' colours,
+// and the messages of bad lists and corners.
 #include "commands/box_commands.h"
 
 #include "commands/command_test_fixture.h"

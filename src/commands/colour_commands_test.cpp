@@ -1,3 +1,5 @@
+// CL, SB and SF on a real console: the colour each takes from its number, and the
+// message of a number that cannot be read.
 #include "commands/colour_commands.h"
 
 #include <vector>

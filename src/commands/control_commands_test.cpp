@@ -1,3 +1,5 @@
+// CON, COFF, DC, EC, SO and WAI: the cursor and break switches as the display and
+// the terminal see them, the alarm's tones and the wait's seconds.
 #include "commands/control_commands.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// WFK with keys fed through a pipe: its prompts, the key that ends the wait, and
+// the lines it refuses.
 #include "commands/key_wait_command.h"
 
 #include <gtest/gtest.h>

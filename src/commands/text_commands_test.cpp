@@ -1,3 +1,5 @@
+// XY, WR, WRC, WRCL and WC on a real console: where each writes, in which colours,
+// and the messages of bad parameters.
 #include "commands/text_commands.h"
 
 #include "commands/command_test_fixture.h"

@@ -1,3 +1,5 @@
+// Where the sound output finds the tone helper: beside the program in a build
+// tree, or in its place under libexec.
 #include "sound/sound_output.h"
 
 #include <gtest/gtest.h>

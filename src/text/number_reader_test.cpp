@@ -1,3 +1,5 @@
+// The number reader: which number texts the commands accept, and what they read
+// as.
 #include "text/number_reader.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// The parameter parser: number lists, a missing parenthesis, the text between and
+// after the parentheses.
 #include "text/parameter_parser.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// Counted strings and the text helpers: capacity, substrings, case, trimming,
+// replacing and centring.
 #include "text/text_utils.h"
 
 #include <gtest/gtest.h>
