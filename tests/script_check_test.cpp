@@ -248,6 +248,10 @@ TEST_F(ScriptCheck, ACommandLineIsCheckedAsTheCallWouldRunIt) {
        2,
        "korvel: cannot read missing.krv: No such file or directory\n"
        "box.krv:2: Invalid BX Parameters: 3 numbers where BX takes 7\n"},
+      {{"", "box.krv"},
+       2,
+       "korvel: cannot read \"\": No such file or directory\n"
+       "box.krv:2: Invalid BX Parameters: 3 numbers where BX takes 7\n"},
       {{"HELLO", "world"},
        2,
        "korvel: cannot read HELLO: No such file or directory\nkorvel: cannot read world: No such file or directory\n"},

@@ -148,6 +148,12 @@ int check_call(const std::vector<std::string>& words) {
   if (!are_script_files(words)) return check_words(words);
   int status = kClean;
   for (const std::string& word : words) {
+    // An empty name would open standard input, which only "-" names here.
+    if (word.empty()) {
+      tell("korvel: cannot read \"\": No such file or directory\n");
+      status = kUnreadable;
+      continue;
+    }
     const int file_status = word == "-" ? check_script("", "-") : check_script(word, word);
     status = std::max(status, file_status);
   }
