@@ -89,6 +89,13 @@ class ScreenEmulator : private TokenSink {
   void escape(const Sequence& sequence) override;
   void control_sequence(const Sequence& sequence) override;
   void string(StringKind kind, const Sequence& header, std::string_view data, bool cut) override;
+  // The escape and control sequences acted on here, as tables of handlers
+  // (screen_emulator_sequences.cpp); any other goes to libvterm as it came.
+  struct Sequences;
+  void align_screen(const Sequence& sequence);
+  void reset_terminal(const Sequence& sequence);
+  void set_modes(const Sequence& sequence);
+  void edit(const Sequence& sequence);
   // SGR in libvterm's form: colours with colons in the semicolon form, and no
   // more than libvterm's 16 arguments in one sequence.
   void set_graphic_rendition(const Sequence& sequence);

@@ -97,155 +97,83 @@ void ScreenEmulator::control(unsigned char code) {
   feed(std::string_view(&byte, 1));
 }
 
-void ScreenEmulator::escape(const Sequence& sequence) {
-  const std::string_view intermediates = sequence.intermediate_text();
-  if (intermediates.empty() && sequence.final == '\\') return;  // an ST that ended nothing
-  // libvterm would start a string or a control sequence at such a final byte
-  // even after intermediates; no terminal knows these sequences.
-  if (!intermediates.empty() && std::string_view("PX[]^_").find(sequence.final) != std::string_view::npos) return;
-  std::string bytes;
-  sequence.append_escape(bytes);
-  character_sets_.follow_escape(sequence);
-  if (intermediates.empty()) wrap_before_text_ = false;
-  if (intermediates == "#" && sequence.final == '8') {  // DECALN
-    flush();
-    aligning_ = true;
-    feed(bytes);
-    flush();
-    aligning_ = false;
-    return;
-  }
-  if (!intermediates.empty()) {
-    feed(bytes);
-    return;
-  }
-  switch (sequence.final) {
-    case '7':  // DECSC
-      save_cursor();
-      break;
-    case '8':  // DECRC
-      restore_cursor();
-      break;
-    case 'c':  // RIS
-      flush();  // what came before, under the pen from before
-      palette_foreground_ = false;
-      feed(bytes);
-      flush();
-      character_sets_.reset();
-      insert_ = left_right_margins_ = at_right_edge_ = origin_ = false;
-      autowrap_ = true;
-      input_modes_changed_ = true;
-      last_glyph_width_ = 0;
-      // The reset has cleared the screen and left the alternate one, which
-      // libvterm does not report.
-      save_default_cursor();
-      break;
-    default:
-      feed(bytes);
-      break;
-  }
+// DECALN: libvterm fills the screen with E, which REP does not repeat.
+void ScreenEmulator::align_screen(const Sequence&) {
+  flush();
+  aligning_ = true;
+  feed("\x1b#8");
+  flush();
+  aligning_ = false;
 }
 
-void ScreenEmulator::control_sequence(const Sequence& sequence) {
-  const bool plain = sequence.leader == 0 && sequence.intermediate_count == 0;
-  // Only text, SGR and modes keep a wrap that autowrap switched on has left to make.
-  if (std::string_view("mhlb").find(sequence.final) == std::string_view::npos) wrap_before_text_ = false;
-  if (sequence.final == 'n' && sequence.intermediate_count == 0 && (sequence.leader == 0 || sequence.leader == '?') &&
-      sequence.parameter_count == 1 && sequence.value(0, 0) == 6) {
-    report_cursor(sequence);
-    return;
+void ScreenEmulator::reset_terminal(const Sequence&) {
+  flush();  // what came before, under the pen from before
+  palette_foreground_ = false;
+  feed("\x1b" "c");
+  flush();
+  character_sets_.reset();
+  insert_ = left_right_margins_ = at_right_edge_ = origin_ = false;
+  autowrap_ = true;
+  input_modes_changed_ = true;
+  last_glyph_width_ = 0;
+  // The reset has cleared the screen and left the alternate one, which
+  // libvterm does not report.
+  save_default_cursor();
+}
+
+// Modes set or reset (SM, RM, DECSET, DECRST). Entering the alternate screen
+// saves the primary one's cursor; leaving it restores that, which libvterm's
+// saved cursor may no longer hold.
+void ScreenEmulator::set_modes(const Sequence& sequence) {
+  const bool dec = sequence.leader == '?';
+  const bool set = sequence.final == 'h';
+  bool switch_screens = false;
+  bool origin_named = false;
+  for (int i = 0; dec && i < sequence.parameter_count; ++i) {
+    switch_screens = switch_screens || sequence.value(i, 0) == 1049;
+    origin_named = origin_named || sequence.value(i, 0) == 6;
   }
-  if (sequence.leader == '?' && sequence.intermediate_text() == "$" && sequence.final == 'p' &&
-      sequence.value(0, 0) == 6) {  // DECRQM of origin mode
-    flush();
-    answers_ += origin_ ? "\x1b[?6;1$y" : "\x1b[?6;2$y";
-    return;
-  }
-  if (place_in_origin_mode(sequence)) return;
-  if (plain) {
-    switch (sequence.final) {
-      case 'A':  // CUU
-      case 'B':  // CUD
-      case 'E':  // CNL
-      case 'F':  // CPL
-        move_vertically(sequence);
-        return;
-      case 'b':  // REP
-        repeat(std::max(sequence.value(0, 1), 1));
-        return;
-      case 'm':  // SGR
-        set_graphic_rendition(sequence);
-        return;
-      case 's':  // SCOSC, which libvterm does not know: the DEC save, as in xterm
-        if (left_right_margins_ || sequence.parameter_count > 0) break;  // DECSLRM
-        save_cursor();
-        return;
-      case 'u':  // SCORC, likewise
-        if (sequence.parameter_count > 0) break;
-        restore_cursor();
-        return;
-      default:
-        break;
-    }
-  }
-  const bool alternate_screen = sequence.leader == '?' && sequence.intermediate_count == 0 &&
-                                sequence.final == 'h' && sequence.parameter_count == 1 &&
-                                sequence.value(0, 0) == 1049;
-  if (alternate_screen) flush();
-  if (alternate_screen && alternate_) {
+  if (switch_screens) flush();  // for the screen shown now
+  if (switch_screens && set && alternate_ && sequence.parameter_count == 1) {
     // On the alternate screen already, xterm saves the cursor as that screen's
     // and clears it.
     save_cursor();
     feed("\x1b[2J");
     return;
   }
-  // Entering the alternate screen saves the primary one's cursor; leaving it
-  // restores that, which libvterm's saved cursor may no longer hold.
-  bool switch_screens = false;
-  if (sequence.leader == '?' && sequence.intermediate_count == 0 && (sequence.final == 'h' || sequence.final == 'l')) {
-    for (int i = 0; i < sequence.parameter_count; ++i) switch_screens = switch_screens || sequence.value(i, 0) == 1049;
-  }
-  if (switch_screens) flush();  // for the screen shown now
-  const bool leaving = switch_screens && sequence.final == 'l' && alternate_;
-  if (switch_screens && sequence.final == 'h' && !alternate_) note_save();
-  // Whether IL, DL, ICH and DCH did their work is what libvterm reports of them;
-  // after them and the erases the cursor is looked at.
-  const bool watched = plain && std::string_view("LM@PJKX").find(sequence.final) != std::string_view::npos;
-  if (watched) {
-    flush();
-    cells_changed_ = false;
-  }
-  const bool modes = sequence.intermediate_count == 0 && (sequence.final == 'h' || sequence.final == 'l');
-  bool origin_named = false;
-  for (int i = 0; modes && sequence.leader == '?' && i < sequence.parameter_count; ++i) {
-    origin_named = origin_named || sequence.value(i, 0) == 6;
-  }
+  const bool leaving = switch_screens && !set && alternate_;
+  if (switch_screens && set && !alternate_) note_save();
   // Leaving restores the cursor as DECRC does, also where the alternate screen is
   // not shown.
-  if (switch_screens && sequence.final == 'l') restore_modes(saved_[0]);
-  if (modes && (sequence.parameter_count > 1 || origin_named)) {
+  if (switch_screens && !set) restore_modes(saved_[0]);
+  if (sequence.parameter_count > 1 || origin_named) {
     set_modes_one_by_one(sequence);
   } else {
     feed_control_sequence(sequence);
   }
   if (leaving && slot_screen_ != 0) put_back(saved_[0]);
-  if (switch_screens && sequence.final == 'l') keep_above_bottom_margin(saved_[0]);
-  if (modes) follow_modes(sequence);
-  if (sequence.final == 'p' && sequence.intermediate_text() == "!") {  // DECSTR
-    input_modes_changed_ = true;
-    origin_ = false;
-  }
-  if (!watched) return;
+  if (switch_screens && !set) keep_above_bottom_margin(saved_[0]);
+  follow_modes(sequence);
+}
+
+// ICH, DCH, IL, DL and the erases: whether IL, DL, ICH and DCH did their work is
+// what libvterm reports of them; after them and the erases the cursor is looked
+// at.
+void ScreenEmulator::edit(const Sequence& sequence) {
   flush();
+  cells_changed_ = false;
+  feed_control_sequence(sequence);
+  flush();
+  const char final = sequence.final;
   // IL and DL that did their work leave the cursor at the left margin, as on
   // DEC's terminals and xterm.
-  if ((sequence.final == 'L' || sequence.final == 'M') && cells_changed_) feed("\r");
-  const bool characters = sequence.final == '@' || sequence.final == 'P';
+  if ((final == 'L' || final == 'M') && cells_changed_) feed("\r");
+  const bool characters = final == '@' || final == 'P';
   if (characters) insert_shift_ = Cell{};  // a shift of its own, not for a character
   if (characters && !cells_changed_ && !left_right_margins_) {
-    shift_characters(sequence.final == '@', std::max(sequence.value(0, 1), 1));
+    shift_characters(final == '@', std::max(sequence.value(0, 1), 1));
   }
-  if (characters || sequence.final == 'J' || sequence.final == 'K' || sequence.final == 'X') end_pending_wrap();
+  if (characters || final == 'J' || final == 'K' || final == 'X') end_pending_wrap();
 }
 
 // libvterm 0.1.4 sets or resets only the first mode a sequence names: each goes to
