@@ -90,41 +90,6 @@ struct ScreenEmulator::Callbacks {
     return 1;
   }
 
-  static int initpen(void* user) {
-    ScreenEmulator& e = *emulator_of(user);
-    e.pen_ = PenColours{};
-    e.update_pen();
-    return 1;
-  }
-
-  static int setpenattr(VTermAttr attribute, VTermValue* value, void* user) {
-    ScreenEmulator& e = *emulator_of(user);
-    switch (attribute) {
-      case VTERM_ATTR_BOLD:
-        e.pen_.bold = value->boolean != 0;
-        break;
-      case VTERM_ATTR_BLINK:
-        e.pen_.blink = value->boolean != 0;
-        break;
-      case VTERM_ATTR_REVERSE:
-        e.pen_.reverse = value->boolean != 0;
-        break;
-      case VTERM_ATTR_FOREGROUND:
-        e.pen_.foreground = colour(value->color, true);
-        e.pen_.default_foreground = VTERM_COLOR_IS_DEFAULT_FG(&value->color);
-        e.pen_.ansi_foreground =
-            VTERM_COLOR_IS_INDEXED(&value->color) && value->color.indexed.idx < 8 && !e.palette_foreground_;
-        break;
-      case VTERM_ATTR_BACKGROUND:
-        e.pen_.background = colour(value->color, false);
-        break;
-      default:
-        return 1;
-    }
-    e.update_pen();
-    return 1;
-  }
-
   static int settermprop(VTermProp property, VTermValue* value, void* user) {
     ScreenEmulator& e = *emulator_of(user);
     if (property == VTERM_PROP_CURSORVISIBLE) {
@@ -151,19 +116,6 @@ struct ScreenEmulator::Callbacks {
   static void output(const char* bytes, std::size_t length, void* user) {
     emulator_of(user)->answers_.append(bytes, length);
   }
-
-  // A colour of the pen as a PC colour, by the colours' own rules (pc_colours.h).
-  static std::uint8_t colour(VTermColor value, bool foreground) {
-    SgrColour sgr;
-    if (VTERM_COLOR_IS_DEFAULT_FG(&value) || VTERM_COLOR_IS_DEFAULT_BG(&value)) {
-      sgr.kind = SgrColour::Kind::kDefault;
-    } else if (VTERM_COLOR_IS_INDEXED(&value)) {
-      sgr = SgrColour{SgrColour::Kind::kIndexed, value.indexed.idx, {}};
-    } else {
-      sgr = SgrColour{SgrColour::Kind::kRgb, 0, Rgb{value.rgb.red, value.rgb.green, value.rgb.blue}};
-    }
-    return pc_colour(sgr, foreground);
-  }
 };
 
 namespace {
@@ -171,8 +123,8 @@ namespace {
 const VTermStateCallbacks kCallbacks = {
     ScreenEmulator::Callbacks::putglyph,   ScreenEmulator::Callbacks::movecursor,
     ScreenEmulator::Callbacks::scrollrect, ScreenEmulator::Callbacks::moverect,
-    ScreenEmulator::Callbacks::erase,      ScreenEmulator::Callbacks::initpen,
-    ScreenEmulator::Callbacks::setpenattr, ScreenEmulator::Callbacks::settermprop,
+    ScreenEmulator::Callbacks::erase,      nullptr,
+    nullptr,                               ScreenEmulator::Callbacks::settermprop,
     ScreenEmulator::Callbacks::bell,       nullptr,
     nullptr,
 };
@@ -306,9 +258,12 @@ void ScreenEmulator::set_alternate_screen(bool on) {
   changed_ = true;
 }
 
-void ScreenEmulator::update_pen() {
-  attribute_ = pen_attribute(pen_);
-  erase_attribute_ = erase_attribute(pen_);
+void ScreenEmulator::set_pen(const GraphicRendition& pen) {
+  if (!pending_.empty()) flush();
+  pen_ = pen;
+  const PenColours colours = pen_.pen_colours();
+  attribute_ = pen_attribute(colours);
+  erase_attribute_ = erase_attribute(colours);
 }
 
 }  // namespace korvel

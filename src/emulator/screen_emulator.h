@@ -1,9 +1,11 @@
 // The session's terminal emulator: the session's tokenizer reads what the
 // programs inside write, libvterm's state layer takes the tokens in their plain,
 // bounded form, and its callbacks keep the display's own cells (CP437 characters
-// and PC attributes), its cursor and the cursor's visibility. What libvterm gets
-// wrong or cannot survive is decided here instead: what a REP repeats, the status
-// requests it does not know, the character sets saved with the cursor. The
+// and PC attributes), its cursor and the cursor's visibility. The pen (SGR) is the
+// emulator's own, and plain text mostly goes straight into the cells. What
+// libvterm gets wrong or cannot survive is decided here instead: what a REP
+// repeats, the status requests it does not know, the character sets saved with
+// the cursor. The
 // emulator keeps no cells of its own, so a display taken back from the file
 // (korvel's cells, with their exact codes) needs only its cursor given to the
 // emulator.
@@ -17,7 +19,7 @@
 #include "display/display.h"
 #include "terminal/key_decoder.h"
 #include "emulator/character_sets.h"
-#include "emulator/pc_colours.h"
+#include "emulator/graphic_rendition.h"
 #include "emulator/stream_tokenizer.h"
 
 struct VTerm;
@@ -96,10 +98,8 @@ class ScreenEmulator : private TokenSink {
   void reset_terminal(const Sequence& sequence);
   void set_modes(const Sequence& sequence);
   void edit(const Sequence& sequence);
-  // SGR in libvterm's form: colours with colons in the semicolon form, and no
-  // more than libvterm's 16 arguments in one sequence.
+  // SGR, which the emulator's own pen takes in; libvterm never sees it.
   void set_graphic_rendition(const Sequence& sequence);
-  void set_palette_foreground(bool palette);
   void set_modes_one_by_one(const Sequence& sequence);
   void follow_modes(const Sequence& sequence);
   // libvterm's margins (0-based, the bottom and right ones the last row and
@@ -161,9 +161,8 @@ class ScreenEmulator : private TokenSink {
   struct SavedCursor {
     bool valid = false;
     int row = 0, column = 0;
-    std::string pen;  // SGR
+    GraphicRendition pen;
     bool origin = false;
-    bool palette_foreground = false;
     CharacterSets::Invoked sets;
   };
   SavedCursor current_cursor();
@@ -173,8 +172,7 @@ class ScreenEmulator : private TokenSink {
   // Notes the cursor libvterm has just saved as the shown screen's.
   void note_save();
   void put_back(const SavedCursor& saved);
-  // What a restore brings back besides the position: origin mode, and which
-  // foreground bold brightens.
+  // What a restore brings back besides the position: origin mode and the pen.
   void restore_modes(const SavedCursor& saved);
   // After a restore in origin mode: xterm keeps the cursor above the bottom margin.
   void keep_above_bottom_margin(const SavedCursor& saved);
@@ -188,8 +186,9 @@ class ScreenEmulator : private TokenSink {
   void move_cells(int dest_row, int dest_column, int src_row, int src_column, int rows, int columns);
   void scroll_up_whole_screen(int count);
   void set_alternate_screen(bool on);
-  // The attribute of text written now, and of cells erased now (no blink).
-  void update_pen();
+  // The pen becomes `pen`, after what libvterm was handed under the one before:
+  // the attribute of text written now, and of cells erased now (no blink).
+  void set_pen(const GraphicRendition& pen);
 
   VTerm* terminal_;
   VTermState* state_;
@@ -211,11 +210,8 @@ class ScreenEmulator : private TokenSink {
   bool at_right_edge_ = false;
   bool edge_autowrap_ = true;
   bool wrap_before_text_ = false;
-  // The foreground libvterm holds as one of the first 8 colours came from the
-  // 256-colour palette (38;5;0-7), not from SGR 30-37: bold leaves it as it is.
-  bool palette_foreground_ = false;
   Display display_;
-  PenColours pen_;
+  GraphicRendition pen_;
   std::uint8_t attribute_ = 0x07;
   std::uint8_t erase_attribute_ = 0x07;
   bool alternate_ = false;
@@ -262,6 +258,23 @@ class ScreenEmulator : private TokenSink {
     bool moved_cells = false;
   };
   FirstCharacter first_;
+  // The last character the direct way wrote, which libvterm is owed: until
+  // anything else reaches libvterm, libvterm has neither printed it nor moved
+  // its cursor past it. Before anything else it prints it again, in the same
+  // cell under the attribute it was written with, so that its cursor, its last
+  // glyph and what it would join a combining character to are its own.
+  struct OwedCharacter {
+    bool owed = false;
+    int row = 0, column = 0;
+    std::uint8_t attribute = 0;
+    std::array<char, 4> bytes{};
+    std::size_t length = 0;
+  };
+  OwedCharacter owed_;
+  void settle_owed_character();
+  // The cursor (0-based) as libvterm has it or will have it once it is paid
+  // what it is owed.
+  Cell cursor();
 };
 
 }  // namespace korvel

@@ -114,11 +114,11 @@ void ScreenEmulator::switch_autowrap(bool on) {
   autowrap_ = on;
 }
 
-// A restore puts origin mode back as it was saved, as xterm saves it with the
-// cursor.
+// A restore puts origin mode and the pen back as they were saved, as xterm saves
+// them with the cursor.
 void ScreenEmulator::restore_modes(const SavedCursor& saved) {
-  palette_foreground_ = saved.palette_foreground;
   origin_ = saved.origin;
+  set_pen(saved.pen);
 }
 
 void ScreenEmulator::keep_above_bottom_margin(const SavedCursor& saved) {

@@ -40,6 +40,7 @@ void ScreenEmulator::write(std::string_view bytes) {
 }
 
 void ScreenEmulator::take_display(const DisplayState& state) {
+  flush();  // into the cells of before
   display_.state() = state;
   wide_.fill(false);
   at_right_edge_ = wrap_before_text_ = false;
@@ -59,12 +60,14 @@ void ScreenEmulator::take_display(const DisplayState& state) {
 void ScreenEmulator::feed(std::string_view bytes) {
   // Nothing changes nothing: the text gathered before still ends what is gathered.
   if (bytes.empty()) return;
+  settle_owed_character();
   if (pending_.size() + bytes.size() > kPiece) flush();
   pending_.append(bytes);
   pending_text_ = false;
 }
 
 void ScreenEmulator::reserve_pending(std::size_t bytes) {
+  settle_owed_character();
   if (pending_.size() + bytes > kPiece) flush();
 }
 
@@ -79,12 +82,14 @@ void ScreenEmulator::feed_control_sequence(const Sequence& sequence) {
 }
 
 void ScreenEmulator::feed_stretch(std::string_view text) {
+  settle_owed_character();
   if (pending_text_ || pending_.size() + text.size() > kPiece) flush();
   pending_.append(text);
   pending_text_ = true;
 }
 
 void ScreenEmulator::flush() {
+  settle_owed_character();
   if (!pending_.empty()) vterm_input_write(terminal_, pending_.data(), pending_.size());
   pending_.clear();
   pending_text_ = false;
@@ -107,8 +112,8 @@ void ScreenEmulator::align_screen(const Sequence&) {
 }
 
 void ScreenEmulator::reset_terminal(const Sequence&) {
-  flush();  // what came before, under the pen from before
-  palette_foreground_ = false;
+  // libvterm clears the screen under the pen reset.
+  set_pen(GraphicRendition{});
   feed("\x1b" "c");
   flush();
   character_sets_.reset();
@@ -223,95 +228,9 @@ void ScreenEmulator::follow_modes(const Sequence& sequence) {
 }
 
 void ScreenEmulator::set_graphic_rendition(const Sequence& sequence) {
-  // Most are in libvterm's form already: no colons, no colours of many parameters.
-  bool plain = true;
-  for (int i = 0; i < sequence.parameter_count && plain; ++i) {
-    const Sequence::Parameter& parameter = sequence.parameters[static_cast<std::size_t>(i)];
-    plain = parameter.part_count == 1 && parameter.parts[0] != 38 && parameter.parts[0] != 48 &&
-            parameter.parts[0] != 58;
-  }
-  if (plain) {
-    if (palette_foreground_) {
-      // A foreground of 30-37, 39 or 90-97, or a reset, is no palette colour.
-      bool foreground = sequence.parameter_count == 0;
-      for (int i = 0; i < sequence.parameter_count; ++i) {
-        const int code = sequence.parameters[static_cast<std::size_t>(i)].parts[0];
-        foreground = foreground || code <= 0 || (code >= 30 && code <= 39) || (code >= 90 && code <= 97);
-      }
-      if (foreground) set_palette_foreground(false);
-    }
-    feed_control_sequence(sequence);
-    return;
-  }
-  std::string sequences;  // what libvterm gets
-  std::string bytes;
-  int arguments = 0;  // in the sequence being built
-  std::array<int, 5> unit{};
-  bool palette = palette_foreground_;
-  const auto add_unit = [&](int size) {
-    const int code = unit[0];
-    if (code <= 0 || (code >= 30 && code <= 39) || (code >= 90 && code <= 97)) palette = code == 38 && size == 3 && unit[2] < 8;
-    if (arguments + size > Sequence::kMostParameters) {
-      bytes.push_back('m');
-      sequences += bytes;
-      arguments = 0;
-    }
-    if (arguments == 0) bytes.assign("\x1b[");
-    for (int k = 0; k < size; ++k) {
-      if (arguments++ > 0) bytes.push_back(';');
-      const int value = unit[static_cast<std::size_t>(k)];
-      if (value != Sequence::kMissing) append_number(bytes, value);
-    }
-  };
-  for (int i = 0; i < sequence.parameter_count; ++i) {
-    const Sequence::Parameter& parameter = sequence.parameters[static_cast<std::size_t>(i)];
-    const int code = parameter.parts[0];
-    const auto part = [&parameter](int k) { return std::max(parameter.parts[static_cast<std::size_t>(k)], 0); };
-    const bool colour = code == 38 || code == 48;
-    int size = 1;
-    unit[0] = code;
-    if (parameter.part_count > 1) {
-      // Colons: 38:5:N, 38:2:R:G:B, or 38:2:Pi:R:G:B with a colour space first.
-      if (colour && part(1) == 5 && parameter.part_count >= 3) {
-        unit = {code, 5, part(2)};
-        size = 3;
-      } else if (colour && part(1) == 2 && parameter.part_count >= 5) {
-        const int first = parameter.part_count >= 6 ? 3 : 2;
-        unit = {code, 2, part(first), part(first + 1), part(first + 2)};
-        size = 5;
-      } else if (colour || code == 58) {
-        continue;
-      } else if (code == 4) {
-        unit[0] = part(1) == 0 ? 24 : 4;  // an underline style, or none
-      }
-    } else if (colour || code == 58) {
-      // Semicolons: the colour's parameters follow it.
-      const int kind = sequence.value(i + 1, 0);
-      const int wanted = kind == 5 ? 3 : kind == 2 ? 5 : 1;
-      size = std::min(wanted, sequence.parameter_count - i);
-      for (int k = 0; k < size; ++k) unit[static_cast<std::size_t>(k)] = std::max(sequence.value(i + k, 0), 0);
-      i += size - 1;
-      // Underline colours are dropped whole: libvterm would read their parts as
-      // attributes of their own.
-      if (code == 58) continue;
-    }
-    add_unit(size);
-  }
-  if (arguments > 0) {
-    bytes.push_back('m');
-    sequences += bytes;
-  }
-  set_palette_foreground(palette);
-  feed(sequences);
-}
-
-// libvterm reports 38;5;0-7 as it reports 30-37; the emulator notes which it was
-// before libvterm takes in the sequence, and before that the text that came
-// under the pen from before.
-void ScreenEmulator::set_palette_foreground(bool palette) {
-  if (palette == palette_foreground_) return;
-  flush();
-  palette_foreground_ = palette;
+  GraphicRendition pen = pen_;
+  pen.apply(sequence);
+  set_pen(pen);
 }
 
 void ScreenEmulator::string(StringKind kind, const Sequence& header, std::string_view data, bool cut) {
@@ -325,6 +244,11 @@ void ScreenEmulator::string(StringKind kind, const Sequence& header, std::string
   if (cut || !known_status_request(data)) {
     flush();  // libvterm's answers so far come first
     answers_.append(kInvalidStatusRequest);
+    return;
+  }
+  if (data == "m") {  // the pen, which is the emulator's
+    flush();
+    answers_ += "\x1bP1$r" + pen_.report() + "m\x1b\\";
     return;
   }
   // In one write: libvterm loses a request handed over in pieces.
@@ -360,13 +284,15 @@ void ScreenEmulator::repeat(int count) {
   }
 }
 
-// A run of characters: as much of it as fits on the cursor's row goes straight
-// into the cells and libvterm prints the character after it, so that it wraps
-// and scrolls itself and what it remembers of the last character printed (for
-// combining characters and REP) stays its own. The direct way starts at the
-// run's first character where nothing waits that printing it would settle (a
-// wrap pending at the right edge, a single shift); else libvterm prints that
-// character first. At the right edge this goes on on the next row.
+// A run of characters: as much of it as fits on the cursor's row before the
+// last column goes straight into the cells; libvterm prints the character in
+// the last column, so that it wraps and scrolls itself, and it is owed the last
+// character written directly (see OwedCharacter), so that what it remembers of
+// the last character printed (for combining characters) stays its own. The
+// direct way starts at the run's first character where nothing waits that
+// printing it would settle (a wrap pending at the right edge, a single shift);
+// else libvterm prints that character first. At the right edge this goes on on
+// the next row.
 void ScreenEmulator::text(std::string_view run) {
   if (wrap_before_text_) {
     wrap_before_text_ = false;
@@ -386,9 +312,7 @@ void ScreenEmulator::text(std::string_view run) {
     } else {
       decode_utf8(run, next, first);
     }
-    // A last character is libvterm's to print, in one write with what follows.
-    if (next == run.size()) break;
-    flush();
+    if (!pending_.empty()) flush();
     if (start_text_directly(run, at) > 0) {
       edges = 0;
       continue;
@@ -403,6 +327,7 @@ void ScreenEmulator::text(std::string_view run) {
       if (direct_code(character) >= 0) break;
       end = after;
     }
+    settle_owed_character();
     first_ = FirstCharacter{};
     feed_text(run.substr(at, end - at));
     flush();
@@ -419,15 +344,39 @@ void ScreenEmulator::text(std::string_view run) {
 }
 
 int ScreenEmulator::start_text_directly(std::string_view run, std::size_t& at) {
-  VTermPos cursor;
-  vterm_state_get_cursorpos(state_, &cursor);
+  const Cell at_cursor = cursor();
   // A wrap may be pending only where the last glyph printed reached the edge.
-  if (cursor.row < 0 || cursor.row >= kScreenRows || cursor.col < 0 || cursor.col >= kScreenColumns - 1) return -1;
-  if (cursor.row == edge_glyph_.row && cursor.col == edge_glyph_.column) return -1;
+  if (at_cursor.row < 0 || at_cursor.row >= kScreenRows || at_cursor.column < 0 ||
+      at_cursor.column >= kScreenColumns - 1) {
+    return -1;
+  }
+  if (at_cursor.row == edge_glyph_.row && at_cursor.column == edge_glyph_.column) return -1;
   if (!character_sets_.nothing_pending()) return -1;
-  const VTermLineInfo* line = vterm_state_get_lineinfo(state_, cursor.row);
+  const VTermLineInfo* line = vterm_state_get_lineinfo(state_, at_cursor.row);
   if (line->doublewidth || line->doubleheight) return -1;
-  return write_cells_directly(run, at, cursor.col, cursor.row);
+  return write_cells_directly(run, at, at_cursor.column, at_cursor.row);
+}
+
+ScreenEmulator::Cell ScreenEmulator::cursor() {
+  if (owed_.owed) return Cell{owed_.row, owed_.column + 1};
+  VTermPos position;
+  vterm_state_get_cursorpos(state_, &position);
+  return Cell{position.row, position.col};
+}
+
+void ScreenEmulator::settle_owed_character() {
+  if (!owed_.owed) return;
+  owed_.owed = false;
+  char bytes[16] = {'\x1b', '['};
+  char* end = std::to_chars(bytes + 2, bytes + 6, owed_.row + 1).ptr;
+  *end++ = ';';
+  end = std::to_chars(end, end + 3, owed_.column + 1).ptr;
+  *end++ = 'H';
+  end = std::copy_n(owed_.bytes.data(), owed_.length, end);
+  const std::uint8_t attribute = attribute_;
+  attribute_ = owed_.attribute;
+  vterm_input_write(terminal_, bytes, static_cast<std::size_t>(end - bytes));
+  attribute_ = attribute;
 }
 
 int ScreenEmulator::write_text_directly(char32_t first, std::string_view run, std::size_t& at) {
@@ -445,9 +394,9 @@ int ScreenEmulator::write_text_directly(char32_t first, std::string_view run, st
 
 int ScreenEmulator::write_cells_directly(std::string_view run, std::size_t& at, int column, int row) {
   // A character is written directly only where the one after it is printed
-  // plainly too: libvterm prints that one, and must find nothing of its own to
-  // join it to. The next character libvterm prints must land on the row too, so
-  // that only libvterm wraps.
+  // plainly too, or where it ends the run: libvterm prints a combining character
+  // that follows with the one before it, and that one must be its own. Writing
+  // stops before the last column, so that only libvterm wraps.
   const int room = kScreenColumns - 1 - column;
   std::uint8_t* cell =
       display_.state().video_cells.data() + static_cast<std::size_t>((row * kScreenColumns + column) * 2);
@@ -470,18 +419,26 @@ int ScreenEmulator::write_cells_directly(std::string_view run, std::size_t& at, 
     return code == '?' ? -1 : code;
   };
   int written = 0;
-  bool* wide = wide_.data() + row * kScreenColumns + column;
   if (at >= run.size()) return 0;
   std::size_t next;
   int code = code_at(at, next);
-  while (written < room && code >= 0 && next < run.size()) {
+  std::size_t last = at;  // where the last character written starts
+  while (written < room && code >= 0) {
+    if (next == run.size()) {
+      *cell++ = static_cast<std::uint8_t>(code);
+      *cell++ = attribute_;
+      ++written;
+      last = at;
+      at = next;
+      break;
+    }
     if (ascii_plain && bytes[next] < 0x80) {
       // This character and the ASCII ones after it that another ASCII one
       // follows: no decoding.
       *cell++ = static_cast<std::uint8_t>(code);
       *cell++ = attribute_;
-      *wide++ = false;
       ++written;
+      last = at;
       at = next;
       const std::size_t stop = std::min(at + static_cast<std::size_t>(room - written), run.size() - 1);
       std::size_t end = at;
@@ -490,9 +447,9 @@ int ScreenEmulator::write_cells_directly(std::string_view run, std::size_t& at, 
       for (std::size_t k = at; k < end; ++k) {
         *cell++ = bytes[k];
         *cell++ = attribute;
-        *wide++ = false;
-      }
+        }
       written += static_cast<int>(end - at);
+      last = end > at ? end - 1 : last;
       at = end;
       next = at + 1;
       code = bytes[at];
@@ -503,24 +460,39 @@ int ScreenEmulator::write_cells_directly(std::string_view run, std::size_t& at, 
     if (following_code < 0) break;
     *cell++ = static_cast<std::uint8_t>(code);
     *cell++ = attribute_;
-    *wide++ = false;
     ++written;
+    last = at;
     at = next;
     next = after;
     code = following_code;
   }
   if (written == 0) return 0;
-  // The first cell written may have held the second half of a wide character.
-  if (column > 0 && wide_[static_cast<std::size_t>(row * kScreenColumns + column - 1)]) {
-    set_cell(column - 1, row, ' ', erase_attribute_);
-    wide_[static_cast<std::size_t>(row * kScreenColumns + column - 1)] = false;
+  if (wide_on_screen_) {
+    // The first cell written may have held the second half of a wide character,
+    // and the last one the first half of one.
+    bool* wide = wide_.data() + row * kScreenColumns + column;
+    if (column > 0 && wide[-1]) {
+      set_cell(column - 1, row, ' ', erase_attribute_);
+      wide[-1] = false;
+    }
+    if (wide[written - 1]) set_cell(column + written, row, ' ', erase_attribute_);
+    std::fill(wide, wide + written, false);
   }
   changed_ = true;
   cells_written_directly_ += static_cast<std::size_t>(written);
-  char forward[8] = {'\x1b', '['};
-  char* end = std::to_chars(forward + 2, forward + sizeof forward - 1, written).ptr;
-  *end++ = 'C';
-  feed(std::string_view(forward, static_cast<std::size_t>(end - forward)));
+  // The cursor moves past what was written; libvterm is told before it is next
+  // handed anything.
+  owed_.owed = true;
+  owed_.row = row;
+  owed_.column = column + written - 1;
+  owed_.attribute = attribute_;
+  owed_.length = at - last;
+  std::copy_n(run.data() + last, owed_.length, owed_.bytes.data());
+  DisplayState& state = display_.state();
+  state.cursor_column = static_cast<std::uint8_t>(column + written + 1);
+  state.cursor_row = static_cast<std::uint8_t>(row + 1);
+  at_right_edge_ = false;
+  insert_shift_ = Cell{};
   return written;
 }
 

@@ -116,8 +116,10 @@ struct ScreenEmulator::Sequences {
     e.flush();
     e.answers_ += e.origin_ ? "\x1b[?6;1$y" : "\x1b[?6;2$y";
   }
-  // DECSTR: libvterm resets its own state; the emulator's modes go with it.
+  // DECSTR: libvterm resets its own state; the emulator's modes and pen go with
+  // it.
   static void soft_reset(ScreenEmulator& e, const Sequence& s) {
+    e.set_pen(GraphicRendition{});
     forward(e, s);
     e.input_modes_changed_ = true;
     e.origin_ = false;

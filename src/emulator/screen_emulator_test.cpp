@@ -48,6 +48,11 @@ TEST(ScreenEmulator, OutputBecomesCp437CellsInPcColours) {
       {"\x1b[31;44m\x1b[5;5H\x1b[ux", 1, 1, 'x', 0x07},      // SCORC without a save
       {"\x1b[3;3H\x1b[31m\x1b[s\x1b[0m\x1b[H\x1b[ux", 3, 3, 'x', 0x04},  // SCOSC and SCORC
       {"\x1b[3;3H\x1b[31m\x1b" "7\x1b[0m\x1b[H\x1b[ux", 3, 3, 'x', 0x04},  // one save for both forms
+      {"\x1b[44mx\x1b" "c", 1, 1, ' ', 0x07},                             // a reset clears in the default colours
+      {"\x1b[44;31mx\x1b[!py", 2, 1, 'y', 0x07},                          // so does a soft reset
+      {"\x1b[31mab\x1b[44mc\x1b[0md", 2, 1, 'b', 0x04},                  // text keeps the pen it came under
+      {"\x1b[6mx", 1, 1, 'x', 0x87},                                      // rapid blink blinks, as in xterm
+      {"\x1b[?1049h\x1b[35mx\x1b[?1049l\x1b[36m\x1b[?1049h\x1b[?1049ly", 1, 1, 'y', 0x03},
   };
   for (const auto& c : cases) {
     ScreenEmulator emulator(true);
@@ -140,6 +145,10 @@ TEST(ScreenEmulator, TheSessionDecidesWhatLibvtermCannot) {
       {"an unknown status request", "\x1bP$q(\x1b\\", "", 1, 1, "\x1bP0$r\x1b\\"},
       {"a status request cut short", "\x1bP$q" + std::string(600, 'm') + "\x1b\\", "", 1, 1, "\x1bP0$r\x1b\\"},
       {"a status request libvterm answers", "\x1bP$qr\x1b\\", "", 1, 1, "\x1bP1$r1;25r\x1b\\"},
+      {"a status request of the pen", "\x1b[1;31;48;5;100mx\x1b[6n\x1bP$qm\x1b\\", "x", 1, 2,
+       "\x1b[1;2R\x1bP1$r0;1;91;48:5:100m\x1b\\"},
+      {"the pen restored with the cursor", "\x1b[35;4m\x1b" "7\x1b[0m\x1b" "8\x1bP$qm\x1b\\", "", 1, 1,
+       "\x1bP1$r0;4;35m\x1b\\"},
       {"sets saved by DECSC", "\x1b(0\x1b" "7\x1b(Bqqq\x1b" "8qqq\x1b(B", "\xc4\xc4\xc4 ", 1, 4, ""},
       {"sets saved by SCOSC", "\x1b(0\x1b[s\x1b(Bqqq\x1b[uqqq", "\xc4\xc4\xc4 ", 1, 4, ""},
       {"sets saved with the alternate screen", "\x1b)0\x0e\x1b[?1049h\x0f\x1b[?1049lqq", "\xc4\xc4", 1, 3, ""},
