@@ -191,14 +191,14 @@ DisplayFile::Taken DisplayFile::lock_and_read(DisplayState& state) {
   const std::size_t copy_bytes = copy_bytes_of(info.st_size);
   if (copy_bytes == 0) return Taken::kRead;
   file_has_layout_ = copy_bytes == kDisplayCopyBytes;
-  for (int copy = 0; copy < 2; ++copy) {
-    DisplayState candidate;
-    unsigned long long sequence = 0;
-    if (decode_display_copy(bytes + copy * copy_bytes, candidate, sequence, copy_bytes) &&
-        (newest_copy_ < 0 || sequence > sequence_)) {
-      state = candidate;
-      sequence_ = sequence;
+  // The newest whole copy is the display: the copy of the higher sequence (the
+  // first on a tie) is decoded, and the other only when that one is not whole.
+  // A copy that is not whole leaves the state as it was.
+  const int newer = get_u64(bytes + copy_bytes + kSequenceAt) > get_u64(bytes + kSequenceAt) ? 1 : 0;
+  for (const int copy : {newer, 1 - newer}) {
+    if (decode_display_copy(bytes + copy * copy_bytes, state, sequence_, copy_bytes)) {
       newest_copy_ = copy;
+      break;
     }
   }
   return Taken::kRead;

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -145,7 +147,16 @@ TEST_F(DisplayFileTest, AWriteInterruptedHalfwayLeavesTheOldState) {
   ASSERT_TRUE(decode_display_copy(reinterpret_cast<const unsigned char*>(damaged.data()) + kDisplayCopyBytes, scratch,
                                   seq_second));
   const std::size_t older = seq_first < seq_second ? 0 : kDisplayCopyBytes;
+  const std::string whole = damaged;
   for (std::size_t i = older + 2000; i < older + kDisplayCopyBytes; ++i) damaged[i] = 0;
+  put_bytes(damaged);
+  EXPECT_EQ(read(), sample('B'));
+  // Cut off after its first 2000 bytes, the new copy's higher sequence among
+  // them: that copy is not whole, and B is read all the same.
+  unsigned char next[kDisplayCopyBytes];
+  encode_display_copy(sample('C'), std::max(seq_first, seq_second) + 1, next);
+  damaged = whole;
+  damaged.replace(older, 2000, reinterpret_cast<const char*>(next), 2000);
   put_bytes(damaged);
   EXPECT_EQ(read(), sample('B'));
   // And the next complete write wins again.
