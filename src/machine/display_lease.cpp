@@ -22,7 +22,12 @@ std::int64_t wall_clock_seconds() { return static_cast<std::int64_t>(std::time(n
 void DisplayLease::attach(Terminal* terminal, Keyboard* keyboard, PaintStyle style) {
   terminal_ = terminal;
   keyboard_ = keyboard;
-  painter_.set_style(style);
+  style_ = style;
+}
+
+Painter& DisplayLease::painter() {
+  if (!painter_) painter_.emplace(style_);
+  return *painter_;
 }
 
 bool DisplayLease::paints() const { return !in_session_ && takes_modes() && terminal_->paints(); }
@@ -49,7 +54,7 @@ bool DisplayLease::begin() {
                                     (display_.state().cursor_visible() ? "\x1b[?25h" : "\x1b[?25l"));
   }
   // The terminal shows the display as the last call left it.
-  painter_.assume_shown(display_.state());
+  if (paints()) painter().assume_shown(display_.state());
   return true;
 }
 
@@ -86,7 +91,7 @@ void DisplayLease::take_cursor_from_terminal() {
   }
   if (report != Terminal::CursorReport::kAnswered) return;
   note_cursor_report_answered(state, round_trip_ms);
-  painter_.assume_cursor(column, row);
+  painter().assume_cursor(column, row);
   // Still where the painter put it for a cursor beyond a small terminal's edge:
   // the display's cursor stays where it is.
   int columns, rows;
@@ -141,10 +146,10 @@ void DisplayLease::show() {
     return;
   }
   // After a stop the shell has written on the terminal: everything is sent again.
-  if (terminal_take_continued()) painter_.forget_shown();
+  if (terminal_take_continued()) painter().forget_shown();
   int columns, rows;
   terminal_->size(columns, rows);
-  painter_.paint(display_, columns, rows, bytes, cursor_ours_);
+  painter().paint(display_, columns, rows, bytes, cursor_ours_);
   if (!bytes.empty()) terminal_->write_all(bytes);
   // A stop shows the shell's cursor; a continue hides it again at once where the
   // call had it hidden.
@@ -192,7 +197,7 @@ void DisplayLease::reacquire() {
     mark_release();
     return;
   }
-  if (error_.empty()) painter_.assume_shown(display_.state());
+  if (error_.empty() && paints()) painter().assume_shown(display_.state());
   held_ = true;
 }
 
@@ -217,7 +222,7 @@ void DisplayLease::after_child() {
   // The child moved the terminal's cursor and may have shown or hidden it; what it
   // wrote stays where the program does not write over it. The next command that
   // reads the cursor asks the terminal where it is now.
-  painter_.forget_cursor_visibility();
+  if (painter_) painter_->forget_cursor_visibility();
   cursor_ours_ = false;
 }
 

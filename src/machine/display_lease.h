@@ -25,7 +25,7 @@ class Terminal;
 
 class DisplayLease : public DisplayHost {
  public:
-  DisplayLease(DisplayFile& file, Display& display) : file_(file), display_(display), painter_(PaintStyle{}) {}
+  DisplayLease(DisplayFile& file, Display& display) : file_(file), display_(display) {}
 
   // The terminal and the keyboard of the call; either may be null. Before `begin`.
   void attach(Terminal* terminal, Keyboard* keyboard, PaintStyle style);
@@ -84,6 +84,7 @@ class DisplayLease : public DisplayHost {
 
  private:
   bool paints() const;
+  Painter& painter();
   bool takes_modes() const { return terminal_ != nullptr && !marks_only_; }
   void write_back_and_unlock();
   void take_cursor_from_terminal();
@@ -100,7 +101,10 @@ class DisplayLease : public DisplayHost {
   Display& display_;
   Terminal* terminal_ = nullptr;
   Keyboard* keyboard_ = nullptr;
-  Painter painter_;
+  // Made when the call first paints or learns what the terminal shows, so that a
+  // call that paints nothing (TERM=dumb) neither builds nor touches it.
+  PaintStyle style_{};
+  std::optional<Painter> painter_;
   bool marks_only_ = false;
   bool held_ = false;
   bool busy_ = false;
