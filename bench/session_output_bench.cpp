@@ -1,7 +1,7 @@
 // What the session's output path costs in memory, without a pseudo-terminal: each
 // kind of output (ASCII, colour-heavy text, box drawing, the recordings of
 // full-screen programs) read as the session reads it, in pieces of a
-// pseudo-terminal's read through the mark scanner into the emulator, the display
+// pseudo-terminal's read into the emulator, up to each mark, the display
 // painted as often as a flood is painted. Bytes per second is the figure.
 #include <benchmark/benchmark.h>
 
@@ -10,7 +10,6 @@
 
 #include "emulator/screen_emulator.h"
 #include "output_floods.h"
-#include "session/mark_scanner.h"
 #include "terminal/painter.h"
 
 namespace {
@@ -20,16 +19,6 @@ constexpr long kAmount = 2L * 1000 * 1000;
 constexpr std::size_t kRead = 4095;
 // Painted this often: about every 10 ms of a flood.
 constexpr std::size_t kPaintEvery = 256 * 1024;
-
-class Emulated : public korvel::MarkScanner::Sink {
- public:
-  explicit Emulated(korvel::ScreenEmulator& emulator) : emulator_(emulator) {}
-  void text(std::string_view bytes) override { emulator_.write(bytes); }
-  void mark(std::string_view, std::string_view) override {}
-
- private:
-  korvel::ScreenEmulator& emulator_;
-};
 
 // The bytes as the inside's terminal passes them on: each newline after a
 // carriage return.
@@ -48,12 +37,11 @@ void flood(benchmark::State& state, const bench::Flood& flood) {
   style.capabilities = korvel::TerminalCapabilities{};
   for (auto _ : state) {
     korvel::ScreenEmulator emulator(true);
-    korvel::MarkScanner scanner;
-    Emulated sink(emulator);
     korvel::Painter painter(style);
-    std::string out;
+    std::string out, mark;
     for (std::size_t at = 0; at < bytes.size(); at += kRead) {
-      scanner.feed(std::string_view(bytes).substr(at, kRead), sink);
+      std::string_view read = std::string_view(bytes).substr(at, kRead);
+      while (!read.empty()) emulator.write_to_mark(read, mark);
       emulator.answers().clear();
       if (at % kPaintEvery < kRead) {
         out.clear();

@@ -1,10 +1,11 @@
-// Fuzz target: the session's output path (mark scanner, tokenizer, emulator and
-// the direct way into the cells). The input is what programs inside write; its
-// first byte chooses UTF-8 or single bytes, its second where reads end and where
-// a mark goes in. Checked: nothing crashes or hangs; the display (cells, cursor,
-// scrolls, bells) and the answers with the direct way equal those of libvterm
-// alone; the mark put in is found, and the same marks and output come through
-// however the reads split the stream.
+// Fuzz target: the session's output path (tokenizer, emulator and the direct way
+// into the cells, and the reader of marks in held output). The input is what
+// programs inside write; its first byte chooses UTF-8 or single bytes, its second
+// where reads end and where a mark goes in. Checked: nothing crashes or hangs;
+// the display (cells, cursor, scrolls, bells) and the answers with the direct way
+// equal those of libvterm alone; the mark put in is found, the same marks come
+// through however the reads split the stream, and the reader of held output finds
+// the very marks the emulator finds.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -12,9 +13,9 @@
 #include <string_view>
 #include <vector>
 
-#include "session_protocol/session_protocol.h"
-#include "session/mark_scanner.h"
 #include "emulator/screen_emulator.h"
+#include "session/mark_reader.h"
+#include "session_protocol/session_protocol.h"
 
 namespace {
 
@@ -22,34 +23,30 @@ void require(bool condition) {
   if (!condition) std::abort();
 }
 
-class Collector : public korvel::MarkScanner::Sink {
- public:
-  explicit Collector(korvel::ScreenEmulator& emulator) : emulator_(emulator) {}
-  void text(std::string_view bytes) override {
-    output.append(bytes);
-    emulator_.write(bytes);
-  }
-  void mark(std::string_view whole, std::string_view) override {
-    marks.emplace_back(whole);
-    output.push_back('\0');
-  }
-  std::string output;  // the text, a NUL where each mark was
+// Hands `stream` to `take` in reads of the sizes `sizes` gives, in turn; `take`
+// reads from the front of its bytes up to a mark, whose body it gives. The marks
+// in stream order.
+template <typename Take>
+std::vector<std::string> feed(const std::string& stream, const std::vector<std::size_t>& sizes, Take take) {
   std::vector<std::string> marks;
-
- private:
-  korvel::ScreenEmulator& emulator_;
-};
-
-// Feeds `stream` to a scanner in reads of the sizes `sizes` gives, in turn.
-void feed(const std::string& stream, const std::vector<std::size_t>& sizes, korvel::MarkScanner::Sink& sink) {
-  korvel::MarkScanner scanner;
+  std::string mark;
   std::size_t at = 0;
   for (std::size_t i = 0; at < stream.size(); ++i) {
     const std::size_t size = sizes.empty() ? stream.size() : sizes[i % sizes.size()];
-    scanner.feed(std::string_view(stream).substr(at, size), sink);
+    std::string_view read = std::string_view(stream).substr(at, size);
+    while (!read.empty()) {
+      if (take(read, mark)) marks.push_back(mark);
+    }
     at += size;
   }
-  scanner.flush(sink);
+  return marks;
+}
+
+std::vector<std::string> feed(const std::string& stream, const std::vector<std::size_t>& sizes,
+                              korvel::ScreenEmulator& emulator) {
+  return feed(stream, sizes, [&emulator](std::string_view& read, std::string& mark) {
+    return emulator.write_to_mark(read, mark);
+  });
 }
 
 bool same_display(korvel::ScreenEmulator& a, korvel::ScreenEmulator& b) {
@@ -77,15 +74,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   korvel::ScreenEmulator direct(utf8, korvel::ScreenEmulator::TextPath::kDirect);
   korvel::ScreenEmulator reference(utf8, korvel::ScreenEmulator::TextPath::kThroughLibvterm);
   korvel::ScreenEmulator whole(utf8);
-  Collector split_direct(direct), split_reference(reference), in_one(whole);
-  feed(stream, sizes, split_direct);
-  feed(stream, sizes, split_reference);
-  feed(stream, {}, in_one);
+  const std::vector<std::string> split_marks = feed(stream, sizes, direct);
+  feed(stream, sizes, reference);
+  const std::vector<std::string> marks = feed(stream, {}, whole);
+  korvel::MarkReader reader(utf8);
+  const std::vector<std::string> read_marks =
+      feed(stream, sizes, [&reader](std::string_view& read, std::string& mark) { return reader.read_to_mark(read, mark); });
 
   require(same_display(direct, reference));
-  require(split_direct.marks == in_one.marks && split_direct.output == in_one.output);
+  require(split_marks == marks && read_marks == marks);
   bool found = false;
-  for (const std::string& m : in_one.marks) found = found || m == mark;
+  const std::string body = mark.substr(korvel::kSessionMarkPrefix.size(),
+                                       mark.size() - korvel::kSessionMarkPrefix.size() - korvel::kStringTerminator.size());
+  for (const std::string& m : marks) found = found || m == body;
   require(found);
   return 0;
 }

@@ -220,8 +220,8 @@ std::string random_stream(std::mt19937& random, bool utf8) {
 }
 
 TEST(DirectText, ADisplayTakenBackInTheMiddleOfASequence) {
-  // The cursor given back to libvterm ends the sequence it was reading; what
-  // follows is text to both.
+  // The display comes back between two reads of one sequence: the sequence goes
+  // on after the cursor given back to libvterm, for both ways alike.
   ScreenEmulator direct(true, ScreenEmulator::TextPath::kDirect);
   ScreenEmulator reference(true, ScreenEmulator::TextPath::kThroughLibvterm);
   DisplayState state = DisplayState::fresh();

@@ -21,6 +21,7 @@ GraphicRendition pen_after(const std::string& bytes) {
       if (sequence.final == 'm' && sequence.leader == 0 && sequence.intermediate_count == 0) pen.apply(sequence);
     }
     void string(StringKind, const Sequence&, std::string_view, bool) override {}
+    void mark(std::string_view) override {}
     GraphicRendition pen;
   } sink;
   StreamTokenizer tokenizer(true);

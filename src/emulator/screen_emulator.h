@@ -41,7 +41,12 @@ class ScreenEmulator : private TokenSink {
   ScreenEmulator(const ScreenEmulator&) = delete;
   ScreenEmulator& operator=(const ScreenEmulator&) = delete;
 
-  // Takes in what the programs inside wrote.
+  // Takes in what the programs inside wrote, from the front of `bytes`, up to and
+  // with the first of korvel's marks among them (see session_protocol.h): true
+  // when one ended, its body in `mark` and `bytes` left holding what follows it;
+  // else all of `bytes` is taken. A mark shows nothing.
+  bool write_to_mark(std::string_view& bytes, std::string& mark);
+  // Takes in all of `bytes`, marks passed by.
   void write(std::string_view bytes);
   // The display becomes `state`; its cursor and visibility go to the emulator.
   void take_display(const DisplayState& state);
@@ -91,6 +96,10 @@ class ScreenEmulator : private TokenSink {
   void escape(const Sequence& sequence) override;
   void control_sequence(const Sequence& sequence) override;
   void string(StringKind kind, const Sequence& header, std::string_view data, bool cut) override;
+  void mark(std::string_view body) override {
+    mark_.assign(body);
+    marked_ = true;
+  }
   // The escape and control sequences acted on here, as tables of handlers
   // (screen_emulator_sequences.cpp); any other goes to libvterm as it came.
   struct Sequences;
@@ -227,6 +236,8 @@ class ScreenEmulator : private TokenSink {
   // does, a scroll has nothing of them to move.
   bool wide_on_screen_ = false;
   std::string answers_;
+  std::string mark_;           // the body of the mark a write stopped after
+  bool marked_ = false;
   std::string pending_;        // for libvterm, not yet written to it
   bool pending_text_ = false;  // whether it ends in text
   bool changed_ = false;

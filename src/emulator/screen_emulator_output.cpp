@@ -34,9 +34,20 @@ void append_number(std::string& out, int number) {
 
 }  // namespace
 
-void ScreenEmulator::write(std::string_view bytes) {
-  for (std::size_t at = 0; at < bytes.size(); at += kPiece) tokenizer_.feed(bytes.substr(at, kPiece), *this);
+bool ScreenEmulator::write_to_mark(std::string_view& bytes, std::string& mark) {
+  std::size_t at = 0;
+  marked_ = false;
+  while (at < bytes.size() && !marked_) at += tokenizer_.feed(bytes.substr(at, kPiece), *this);
   flush();
+  bytes.remove_prefix(at);
+  if (!marked_) return false;
+  mark.swap(mark_);
+  return true;
+}
+
+void ScreenEmulator::write(std::string_view bytes) {
+  std::string mark;
+  while (!bytes.empty()) write_to_mark(bytes, mark);
 }
 
 void ScreenEmulator::take_display(const DisplayState& state) {
@@ -46,8 +57,6 @@ void ScreenEmulator::take_display(const DisplayState& state) {
   at_right_edge_ = wrap_before_text_ = false;
   wide_on_screen_ = false;
   changed_ = true;
-  // The mark that gave the display back ended whatever sequence was under way.
-  tokenizer_.interrupt();
   const std::string cursor = "\x1b[" + std::to_string(state.cursor_row) + ";" +
                              std::to_string(state.cursor_column) + "H" +
                              (state.cursor_visible() ? "\x1b[?25h" : "\x1b[?25l");

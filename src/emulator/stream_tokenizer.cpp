@@ -9,6 +9,7 @@
 #include <array>
 #include <charconv>
 
+#include "session_protocol/session_protocol.h"
 #include "text/cp437.h"
 
 namespace korvel {
@@ -182,7 +183,7 @@ void Sequence::append_control_sequence(std::string& out) const {
   out.push_back(final);
 }
 
-void StreamTokenizer::feed(std::string_view bytes, TokenSink& sink) {
+std::size_t StreamTokenizer::feed(std::string_view bytes, TokenSink& sink) {
   std::size_t at = 0;
   while (at < bytes.size()) {
     if (state_ == State::kGround && utf8_needed_ == 0) {
@@ -202,7 +203,12 @@ void StreamTokenizer::feed(std::string_view bytes, TokenSink& sink) {
     } else {
       step(byte, sink);
     }
+    if (mark_ended_) {
+      mark_ended_ = false;
+      return at;
+    }
   }
+  return at;
 }
 
 std::size_t StreamTokenizer::take_text(std::string_view bytes, std::size_t at, TokenSink& sink) {
@@ -317,7 +323,7 @@ void StreamTokenizer::interrupt() {
 void StreamTokenizer::step(char32_t c, TokenSink& sink) {
   if (state_ == State::kStringEscape) {
     if (c == '\\') {
-      end_string(sink);
+      end_string(sink, true);
       transition(State::kGround);
       return;
     }
@@ -350,7 +356,7 @@ void StreamTokenizer::step(char32_t c, TokenSink& sink) {
       case 0x9c:  // ST
         if (in_string(state_)) {
           string_state_ = state_;
-          end_string(sink);
+          end_string(sink, false);
         }
         transition(State::kGround);
         return;
@@ -365,7 +371,7 @@ void StreamTokenizer::step(char32_t c, TokenSink& sink) {
   }
   if (c == kBel && state_ == State::kOscString) {
     string_state_ = state_;
-    end_string(sink);
+    end_string(sink, false);
     transition(State::kGround);
     return;
   }
@@ -460,10 +466,21 @@ void StreamTokenizer::start_string(State next, StringKind kind) {
   string_cut_ = false;
 }
 
-// Only an operating system command and a device control string reach anyone.
-void StreamTokenizer::end_string(TokenSink& sink) {
+// Only an operating system command and a device control string reach anyone. A
+// device control string with no parameters or intermediates may be a mark: its
+// final byte is then the mark's first after ESC P.
+void StreamTokenizer::end_string(TokenSink& sink, bool escaped) {
   if (string_state_ != State::kOscString && string_state_ != State::kDcsPassthrough) return;
-  if (!too_many_intermediates_) sink.string(string_kind_, sequence_, string_data_, string_cut_);
+  if (too_many_intermediates_) return;
+  std::string_view body;
+  if (escaped && string_state_ == State::kDcsPassthrough && !string_cut_ && sequence_.leader == 0 &&
+      sequence_.parameter_count == 0 && sequence_.intermediate_count == 0 &&
+      find_session_mark(sequence_.final, string_data_, body)) {
+    sink.mark(body);
+    mark_ended_ = true;
+    return;
+  }
+  sink.string(string_kind_, sequence_, string_data_, string_cut_);
 }
 
 // Intermediates, and the private marker that may open the parameters.

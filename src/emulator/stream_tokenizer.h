@@ -3,8 +3,9 @@
 // the other strings), with UTF-8 decoded first in UTF-8 mode. It hands on only
 // complete, bounded tokens: runs of whole printable characters, C0 controls,
 // escape sequences (C1 controls among them, in their ESC form), control
-// sequences of at most 16 parameters with capped numbers, and strings of bounded
-// length. The emulator gives libvterm nothing but these.
+// sequences of at most 16 parameters with capped numbers, strings of bounded
+// length, and korvel's marks, each at its exact place in the stream. The emulator
+// gives libvterm nothing but these.
 #pragma once
 
 #include <array>
@@ -85,6 +86,10 @@ class TokenSink {
   // and dropped); `header` is a device control string's, `cut` says that `data`
   // holds only its start.
   virtual void string(StringKind kind, const Sequence& header, std::string_view data, bool cut) = 0;
+  // One of korvel's marks (see session_protocol/session_protocol.h): a device
+  // control string of the mark's form ended by ESC \; `body` lies between the
+  // mark's prefix and its terminator.
+  virtual void mark(std::string_view body) = 0;
 };
 
 class StreamTokenizer {
@@ -95,8 +100,10 @@ class StreamTokenizer {
   explicit StreamTokenizer(bool utf8) : utf8_(utf8) {}
 
   // Reads `bytes` on from where the last call stopped, handing `sink` every token
-  // they complete.
-  void feed(std::string_view bytes, TokenSink& sink);
+  // they complete, up to and with the first of korvel's marks: how many bytes
+  // were read, all of them unless a mark ended before their end, so that the
+  // caller acts on the mark at its exact place in the stream.
+  std::size_t feed(std::string_view bytes, TokenSink& sink);
   // Forgets a sequence or character begun and not ended: the next byte is read
   // from the ground state.
   void interrupt();
@@ -145,7 +152,8 @@ class StreamTokenizer {
   void transition(State next);
   void act(Action action, char32_t character, TokenSink& sink);
   void start_string(State next, StringKind kind);
-  void end_string(TokenSink& sink);
+  // A string ended: by ESC \ (`escaped`), else by the C1 terminator or BEL.
+  void end_string(TokenSink& sink, bool escaped);
   void parameter_byte(char byte);
   void collect(char byte);
 
@@ -165,6 +173,7 @@ class StreamTokenizer {
   State string_state_ = State::kGround;  // the string an ESC interrupted
   std::string string_data_;
   bool string_cut_ = false;
+  bool mark_ended_ = false;  // a mark was handed on: `feed` stops after it
 };
 
 }  // namespace korvel

@@ -1,11 +1,14 @@
 // The tokenizer reads streams as the DEC/ANSI parser does and hands on only
-// bounded tokens, the same ones however the bytes are split into reads.
+// bounded tokens, the same ones however the bytes are split into reads; korvel's
+// marks among them are tokens of their own, each ending a feed.
 #include "emulator/stream_tokenizer.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
+
+#include "session_protocol/session_protocol.h"
 
 namespace korvel {
 namespace {
@@ -56,6 +59,12 @@ class Recorder : public TokenSink {
     tokens += cut ? "]+" : "]";
     in_text_ = false;
   }
+  void mark(std::string_view body) override {
+    tokens += "M[";
+    tokens += body;
+    tokens += ']';
+    in_text_ = false;
+  }
 
  private:
   static std::string header(const Sequence& s) {
@@ -81,9 +90,14 @@ class Recorder : public TokenSink {
 std::string tokens_of(const std::vector<std::string>& reads, bool utf8 = true) {
   StreamTokenizer tokenizer(utf8);
   Recorder recorder;
-  for (const std::string& read : reads) tokenizer.feed(read, recorder);
+  for (std::string_view read : reads) {
+    // A mark ends a feed: the rest of the read is fed on.
+    while (!read.empty()) read.remove_prefix(tokenizer.feed(read, recorder));
+  }
   return recorder.tokens;
 }
+
+const std::string kMark = format_session_mark({SessionMarkKind::kBarrier, 42, 7, 9, "00ff"});
 
 const std::string kSeventeen = "\x1b[1;2;3;4;5;6;7;8;9;10;11;12;13;14;15;16;17mX";
 const std::string kLongTitle = "\x1b]0;" + std::string(2000, 't') + "\x07";
@@ -130,6 +144,19 @@ const struct {
     {"REP hangs of libvterm", "\r\xe2\x80\x8b\x1b([5b" "x\xc2\x8f\x1b[\x1b[b" "x\xc2\x90\x1b[b", true,
      "C0dT[\xe2\x80\x8b]E([T[5bx]EOS[b]T[x]S[b]"},
     {"unknown status request", "\x1bP$q(\x1b\\", true, "DCS$q[(]"},
+    // korvel's marks, and strings that only look like one.
+    {"a mark", "before\x1b[31m" + kMark + "after", true, "T[before]S[31m]M[barrier;42;7;9;00ff]T[after]"},
+    {"a mark after the start of one cut short", "\x1bPkorvel;rel" + kMark + kMark + "end", true,
+     "M[barrier;42;7;9;00ff]M[barrier;42;7;9;00ff]T[end]"},
+    {"a mark ends a sequence under way", "\x1b[3" + kMark + "1m", true, "M[barrier;42;7;9;00ff]T[1m]"},
+    {"a mark from a C1 introducer", "\x90korvel;release;1;ab\x1b\\", false, "M[release;1;ab]"},
+    {"too long for a mark", "\x1bPkorvel;" + std::string(86, 'x') + "\x1b\\", true,
+     "DCSk[orvel;" + std::string(86, 'x') + "]"},
+    {"another string", "\x1bPkorvex;release;1;ab\x1b\\", true, "DCSk[orvex;release;1;ab]"},
+    {"a header with parameters", "\x1bP1korvel;release;1;ab\x1b\\", true, "DCS1k[orvel;release;1;ab]"},
+    {"a mark cut off by a sequence", "\x1bPkorvel;release;1;ab\x1b[m", true, "S[m]"},
+    {"a mark cancelled", "\x1bPkorvel;rel\x18" "ease\x1b\\", true, "T[ease]E\\"},
+    {"ended by the C1 terminator", "\x1bPkorvel;release;1;ab\x9c", false, "DCSk[orvel;release;1;ab]"},
 };
 
 TEST(StreamTokenizer, ReadsStreamsAsTheParserDoes) {
@@ -157,6 +184,7 @@ class PlainForms : public TokenSink {
   void escape(const Sequence&) override {}
   void control_sequence(const Sequence& s) override { forms.emplace_back(s.plain_form); }
   void string(StringKind, const Sequence&, std::string_view, bool) override {}
+  void mark(std::string_view) override {}
 };
 
 TEST(StreamTokenizer, APlainFormIsTheSequencesOwnBytesOnlyWhereTheyAreOne) {
@@ -186,6 +214,16 @@ TEST(StreamTokenizer, APlainFormIsTheSequencesOwnBytesOnlyWhereTheyAreOne) {
     tokenizer.feed(c.bytes.substr(2), split);
     EXPECT_EQ(split.forms, std::vector<std::string>{""}) << c.bytes;
   }
+}
+
+TEST(StreamTokenizer, AFeedStopsRightAfterAMark) {
+  const std::string stream = "a" + kMark + "\x1b[1mb" + kMark;
+  StreamTokenizer tokenizer(true);
+  Recorder recorder;
+  EXPECT_EQ(tokenizer.feed(stream, recorder), 1 + kMark.size());
+  EXPECT_EQ(recorder.tokens, "T[a]M[barrier;42;7;9;00ff]");
+  EXPECT_EQ(tokenizer.feed(std::string_view(stream).substr(1 + kMark.size()), recorder), 5 + kMark.size());
+  EXPECT_EQ(recorder.tokens, "T[a]M[barrier;42;7;9;00ff]S[1m]T[b]M[barrier;42;7;9;00ff]");
 }
 
 TEST(StreamTokenizer, AnInterruptionEndsWhatWasUnderWay) {

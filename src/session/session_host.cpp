@@ -30,7 +30,8 @@ SessionHost::SessionHost(Terminal& outer, PseudoTerminal& inside, DisplayFile& f
       command_(inside),
       screen_(outer, emulator, style),
       keys_(outer, inside.master(), emulator, screen_.view()),
-      keeper_(file, emulator.display().state()) {}
+      keeper_(file, emulator.display().state()),
+      held_marks_(style.utf8) {}
 
 int SessionHost::run() {
   start();
@@ -151,10 +152,9 @@ bool SessionHost::read_output() {
   if (n <= 0) {
     // Every program inside has closed the terminal.
     output_open_ = false;
-    scanner_.flush(*this);
     return false;
   }
-  scanner_.feed(std::string_view(buffer, static_cast<std::size_t>(n)), *this);
+  take_output(std::string_view(buffer, static_cast<std::size_t>(n)));
   after_output();
   return true;
 }
@@ -165,21 +165,31 @@ void SessionHost::drain_output() {
   const auto until = Clock::now() + std::chrono::milliseconds(200);
   while (output_open_ && Clock::now() < until && read_output()) {
   }
-  scanner_.flush(*this);
 }
 
-void SessionHost::text(std::string_view bytes) {
-  if (bytes.empty()) return;
-  const auto now = Clock::now();
-  if (holding_output(now)) {
-    rules_.keep(bytes, now);
-    let_released_through();
-    return;
+void SessionHost::take_output(std::string_view bytes) {
+  std::string mark;
+  while (!bytes.empty()) {
+    if (take_stretch(bytes, mark)) act_on_mark(mark);
   }
-  emulator_.write(bytes);
-  if (!emulator_.changed()) return;
-  screen_.ask();
-  keeper_.mark_dirty();
+}
+
+bool SessionHost::take_stretch(std::string_view& bytes, std::string& mark) {
+  const auto now = Clock::now();
+  const std::string_view before = bytes;
+  if (holding_output(now)) {
+    const bool marked = held_marks_.read_to_mark(bytes, mark);
+    rules_.keep(before.substr(0, before.size() - bytes.size()), now);
+    let_released_through();
+    return marked;
+  }
+  const bool marked = emulator_.write_to_mark(bytes, mark);
+  if (marked) held_marks_.restart();
+  if (emulator_.changed()) {
+    screen_.ask();
+    keeper_.mark_dirty();
+  }
+  return marked;
 }
 
 bool SessionHost::holding_output(Clock::time_point now) {
@@ -205,12 +215,11 @@ void SessionHost::after_output() {
   keys_.follow_input_modes();
 }
 
-void SessionHost::mark(std::string_view whole, std::string_view body) {
+// A mark that is not this session's, or not one at all, shows nothing, as any
+// device control string a terminal does not know.
+void SessionHost::act_on_mark(std::string_view body) {
   SessionMark mark;
-  if (!parse_session_mark(body, mark) || mark.token != token_) {
-    text(whole);
-    return;
-  }
+  if (!parse_session_mark(body, mark) || mark.token != token_) return;
   switch (mark.kind) {
     case SessionMarkKind::kRepaint:
       // Whatever wrote over the outer terminal is painted over, once the calls'

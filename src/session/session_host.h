@@ -1,8 +1,8 @@
 // The session host's loop: it waits on the outer terminal and the inside, hands
 // the outer terminal's keys to the key passing, what the programs inside write to
 // the emulator (and so to the display) or, while a call holds the display, to the
-// hold rules, and korvel's marks in that output to the rules that decide who
-// holds the display; it keeps the display file up to date as the one truth and
+// hold rules, and korvel's marks in that output, which the emulator's tokenizer
+// hands over, to the rules that decide who holds the display; it keeps the display file up to date as the one truth and
 // has the display painted on the outer terminal, coalesced, only what changed.
 #pragma once
 
@@ -16,7 +16,7 @@
 #include "session/hold_rules.h"
 #include "session/inside_command.h"
 #include "session/key_passing.h"
-#include "session/mark_scanner.h"
+#include "session/mark_reader.h"
 #include "session/outer_screen.h"
 #include "session/pseudo_terminal.h"
 #include "session_protocol/session_answers.h"
@@ -26,7 +26,7 @@
 
 namespace korvel {
 
-class SessionHost : private MarkScanner::Sink {
+class SessionHost {
  public:
   // Takes the signals the loop waits for (see InsideCommand): before the command
   // is started, so that no end of it is missed.
@@ -57,8 +57,13 @@ class SessionHost : private MarkScanner::Sink {
   bool read_output();
   void drain_output();
 
-  void text(std::string_view bytes) override;
-  void mark(std::string_view whole, std::string_view body) override;
+  // Output in stream order: into the display, or kept while a call holds it, and
+  // each mark in it acted on at its place.
+  void take_output(std::string_view bytes);
+  // The next stretch of `bytes` up to and with a mark, taken from its front;
+  // true when a mark ended it, its body in `mark`.
+  bool take_stretch(std::string_view& bytes, std::string& mark);
+  void act_on_mark(std::string_view body);
   void barrier(const SessionMark& mark);
   void release(const SessionMark& mark);
   // Whether output now is held back for the calls holding the display.
@@ -83,7 +88,7 @@ class SessionHost : private MarkScanner::Sink {
   OuterScreen screen_;
   KeyPassing keys_;
   FileKeeper keeper_;
-  MarkScanner scanner_;
+  MarkReader held_marks_;  // finds the marks in output held back
   bool outer_open_ = true;
   bool output_open_ = true;
   bool repaint_asked_ = false;  // by a call, for once no call holds the display

@@ -72,6 +72,16 @@ std::string format_session_mark(const SessionMark& mark) {
   return text;
 }
 
+bool find_session_mark(char first, std::string_view rest, std::string_view& body) {
+  // What follows ESC P: "korvel;".
+  const std::string_view opening = kSessionMarkPrefix.substr(2);
+  if (first != opening[0] || !rest.starts_with(opening.substr(1))) return false;
+  // The whole mark: ESC P, its first byte, the rest and the terminator.
+  if (3 + rest.size() + kStringTerminator.size() > kMaxSessionMarkBytes) return false;
+  body = rest.substr(opening.size() - 1);
+  return true;
+}
+
 bool parse_session_mark(std::string_view body, SessionMark& mark) {
   SessionMark parsed;
   const std::string_view word = next_field(body, ';');

@@ -43,14 +43,21 @@ struct SessionMark {
   std::string token;
 };
 
-// Every mark starts with this and ends with ST (ESC \).
+// Every mark starts with this and ends with ST (ESC \\). A mark holds no ESC
+// (its first ESC starts its terminator, as for any terminal) and no other
+// control, and is never longer than kMaxSessionMarkBytes, terminator included.
 inline constexpr std::string_view kSessionMarkPrefix = "\x1bPkorvel;";
 inline constexpr std::string_view kStringTerminator = "\x1b\\";
-// A mark is never longer than this, terminator included.
 inline constexpr std::size_t kMaxSessionMarkBytes = 96;
 
 // The mark as a call writes it to its terminal.
 std::string format_session_mark(const SessionMark& mark);
+// A device control string as a terminal's parser reads it (the first byte after
+// ESC P, which the parser takes for the string's final byte, then the rest up to
+// the terminator) taken for a mark where it is one: `body` is the part between
+// the prefix and the terminator. False for any other string, and for one longer
+// than a mark may be.
+bool find_session_mark(char first, std::string_view rest, std::string_view& body);
 // Reads the part of a mark between the prefix and the terminator.
 bool parse_session_mark(std::string_view body, SessionMark& mark);
 

@@ -1,5 +1,6 @@
 // KORVEL_SESSION's text and every kind of mark read back as written, and what is
-// not one of them is refused.
+// not one of them is refused; a mark keeps to its bounds, and a device control
+// string is told for a mark only where it is one.
 #include "session_protocol/session_protocol.h"
 
 #include <gtest/gtest.h>
@@ -43,6 +44,34 @@ TEST(SessionProtocol, IdentityAndMarksReadBack) {
   for (const char* bad : {"ready;beef", "barrier;1;beef", "barrier;1;2;beef", "barrier;1;x;3;beef", "release;0;beef",
                           "repaint;beef", "repaint;1;2;beef"}) {
     EXPECT_FALSE(parse_session_mark(bad, mark)) << bad;
+  }
+}
+
+TEST(SessionProtocol, MarksKeepToTheirBoundsAndAreFoundInStrings) {
+  // The longest mark a call writes: the largest numbers, the longest token.
+  const std::string longest = format_session_mark(
+      {SessionMarkKind::kBarrier, 9223372036854775807L, 4294967295u, 4294967295u, std::string(32, 'f')});
+  EXPECT_LE(longest.size(), kMaxSessionMarkBytes);
+  EXPECT_EQ(longest.find('\x1b', 1), longest.size() - kStringTerminator.size());
+  const struct {
+    std::string string;  // the string between ESC P and the terminator
+    bool found;
+    std::string body;
+  } cases[] = {
+      {"korvel;release;1;ab", true, "release;1;ab"},
+      {"korvel;", true, ""},
+      {"korvel;" + std::string(kMaxSessionMarkBytes - 11, 'x'), true, std::string(kMaxSessionMarkBytes - 11, 'x')},
+      {"korvel;" + std::string(kMaxSessionMarkBytes - 10, 'x'), false, ""},
+      {"korvex;release;1;ab", false, ""},
+      {"Korvel;release;1;ab", false, ""},
+      {"korvel", false, ""},
+      {"$qm", false, ""},
+  };
+  for (const auto& c : cases) {
+    std::string_view body;
+    const bool found = find_session_mark(c.string[0], std::string_view(c.string).substr(1), body);
+    EXPECT_EQ(found, c.found) << c.string;
+    EXPECT_EQ(found ? body : std::string_view(), c.body) << c.string;
   }
 }
 
