@@ -20,6 +20,21 @@ constexpr std::size_t kPiece = 16 * 1024;
 // five digits.
 constexpr std::size_t kLongestControlSequence = 128;
 
+// The cell codes of U+2500-U+25FF (box drawing, blocks, shades and shapes, three
+// bytes each in UTF-8: E2 94-97 and one more), 0 for those with no CP437 form:
+// box drawing is looked up without decoding.
+const std::array<std::uint8_t, 256>& box_drawing_codes() {
+  static const std::array<std::uint8_t, 256> codes = [] {
+    std::array<std::uint8_t, 256> table{};
+    for (std::size_t i = 0; i < table.size(); ++i) {
+      const std::uint8_t code = unicode_to_cp437(static_cast<char32_t>(0x2500 + i));
+      table[i] = code == '?' ? 0 : code;
+    }
+    return table;
+  }();
+  return codes;
+}
+
 constexpr std::string_view kInvalidStatusRequest = "\x1bP0$r\x1b\\";
 
 // The status requests (DECRQSS) libvterm answers soundly.
@@ -427,6 +442,14 @@ int ScreenEmulator::write_cells_directly(std::string_view run, std::size_t& at, 
     const std::uint8_t code = unicode_to_cp437(c);
     return code == '?' ? -1 : code;
   };
+  // The cell code of a character at `i` of U+2500-U+25FF, 0 for none; -1 for any
+  // other character.
+  const std::array<std::uint8_t, 256>& box_codes = box_drawing_codes();
+  const auto lead_is_box = [&](std::size_t i) { return bytes[i] == 0xe2 && (bytes[i + 1] & 0xfc) == 0x94; };
+  const auto box_code = [&](std::size_t i) -> int {
+    if (!lead_is_box(i)) return -1;
+    return box_codes[static_cast<std::size_t>(((bytes[i + 1] & 0x03) << 6) | (bytes[i + 2] & 0x3f))];
+  };
   int written = 0;
   if (at >= run.size()) return 0;
   std::size_t next;
@@ -440,6 +463,25 @@ int ScreenEmulator::write_cells_directly(std::string_view run, std::size_t& at, 
       last = at;
       at = next;
       break;
+    }
+    if (lead_is_box(at) && next < run.size() && box_code(next) > 0) {
+      // This character and the box-drawing ones after it that another one
+      // follows, looked up by their last two bytes.
+      *cell++ = static_cast<std::uint8_t>(code);
+      *cell++ = attribute_;
+      ++written;
+      last = at;
+      at = next;
+      while (written < room && at + 3 < run.size() && box_code(at + 3) > 0) {
+        *cell++ = static_cast<std::uint8_t>(box_code(at));
+        *cell++ = attribute_;
+        ++written;
+        last = at;
+        at += 3;
+      }
+      next = at + 3;
+      code = box_code(at);
+      continue;
     }
     if (ascii_plain && bytes[next] < 0x80) {
       // This character and the ASCII ones after it that another ASCII one
