@@ -187,20 +187,22 @@ DisplayFile::Taken DisplayFile::lock_and_read(DisplayState& state) {
     return refuse(path_ + " is not a display file; it is left as it is");
   }
   read_as_display_ = true;
-  state = DisplayState::fresh();
   const std::size_t copy_bytes = copy_bytes_of(info.st_size);
-  if (copy_bytes == 0) return Taken::kRead;
   file_has_layout_ = copy_bytes == kDisplayCopyBytes;
-  // The newest whole copy is the display: the copy of the higher sequence (the
-  // first on a tie) is decoded, and the other only when that one is not whole.
-  // A copy that is not whole leaves the state as it was.
-  const int newer = get_u64(bytes + copy_bytes + kSequenceAt) > get_u64(bytes + kSequenceAt) ? 1 : 0;
-  for (const int copy : {newer, 1 - newer}) {
-    if (decode_display_copy(bytes + copy * copy_bytes, state, sequence_, copy_bytes)) {
-      newest_copy_ = copy;
-      break;
+  // The newest whole copy is the display, each of its fields decoded into the
+  // state: the copy of the higher sequence (the first on a tie) is decoded, and
+  // the other only when that one is not whole. Without a whole copy, a fresh
+  // display.
+  if (copy_bytes > 0) {
+    const int newer = get_u64(bytes + copy_bytes + kSequenceAt) > get_u64(bytes + kSequenceAt) ? 1 : 0;
+    for (const int copy : {newer, 1 - newer}) {
+      if (decode_display_copy(bytes + copy * copy_bytes, state, sequence_, copy_bytes)) {
+        newest_copy_ = copy;
+        return Taken::kRead;
+      }
     }
   }
+  state = DisplayState::fresh();
   return Taken::kRead;
 }
 

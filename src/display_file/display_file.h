@@ -83,7 +83,8 @@ class DisplayFile {
 
 // Encodes and decodes one copy; exposed for the tests and the companion.
 // `copy_bytes` is the size of the copies in the file: the present layout's, or
-// 4096 for the first layout, which had no room for the terminal's answers.
+// 4096 for the first layout, which had no room for the terminal's answers. A
+// whole copy sets every field of `state`; one that is not leaves it untouched.
 inline constexpr std::size_t kDisplayCopyBytes = 4160;
 inline constexpr std::size_t kDisplayFileBytes = 2 * kDisplayCopyBytes;
 void encode_display_copy(const DisplayState& state, unsigned long long sequence, unsigned char* out);
