@@ -39,7 +39,10 @@ struct RunState {
   BoundedText<8> date_text;
   BoundedText<8> time_text;
   std::int16_t io_status = 0;
-  std::array<std::uint8_t, kCellBytes> screen_buffer{};
+  // Filled before each use (a save copies the display into it, a restore reads
+  // its file into it): left unset, so that a call that saves and restores no
+  // screen never touches its pages.
+  std::array<std::uint8_t, kCellBytes> screen_buffer;
 
   // `end_program`: set when the run is over (HALT, the missing-COMSPEC and
   // missing-script messages), so that every caller returns at once.
