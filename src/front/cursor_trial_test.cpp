@@ -6,10 +6,10 @@
 
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <unistd.h>
+
+#include "support/temporary_directory.h"
 
 namespace korvel {
 namespace {
@@ -89,10 +89,9 @@ TEST(CursorTrial, ScriptsAreFollowedInARegularFile) {
       {"HALT\rWR(x)\r", CursorNeed::kUntouched},
       {"CEX(/nonexistent/program)\rWR(x)\r", CursorNeed::kReads},
   };
-  char path[] = "/tmp/korvel-trial-XXXXXX";
-  const int fd = mkstemp(path);
-  ASSERT_GE(fd, 0);
-  close(fd);
+  const std::string dir = testing::make_temporary_directory("korvel-trial");
+  const std::string script = dir + "/script";
+  const char* path = script.c_str();
   for (const Case& c : cases) {
     FILE* file = std::fopen(path, "wb");
     ASSERT_NE(file, nullptr);
@@ -101,7 +100,7 @@ TEST(CursorTrial, ScriptsAreFollowedInARegularFile) {
     const CursorNeed need = cursor_need({"I", path}, DisplayState::fresh());
     EXPECT_EQ(need, c.need) << c.script << ": " << name(need);
   }
-  std::remove(path);
+  std::filesystem::remove_all(dir);
   // The message for a missing script clears the screen first.
   EXPECT_EQ(cursor_need({"I", "/nonexistent/script"}, DisplayState::fresh()), CursorNeed::kPlaces);
   // Standard input and devices are not read twice.
@@ -112,9 +111,7 @@ TEST(CursorTrial, ScriptsAreFollowedInARegularFile) {
 // Nothing the trial follows reaches outside the call: saved screens are not
 // erased, a child program is not started, the tones and waits take no time.
 TEST(CursorTrial, LeavesFilesChildrenAndTimeAlone) {
-  char dir_pattern[] = "/tmp/korvel-trial-dir-XXXXXX";
-  ASSERT_NE(mkdtemp(dir_pattern), nullptr);
-  const std::filesystem::path dir = dir_pattern;
+  const std::filesystem::path dir = testing::make_temporary_directory("korvel-trial");
   const std::filesystem::path before = std::filesystem::current_path();
   std::filesystem::current_path(dir);
   std::FILE* saved = std::fopen("$KRVEL.$B1", "wb");

@@ -7,12 +7,12 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
 #include "display_file/display_file.h"
+#include "support/temporary_directory.h"
 #include "terminal/terminal.h"
 
 namespace korvel {
@@ -21,8 +21,7 @@ namespace {
 class DisplayLeaseTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (std::filesystem::temp_directory_path() / "korvel-lease-XXXXXX").string();
-    dir_ = mkdtemp(pattern.data());
+    dir_ = testing::make_temporary_directory("korvel-lease");
     path_ = dir_ + "/display";
   }
   void TearDown() override {

@@ -18,14 +18,15 @@
 #include <unistd.h>
 #include <vector>
 
+#include "support/temporary_directory.h"
+
 namespace korvel {
 namespace {
 
 class AnswerBoard : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/korvel-answers-XXXXXX";
-    directory_ = mkdtemp(pattern);
+    directory_ = testing::make_temporary_directory("korvel-answers");
     std::string error;
     ASSERT_TRUE(session_.create(error)) << error;
     path_ = "/proc/" + std::to_string(getpid()) + "/fd/" + std::to_string(session_.fd());
