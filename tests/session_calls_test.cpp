@@ -5,7 +5,6 @@
 
 #include <chrono>
 #include <string>
-#include <thread>
 
 #include "support/session_pane.h"
 
@@ -33,15 +32,12 @@ TEST_F(SessionCalls, KeysTypedDuringCallsReachTheNextRead) {
   start();
   type("clear; for i in $(seq 1500); do korvel \"WRC(1,5,0,7) $i\"; done; read -t 20 x; echo \"got-$x\"");
   // Typed once the calls are under way.
-  for (int waited = 0; waited < 20000 && trimmed_row(5).empty(); waited += 10) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  ASSERT_FALSE(trimmed_row(5).empty());
+  ASSERT_TRUE(wait_until([&] { return !trimmed_row(5).empty(); }, kWaitBound, std::chrono::milliseconds(10)));
   type("typed-ahead");
   EXPECT_NE(trimmed_row(5), " 1500") << "the calls had ended before the keys were typed";
   // The calls go on after the keys: under the sanitizers on a loaded machine 1500
   // of them take well over a minute.
-  EXPECT_TRUE(display_shows("got-typed-ahead", 240000));
+  EXPECT_TRUE(display_shows("got-typed-ahead", std::chrono::minutes(4)));
   run_inside("korvel 'WRC(1,7,0,7)after'");
   EXPECT_EQ(display().pending_key_count, 0);
 }

@@ -1,12 +1,8 @@
 // The session tests' fixture; see session_pane.h.
 #include "support/session_pane.h"
 
-#include <chrono>
 #include <csignal>
 #include <fstream>
-#include <thread>
-
-#include "support/required_tools.h"
 
 namespace korvel::testing {
 namespace {
@@ -16,21 +12,7 @@ std::string binary_directory() {
   return binary.substr(0, binary.rfind('/'));
 }
 
-// Polls `done` every 20 ms for up to `bound_ms`.
-template <typename Condition>
-bool poll_for(int bound_ms, Condition done) {
-  for (int waited = 0; waited < bound_ms; waited += 20) {
-    if (done()) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  return false;
-}
-
 }  // namespace
-
-void SessionPane::SetUp() {
-  KORVEL_SKIP_WITHOUT("tmux");
-}
 
 void SessionPane::TearDown() {
   if (!tmux_.running() || !read_file("status").empty()) return;
@@ -50,10 +32,8 @@ void SessionPane::TearDown() {
 }
 
 void SessionPane::start(const std::string& before, int columns, int rows, const std::string& session) {
-  const std::string command = "export KORVEL_SCREEN=" + shell_quote(display_path()) +
-                              " COMSPEC=/bin/sh LC_ALL=C.UTF-8 TERM=screen PS1='$ ' PATH=" +
-                              shell_quote(binary_directory()) + ":$PATH; cd " + shell_quote(directory()) +
-                              "; stty -a > stty.before; " + before + session +
+  const std::string command = korvel_environment() + "export PS1='$ ' PATH=" + shell_quote(binary_directory()) +
+                              ":$PATH; stty -a > stty.before; " + before + session +
                               "; echo $? > status; stty -a > stty.after; exec sleep 60";
   ASSERT_TRUE(tmux_.start(columns, rows, command));
   // The prompt on the outer pane (whose capture drops trailing blanks).
@@ -65,25 +45,22 @@ void SessionPane::type(const std::string& line) {
   tmux_.send_keys({"Enter"});
 }
 
-bool SessionPane::display_shows(const std::string& text, int bound_ms) {
-  return poll_for(bound_ms, [&] { return korvel_screen({"dump"}).out.find(text) != std::string::npos; });
+bool SessionPane::display_shows(const std::string& text, std::chrono::milliseconds bound) {
+  return wait_until([&] { return korvel_screen({"dump"}).out.find(text) != std::string::npos; }, bound);
 }
 
 bool SessionPane::row_becomes(int row, const std::string& text) {
-  return poll_for(8000, [&] { return trimmed_row(row) == text; });
-}
-
-bool SessionPane::pane_shows(const std::string& text) {
-  return poll_for(8000, [&] { return tmux_.tmux("capture-pane -p").find(text) != std::string::npos; });
+  return wait_until([&] { return trimmed_row(row) == text; }, kWaitBound);
 }
 
 bool SessionPane::pane_format_becomes(const std::string& format, const std::string& value) {
-  return poll_for(8000, [&] { return tmux_.tmux("display-message -p " + shell_quote(format)) == value + "\n"; });
+  return wait_until([&] { return tmux_.tmux("display-message -p " + shell_quote(format)) == value + "\n"; },
+                    kWaitBound);
 }
 
 std::string SessionPane::wait_for_file(const std::string& name) {
   std::string text;
-  poll_for(8000, [&] { return !(text = read_file(name)).empty(); });
+  wait_until([&] { return !(text = read_file(name)).empty(); }, kWaitBound);
   return text;
 }
 

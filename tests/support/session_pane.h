@@ -4,19 +4,16 @@
 // are read back.
 #pragma once
 
-#include <gtest/gtest.h>
-
+#include <chrono>
 #include <cstdint>
 #include <string>
 
-#include "support/program.h"
-#include "support/tmux.h"
+#include "support/korvel_pane.h"
 
 namespace korvel::testing {
 
-class SessionPane : public ::testing::Test, public ProgramFixture {
+class SessionPane : public KorvelPane {
  protected:
-  void SetUp() override;
   // Ends a session still running and waits for its end before the pane goes: a
   // hangup that reached it during the sanitizers' leak check at exit could leave
   // that check spinning.
@@ -28,12 +25,11 @@ class SessionPane : public ::testing::Test, public ProgramFixture {
              const std::string& session = "korvel-session bash --norc --noprofile");
   // Types a command line into the outer pane.
   void type(const std::string& line);
-  // Waits for text anywhere on the session's display, for at most `bound_ms`.
-  bool display_shows(const std::string& text, int bound_ms = 20000);
+  // Waits for text anywhere on the session's display. Each look runs korvel-screen,
+  // so the bound is longer than that of a look at the pane.
+  bool display_shows(const std::string& text, std::chrono::milliseconds bound = 2 * kWaitBound);
   // Waits for a row of the display to be `text`, trailing blanks left out.
   bool row_becomes(int row, const std::string& text);
-  // Waits for text anywhere on the outer pane.
-  bool pane_shows(const std::string& text);
   // Waits for a tmux format of the pane (its mode flags) to read `value`: the pane
   // takes in what the session wrote in its own time.
   bool pane_format_becomes(const std::string& format, const std::string& value);
@@ -45,7 +41,6 @@ class SessionPane : public ::testing::Test, public ProgramFixture {
   static std::uint8_t char_at(const DisplayState& state, int column, int row);
   static std::uint8_t attribute_at(const DisplayState& state, int column, int row);
 
-  TmuxServer tmux_;
   int runs_ = 0;
 };
 

@@ -4,10 +4,10 @@
 #include <algorithm>
 #include <chrono>
 #include <fstream>
-#include <thread>
 
 #include "support/program.h"
 #include "support/tmux.h"
+#include "support/wait_until.h"
 
 namespace korvel::testing {
 namespace {
@@ -30,11 +30,8 @@ std::string stream_loop(const std::string& directory, const std::vector<std::str
 // ended, its leak check at exit included, before the pane goes.
 bool run_in_pane(TmuxServer& tmux, const std::string& directory, const std::string& command) {
   if (!tmux.start(80, 25, command + "; touch " + shell_quote(directory + "/done") + "; exec sleep 60")) return false;
-  for (int waited = 0; waited < 120000; waited += 20) {
-    if (std::ifstream(directory + "/done")) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  return false;
+  // Many streams, each dumped by a program, under the sanitizers: minutes.
+  return wait_until([&] { return static_cast<bool>(std::ifstream(directory + "/done")); }, std::chrono::minutes(3));
 }
 
 std::string binary_directory() {

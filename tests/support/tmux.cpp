@@ -5,9 +5,9 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
-#include <unistd.h>
 
 #include "support/temporary_directory.h"
+#include "support/wait_until.h"
 
 namespace korvel::testing {
 
@@ -56,13 +56,14 @@ void TmuxServer::stop() {
   const int pid = std::atoi(tmux("display-message -p '#{pid}'").c_str());
   tmux("kill-server");
   // A server still on its way out would take the next session's start for itself.
-  for (int attempt = 0; pid > 0 && attempt < 200; ++attempt) {
+  if (pid <= 0) return;
+  const auto gone = [pid] {
     std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
     std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
     const std::size_t close = text.rfind(')');
-    if (close == std::string::npos || close + 2 >= text.size() || text[close + 2] == 'Z') break;
-    usleep(10000);
-  }
+    return close == std::string::npos || close + 2 >= text.size() || text[close + 2] == 'Z';
+  };
+  wait_until(gone, kWaitBound, std::chrono::milliseconds(10));
 }
 
 bool TmuxServer::start(int columns, int rows, const std::string& command) {
@@ -81,7 +82,9 @@ bool TmuxServer::start(int columns, int rows, const std::string& command) {
 std::string TmuxServer::signal_done() const { return "tmux -S " + shell_quote(socket_) + " wait-for -S done"; }
 
 bool TmuxServer::wait_done() {
-  return std::system(("timeout 10 tmux -S " + shell_quote(socket_) + " wait-for done").c_str()) == 0;
+  const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(kWaitBound).count();
+  return std::system(("timeout " + std::to_string(seconds) + " tmux -S " + shell_quote(socket_) + " wait-for done").c_str()) ==
+         0;
 }
 
 CapturedPane TmuxServer::capture() { return parse_capture(tmux("capture-pane -p -e -N"), columns_, rows_); }

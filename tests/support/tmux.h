@@ -26,7 +26,7 @@ class TmuxServer {
   bool running() const { return running_; }
   // The shell text that signals the end of the pane's work.
   std::string signal_done() const;
-  // Waits (at most a few seconds) for the pane to signal; false on a timeout.
+  // Waits (at most kWaitBound) for the pane to signal; false on a timeout.
   bool wait_done();
 
   CapturedPane capture();

@@ -9,6 +9,13 @@
 
 namespace korvel::testing {
 
+// The bound of a wait for what another process should soon do: start, take the
+// terminal, draw, write a file. Generous, because on a loaded machine one check
+// (a tmux capture, a program run) takes 100 ms and more and a program's start
+// under the sanitizers some seconds; a wait ends as soon as its condition holds,
+// so the bound costs nothing where things work.
+inline constexpr std::chrono::milliseconds kWaitBound = std::chrono::seconds(30);
+
 // True as soon as `predicate()` holds; false when it still does not once `bound`
 // has passed. Checks every `step`, and once more at the bound.
 template <typename Predicate>
