@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "support/program.h"
+#include "support/wait_until.h"
 
 namespace korvel::testing {
 namespace {
@@ -141,8 +142,9 @@ TEST_F(Script, AScriptWaitingForItsNextLineLetsGoOfTheDisplayAndEndsOnASignal) {
   const pid_t waiting = start_korvel({"I"}, input[0]);
   close(input[0]);
   ASSERT_EQ(write(input[1], "ECH\nfirst\n", 10), 10);
-  // Another call on the same display runs while the script waits for its next line.
-  usleep(200000);
+  // Another call on the same display runs while the script waits for its next line,
+  // once the first line's echo has been written back.
+  ASSERT_TRUE(wait_until([&] { return trimmed_row(1) == "first"; }, kWaitBound));
   const ProgramResult other = korvel({"I"}, "");
   EXPECT_EQ(other.exit_status, 0);
   EXPECT_EQ(trimmed_row(1), "first") << "the first line ran and its echo was written back";

@@ -169,9 +169,7 @@ TEST_F(Session, BellsPassThrough) {
   tmux_.tmux("set-hook -g alert-bell " + shell_quote("run-shell " + shell_quote("echo bell >> " + shell_quote(bells))));
   // One from a program inside, one from korvel's alarm.
   run_inside("printf '\\a'; sleep 0.3; korvel SO");
-  for (int waited = 0; waited < 5000 && read_file("bells") != "bell\nbell\n"; waited += 20) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
+  wait_until([&] { return read_file("bells") == "bell\nbell\n"; }, kWaitBound);
   EXPECT_EQ(read_file("bells"), "bell\nbell\n");
 }
 
@@ -182,20 +180,14 @@ TEST_F(Session, AMenuAnswersInside) {
   type("clear; korvel 'CL(1)'; choice=$(korvel-read menu 30 10 01 15 03 00 Backup Restore Quit); "
        "echo \"chose-$choice-$?\"");
   const auto bar_on = [this](int row) {
-    for (int waited = 0; waited < 10000; waited += 20) {
-      if (attribute_at(display(), 30, row) == 0x30) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return false;
+    return wait_until([&] { return attribute_at(display(), 30, row) == 0x30; }, kWaitBound);
   };
   ASSERT_TRUE(bar_on(10));
   tmux_.send_keys({"Down"});
   ASSERT_TRUE(bar_on(11));
   EXPECT_EQ(attribute_at(display(), 30, 10), 0x1F);
-  for (int waited = 0; waited < 8000 && tmux_.capture().at(30, 11).background != 6; waited += 20) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  EXPECT_EQ(tmux_.capture().at(30, 11).background, 6) << "the bar on the outer pane, in cyan";
+  EXPECT_TRUE(wait_until([&] { return tmux_.capture().at(30, 11).background == 6; }, kWaitBound))
+      << "the bar on the outer pane, in cyan";
   tmux_.send_keys({"Enter"});
   EXPECT_TRUE(display_shows("chose-Restore-0"));
 }
@@ -207,11 +199,7 @@ TEST_F(Session, AClickAnswersAMenuInside) {
   type("clear; korvel 'CL(1)'; choice=$(korvel-read menu 30 10 01 15 03 00 Backup Restore Quit); "
        "echo \"chose-$choice-$?\"");
   const auto outer_mouse = [this](const std::string& flags) {
-    for (int waited = 0; waited < 10000; waited += 20) {
-      if (tmux_.tmux("display -p '#{mouse_standard_flag}#{mouse_sgr_flag}'") == flags + "\n") return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return false;
+    return pane_format_becomes("#{mouse_standard_flag}#{mouse_sgr_flag}", flags);
   };
   ASSERT_TRUE(outer_mouse("11"));
   // Two clicks on Quit: the first moves the bar there, the second answers.

@@ -8,40 +8,15 @@
 #include <cstdio>
 #include <thread>
 
-#include "support/program.h"
-#include "support/required_tools.h"
-#include "support/tmux.h"
-#include "support/wait_until.h"
+#include "support/korvel_pane.h"
 
 namespace korvel::testing {
 namespace {
 
-class TerminalCommands : public ::testing::Test, public ProgramFixture {
+class TerminalCommands : public KorvelPane {
  protected:
-  void SetUp() override {
-    KORVEL_SKIP_WITHOUT("tmux");
-  }
-
-  // Starts a pane that runs `body` in the test directory with korvel's
-  // environment, then writes the file "done".
-  void start(const std::string& body) {
-    std::string command = "export KORVEL_SCREEN=" + shell_quote(display_path()) +
-                          " COMSPEC=/bin/sh LC_ALL=C.UTF-8 TERM=screen; cd " +
-                          shell_quote(directory()) + "; " + body + "; echo > done; exec sleep 60";
-    ASSERT_TRUE(tmux_.start(80, 25, command));
-  }
-  // Waits up to `ms` for a file of the test directory to appear.
-  bool appears(const std::string& name, int ms = 5000) {
-    return wait_until([&] { return !read_file(name).empty(); }, std::chrono::milliseconds(ms));
-  }
   // Waits for a key wait's prompt on the pane.
-  bool prompted() {
-    for (int waited = 0; waited < 5000; waited += 20) {
-      if (tmux_.tmux("capture-pane -p").find("To Continue") != std::string::npos) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return false;
-  }
+  bool prompted() { return pane_shows("To Continue"); }
   // Types one key after another, with time between them, so that none is taken as
   // typed ahead of the one before.
   void type(const std::vector<std::string>& keys) {
@@ -50,9 +25,6 @@ class TerminalCommands : public ::testing::Test, public ProgramFixture {
       std::this_thread::sleep_for(std::chrono::milliseconds(150));
     }
   }
-  std::string k() const { return shell_quote(KORVEL_BINARY); }
-
-  TmuxServer tmux_;
 };
 
 TEST_F(TerminalCommands, TheCursorHiddenAndShownOnTheTerminal) {
@@ -119,7 +91,8 @@ TEST_F(TerminalCommands, KeyWaitsEndOnlyOnTheirKey) {
 TEST_F(TerminalCommands, CtrlCEndsAWaitCleanly) {
   // The shell traps INT, so that it goes on after the call that the key ended.
   start("trap : INT; " + k() + " 'WAI(30)'; echo $? > status; stty -a > modes");
-  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  // The key is typed once the call waits in its own modes, not before it runs.
+  ASSERT_TRUE(wait_until([&] { return has_mode(pane_modes(), "-icanon"); }, kWaitBound));
   const auto start_time = std::chrono::steady_clock::now();
   tmux_.send_keys({"C-c"});
   ASSERT_TRUE(appears("done"));
@@ -143,8 +116,9 @@ TEST_F(TerminalCommands, CtrlCDuringAChildLeavesNoAnswerBehind) {
 }
 
 TEST_F(TerminalCommands, WithoutBreakCheckingCtrlCDoesNotInterrupt) {
-  start("trap : INT; " + k() + " DC; " + k() + " 'WAI(1)'; echo $? > status; " + k() + " EC");
-  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  start("trap : INT; " + k() + " DC; " + k() + " 'WAI(2)'; echo $? > status; " + k() + " EC");
+  // Typed while the pause runs (in its own modes), the key would end it if it could.
+  ASSERT_TRUE(wait_until([&] { return has_mode(pane_modes(), "-icanon"); }, kWaitBound));
   tmux_.send_keys({"C-c"});
   ASSERT_TRUE(appears("done"));
   EXPECT_EQ(read_file("status"), "0\n");
@@ -224,6 +198,8 @@ TEST_F(TerminalCommands, TheAlarmRingsTheBellOnce) {
   tmux_.tmux("set-option -g bell-action any");
   tmux_.tmux("set-hook -g alert-bell " + shell_quote("run-shell " + shell_quote("echo bell >> " + shell_quote(bells))));
   ASSERT_TRUE(appears("done"));
+  ASSERT_TRUE(appears("bells")) << "the bell did not ring";
+  // Time for a second bell, which would show.
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
   EXPECT_EQ(read_file("bells"), "bell\n");
 }

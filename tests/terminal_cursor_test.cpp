@@ -4,43 +4,19 @@
 // the terminal had it.
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <thread>
-
-#include "support/program.h"
-#include "support/required_tools.h"
-#include "support/tmux.h"
-#include "support/wait_until.h"
+#include "support/korvel_pane.h"
 
 namespace korvel::testing {
 namespace {
 
-class TerminalCursor : public ::testing::Test, public ProgramFixture {
+class TerminalCursor : public KorvelPane {
  protected:
-  void SetUp() override {
-    KORVEL_SKIP_WITHOUT("tmux");
-  }
-
-  // Runs `body` in a pane in the test directory with korvel's environment, then
-  // writes the file "done".
-  void start(const std::string& body) {
-    const std::string command = "export KORVEL_SCREEN=" + shell_quote(display_path()) +
-                                " COMSPEC=/bin/sh LC_ALL=C.UTF-8 TERM=screen; cd " + shell_quote(directory()) + "; " +
-                                body + "; echo > done; exec sleep 60";
-    ASSERT_TRUE(tmux_.start(80, 25, command));
-  }
-  bool appears(const std::string& name, int ms = 20000) {
-    return wait_until([&] { return !read_file(name).empty(); }, std::chrono::milliseconds(ms));
-  }
   std::string row(int number, int width) {
     const CapturedPane pane = tmux_.capture();
     std::string text;
     for (int column = 1; column <= width; ++column) text += pane.at(column, number).text;
     return text;
   }
-  std::string k() const { return shell_quote(KORVEL_BINARY); }
-
-  TmuxServer tmux_;
 };
 
 TEST_F(TerminalCursor, WritingAtTheCursorFollowsTheShellsEcho) {

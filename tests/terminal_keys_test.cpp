@@ -9,15 +9,13 @@
 #include <thread>
 #include <vector>
 
-#include "support/program.h"
-#include "support/required_tools.h"
-#include "support/tmux.h"
-#include "support/wait_until.h"
+#include "support/korvel_pane.h"
 
 namespace korvel::testing {
 namespace {
 
-// The lines of `path`, once it has at least `count` of them (or after a few seconds).
+// The lines of `path`, once it has at least `count` of them (or once the wait's
+// bound has passed).
 std::vector<std::string> wait_for_lines(const std::string& path, std::size_t count) {
   std::vector<std::string> lines;
   wait_until(
@@ -27,7 +25,7 @@ std::vector<std::string> wait_for_lines(const std::string& path, std::size_t cou
         for (std::string line; std::getline(in, line);) lines.push_back(line);
         return lines.size() >= count;
       },
-      std::chrono::seconds(5));
+      kWaitBound);
   return lines;
 }
 
@@ -36,13 +34,7 @@ struct TypedKey {
   std::vector<int> codes;
 };
 
-class TerminalKeys : public ::testing::Test, public ProgramFixture {
- protected:
-  void SetUp() override {
-    KORVEL_SKIP_WITHOUT("tmux");
-  }
-  TmuxServer tmux_;
-};
+using TerminalKeys = KorvelPane;
 
 TEST_F(TerminalKeys, KeysArriveAsThePcCodes) {
   std::vector<TypedKey> keys = {
@@ -61,8 +53,7 @@ TEST_F(TerminalKeys, KeysArriveAsThePcCodes) {
     keys.push_back({std::string("M-").append(f), {0, 103 + n}});
   }
   const std::string out = directory() + "/keys";
-  const std::string command = "export KORVEL_SCREEN=" + shell_quote(display_path()) + " LC_ALL=C.UTF-8 TERM=screen; " +
-                              shell_quote(TERMINAL_PROBE_BINARY) + " keys " + shell_quote(out) + "; exec sleep 60";
+  const std::string command = korvel_environment() + shell_quote(TERMINAL_PROBE_BINARY) + " keys " + shell_quote(out) + "; exec sleep 60";
   ASSERT_TRUE(tmux_.start(80, 25, command));
   ASSERT_EQ(wait_for_lines(out, 1).size(), 1u) << "the key reader did not start";
 
@@ -88,14 +79,15 @@ TEST_F(TerminalKeys, KeysArriveAsThePcCodes) {
 // here by the next call, takes them first.
 TEST_F(TerminalKeys, KeysTypedAroundTheCursorReportAreKept) {
   const std::string out = directory() + "/keys";
-  const std::string command = "export KORVEL_SCREEN=" + shell_quote(display_path()) +
-                              " COMSPEC=/bin/sh LC_ALL=C.UTF-8 TERM=screen; stty -echo; " + tmux_.signal_done() +
-                              "; sleep 0.3; " + shell_quote(KORVEL_BINARY) + " 'WR()'; " +
+  // The call starts once the keys are in the terminal's input.
+  const std::string command = korvel_environment() + "stty -echo; " + tmux_.signal_done() + "; tmux -S " +
+                              shell_quote(tmux_.socket()) + " wait-for typed; " + k() + " 'WR()'; " +
                               shell_quote(KORVEL_SCREEN_BINARY) + " info > " + shell_quote(directory() + "/info") + "; " +
                               shell_quote(TERMINAL_PROBE_BINARY) + " keys " + shell_quote(out) + "; exec sleep 60";
   ASSERT_TRUE(tmux_.start(80, 25, command));
   ASSERT_TRUE(tmux_.wait_done());
   tmux_.send_keys({"ab\xc3\xa9"}, true);
+  tmux_.tmux("wait-for -S typed");
   ASSERT_FALSE(wait_for_lines(out, 1).empty()) << "the key reader did not start";
   tmux_.send_keys({"F1"});
   const std::vector<std::string> lines = wait_for_lines(out, 6);

@@ -21,6 +21,7 @@
 
 #include "support/program.h"
 #include "support/tmux.h"
+#include "support/wait_until.h"
 
 namespace korvel::testing {
 namespace {
@@ -374,8 +375,8 @@ TEST_F(TerminalPty, APrivateDisplayIsNamedAfterItsTerminalAndEndedSessionsAreCle
     }
   } reaped{live_session};
   // The child leads its session once its setsid has run.
-  for (int tries = 0; getsid(live_session) != live_session && tries < 1000; ++tries) usleep(10000);
-  ASSERT_EQ(getsid(live_session), live_session);
+  ASSERT_TRUE(wait_until([&] { return getsid(live_session) == live_session; }, kWaitBound,
+                         std::chrono::milliseconds(10)));
   const std::string ended = std::to_string(ended_pid());
   const auto make = [&](const std::string& name) { write_file("runtime/korvel/" + name, ""); };
   const auto exists = [&](const std::string& name) { return std::filesystem::exists(dir + "/" + name); };

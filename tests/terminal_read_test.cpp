@@ -6,7 +6,6 @@
 
 #include <chrono>
 #include <csignal>
-#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -15,47 +14,28 @@
 #include <unistd.h>
 #include <vector>
 
-#include "support/program.h"
-#include "support/required_tools.h"
-#include "support/tmux.h"
+#include "support/korvel_pane.h"
 
 namespace korvel::testing {
 namespace {
 
-class TerminalRead : public ::testing::Test, public ProgramFixture {
+class TerminalRead : public KorvelPane {
  protected:
-  void SetUp() override {
-    KORVEL_SKIP_WITHOUT("tmux");
-  }
-
   // Runs `korvel-read ARGS` in a pane with the terminal's echo off (as under a
   // script that reads keys), after `before`; its answer goes to the file
   // "answer" and its exit status to "status".
   void start(const std::string& args, const std::string& before = "", const std::string& term = "screen") {
     std::remove((directory() + "/status").c_str());
-    const std::string command = "export KORVEL_SCREEN=" + shell_quote(display_path()) +
-                                " LC_ALL=C.UTF-8 TERM=" + term + "; cd " + shell_quote(directory()) +
-                                "; stty -echo; " + before + shell_quote(KORVEL_READ_BINARY) + " " + args +
+    const std::string command = korvel_environment(term) + "stty -echo; " + before + shell_quote(KORVEL_READ_BINARY) + " " + args +
                                 " > answer; echo $? > status; " + tmux_.signal_done() + "; exec sleep 60";
     ASSERT_TRUE(tmux_.start(80, 25, command));
   }
   // Waits until korvel-read reads keys in its own modes (no line editing).
   void wait_for_reading() {
-    for (int waited = 0; waited < 10000; waited += 20) {
-      if (stty_without_line_editing()) return;
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    FAIL() << "korvel-read did not take the terminal";
+    ASSERT_TRUE(wait_until([&] { return stty_without_line_editing(); }, kWaitBound))
+        << "korvel-read did not take the terminal";
   }
-  bool stty_without_line_editing() {
-    FILE* pipe = popen(("stty -a -F " + shell_quote(tmux_.pane_tty()) + " 2>&1").c_str(), "r");
-    std::string out;
-    char buffer[4096];
-    std::size_t n;
-    while (pipe != nullptr && (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
-    if (pipe != nullptr) pclose(pipe);
-    return out.find(" -icanon ") != std::string::npos;
-  }
+  bool stty_without_line_editing() { return has_mode(pane_modes(), "-icanon"); }
   // The exit status and the answer (without its line end) once it has ended.
   int finished(std::string& answer) {
     if (!tmux_.wait_done()) return -1;
@@ -65,23 +45,21 @@ class TerminalRead : public ::testing::Test, public ProgramFixture {
     return status.empty() ? -1 : std::stoi(status);
   }
   bool pane_row_shows(int row, const std::string& text) {
-    for (int waited = 0; waited < 10000; waited += 20) {
-      const std::string capture = tmux_.tmux("capture-pane -p");
-      std::size_t start = 0;
-      for (int r = 1; r < row && start != std::string::npos; ++r) start = capture.find('\n', start) + 1;
-      if (start != std::string::npos && capture.find(text, start) < capture.find('\n', start)) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return false;
+    return wait_until(
+        [&] {
+          const std::string capture = tmux_.tmux("capture-pane -p");
+          std::size_t start = 0;
+          for (int r = 1; r < row && start != std::string::npos; ++r) start = capture.find('\n', start) + 1;
+          return start != std::string::npos && capture.find(text, start) < capture.find('\n', start);
+        },
+        kWaitBound);
   }
   // The pane's mouse modes as tmux holds them: normal tracking (1000), then the
   // SGR encoding (1006), 1 where set.
   bool mouse_mode_becomes(const std::string& flags) {
-    for (int waited = 0; waited < 10000; waited += 20) {
-      if (tmux_.tmux("display -p '#{mouse_standard_flag}#{mouse_sgr_flag}'") == flags + "\n") return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return false;
+    return wait_until(
+        [&] { return tmux_.tmux("display -p '#{mouse_standard_flag}#{mouse_sgr_flag}'") == flags + "\n"; },
+        kWaitBound);
   }
   // Writes SGR mouse reports into the pane's input, as the terminal sends them.
   void send_report(int button, int column, int row, char final) {
@@ -102,11 +80,7 @@ class TerminalRead : public ::testing::Test, public ProgramFixture {
   void wheel(int steps) { send_report(steps < 0 ? 64 : 65, 1, 1, 'M'); }
   // Waits for the bar (cyan) on a row of the menu at column 30.
   bool bar_reaches(int row) {
-    for (int waited = 0; waited < 10000; waited += 20) {
-      if (tmux_.capture().at(30, row).background == 6) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return false;
+    return wait_until([&] { return tmux_.capture().at(30, row).background == 6; }, kWaitBound);
   }
   // The examples' directory, with korvel and korvel-read on the PATH for them.
   std::string examples_on_path() {
@@ -117,8 +91,6 @@ class TerminalRead : public ::testing::Test, public ProgramFixture {
   std::uint8_t attribute_at(const DisplayState& state, int column, int row) {
     return state.video_cells[static_cast<std::size_t>(((row - 1) * 80 + column - 1) * 2 + 1)];
   }
-
-  TmuxServer tmux_;
 };
 
 TEST_F(TerminalRead, EachKindOfKeyAnswer) {
@@ -198,10 +170,8 @@ TEST_F(TerminalRead, AFieldIsDrawnAgainAfterAStop) {
   wait_for_reading();
   const pid_t pid = std::stoi(read_file("pid"));
   kill(pid, SIGTSTP);
-  for (int waited = 0; waited < 10000 && stty_without_line_editing(); waited += 20) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  ASSERT_FALSE(stty_without_line_editing()) << "stopped, the terminal is given back";
+  ASSERT_TRUE(wait_until([&] { return !stty_without_line_editing(); }, kWaitBound))
+      << "stopped, the terminal is given back";
   {
     std::FILE* tty = std::fopen(tmux_.pane_tty().c_str(), "w");
     ASSERT_NE(tty, nullptr);
@@ -492,29 +462,30 @@ TEST_F(TerminalRead, ASignalPutsTheMouseModeBack) {
 TEST_F(TerminalRead, ASignalEndsTheReadingOfAFileThatNeverEnds) {
   start("view 1 1 80 25 1 15 /dev/zero", "sh -c 'echo $$ > pid; exec \"$0\" \"$@\"' ");
   std::string pid;
-  bool reading = false;
-  for (int waited = 0; waited < 10000 && !reading; waited += 20) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  const auto reading = [&] {
     pid = read_file("pid");
-    if (pid.empty()) continue;
+    if (pid.find('\n') == std::string::npos) return false;
     std::error_code error;
     for (const auto& fd : std::filesystem::directory_iterator("/proc/" + std::to_string(std::stoi(pid)) + "/fd",
                                                               error)) {
-      if (std::filesystem::read_symlink(fd.path(), error) == "/dev/zero") reading = true;
+      if (std::filesystem::read_symlink(fd.path(), error) == "/dev/zero") return true;
     }
-  }
-  ASSERT_TRUE(reading) << "korvel-read did not open the file";
+    return false;
+  };
+  ASSERT_TRUE(wait_until(reading, kWaitBound)) << "korvel-read did not open the file";
   ASSERT_EQ(kill(std::stoi(pid), SIGTERM), 0);
   // Reading on, it would take all the memory there is: it is killed once it holds
   // a gigabyte.
   const std::string statm = "/proc/" + std::to_string(std::stoi(pid)) + "/statm";
-  for (int waited = 0; waited < 10000 && std::filesystem::exists(statm); waited += 20) {
-    std::ifstream pages(statm);
-    long size = 0, resident = 0;
-    pages >> size >> resident;
-    if (resident * sysconf(_SC_PAGESIZE) > (1L << 30)) kill(std::stoi(pid), SIGKILL);
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
+  wait_until(
+      [&] {
+        std::ifstream pages(statm);
+        long size = 0, resident = 0;
+        if (!(pages >> size >> resident)) return true;
+        if (resident * sysconf(_SC_PAGESIZE) > (1L << 30)) kill(std::stoi(pid), SIGKILL);
+        return false;
+      },
+      kWaitBound);
   ASSERT_TRUE(tmux_.wait_done());
   EXPECT_TRUE(shell_status_of_signal(read_file("status"), SIGTERM)) << read_file("status");
 }
@@ -554,10 +525,12 @@ TEST_F(TerminalRead, WithoutColoursTheCursorMarksTheBar) {
   tmux_.send_keys({"Down"});
   int column = 0, row = 0;
   bool visible = false;
-  for (int waited = 0; waited < 10000 && row != 11; waited += 20) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    tmux_.cursor(column, row, visible);
-  }
+  wait_until(
+      [&] {
+        tmux_.cursor(column, row, visible);
+        return row == 11;
+      },
+      kWaitBound);
   EXPECT_EQ(column, 30);
   EXPECT_EQ(row, 11);
   EXPECT_TRUE(visible);
@@ -630,9 +603,7 @@ TEST_F(TerminalRead, AGaugeFilledByItsInput) {
     std::fflush(feed);
     ASSERT_TRUE(pane_row_shows(20, step.shown));
     int filled = 0;
-    for (int waited = 0; waited < 10000 && (filled = filled_cells()) != step.filled; waited += 20) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
+    wait_until([&] { return (filled = filled_cells()) == step.filled; }, kWaitBound);
     EXPECT_EQ(filled, step.filled);
   }
   std::fclose(feed);

@@ -4,12 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <string>
-#include <unistd.h>
 
+#include "support/korvel_pane.h"
 #include "terminal/terminal_colours.h"
-#include "support/program.h"
-#include "support/required_tools.h"
-#include "support/tmux.h"
 #include "text/cp437.h"
 
 namespace korvel::testing {
@@ -39,20 +36,15 @@ std::string every_code_and_colour() {
 // The letter row `row` of the pattern that fills a pane before a test paints on it.
 char pattern_letter(int row) { return static_cast<char>('a' + (row - 1) % 26); }
 
-class TerminalScreen : public ::testing::Test, public ProgramFixture {
+class TerminalScreen : public KorvelPane {
  protected:
-  void SetUp() override {
-    KORVEL_SKIP_WITHOUT("tmux");
-  }
-
   // The shell text that fills the pane with the letter pattern, then runs `body`
   // with korvel's environment, then tells the test it is done.
   std::string pane_command(int columns, int rows, const std::string& environment, const std::string& body) {
     std::string command = "for r in $(seq 1 " + std::to_string(rows) + "); do printf '\\033[%d;1H' $r; ";
     command += "l=$(printf \"\\\\$(printf %03o $((96 + (r - 1) % 26 + 1)))\"); ";
     command += "printf \"%0" + std::to_string(columns) + "d\" 0 | tr 0 \"$l\"; done; ";
-    command += "export KORVEL_SCREEN=" + shell_quote(display_path()) + " COMSPEC=/bin/sh LC_ALL=C.UTF-8 TERM=screen; ";
-    command += "unset NO_COLOR COLORTERM; " + environment + "; cd " + shell_quote(directory()) + "; ";
+    command += korvel_environment() + "unset NO_COLOR COLORTERM; " + environment + "; ";
     command += body + "; " + tmux_.signal_done() + "; exec sleep 60";
     return command;
   }
@@ -114,7 +106,6 @@ class TerminalScreen : public ::testing::Test, public ProgramFixture {
   std::string screen_tool() const { return shell_quote(KORVEL_SCREEN_BINARY); }
   std::string korvel_tool() const { return shell_quote(KORVEL_BINARY); }
 
-  TmuxServer tmux_;
 };
 
 struct PaneCase {
@@ -181,12 +172,7 @@ TEST_F(TerminalScreen, ASmallPaneKeepsThePictureWhenTheShellPromptsAgain) {
     const std::string body = k + " 'CL(1)'; " + k + " 'WRC(1,1,1,15) top'; " + k + " 'WRC(1,19,1,15) above'; " + k +
                              " " + shell_quote(c.last_command) + "; PS1='prompt> ' sh -i";
     ASSERT_TRUE(tmux_.start(60, 20, pane_command(60, 20, ":", body)));
-    bool prompted = false;
-    for (int waited = 0; waited < 5000 && !prompted; waited += 20) {
-      prompted = tmux_.tmux("capture-pane -p").find("prompt>") != std::string::npos;
-      if (!prompted) usleep(20000);
-    }
-    ASSERT_TRUE(prompted) << c.last_command;
+    ASSERT_TRUE(pane_shows("prompt>")) << c.last_command;
     const CapturedPane pane = tmux_.capture();
     std::string top, above, prompt;
     for (int column = 1; column <= 8; ++column) {

@@ -11,16 +11,12 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <sys/file.h>
 #include <thread>
 #include <unistd.h>
 
-#include "support/program.h"
-#include "support/required_tools.h"
-#include "support/tmux.h"
-#include "support/wait_until.h"
+#include "support/korvel_pane.h"
 
 namespace korvel::testing {
 namespace {
@@ -30,7 +26,8 @@ std::string file_text(const std::string& path) {
   return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
-// The pid that the key reader wrote on its "ready PID" line, or 0 after a few seconds.
+// The pid that the key reader wrote on its "ready PID" line, or 0 once the wait's
+// bound has passed.
 pid_t wait_for_reader(const std::string& path) {
   pid_t reader = 0;
   wait_until(
@@ -39,26 +36,8 @@ pid_t wait_for_reader(const std::string& path) {
         if (text.rfind("ready ", 0) == 0 && text.find('\n') != std::string::npos) reader = std::stoi(text.substr(6));
         return reader != 0;
       },
-      std::chrono::seconds(5));
+      kWaitBound);
   return reader;
-}
-
-std::string stty_of(const std::string& tty) {
-  FILE* pipe = popen(("stty -a -F " + shell_quote(tty) + " 2>&1").c_str(), "r");
-  std::string out;
-  char buffer[4096];
-  std::size_t n;
-  while (pipe != nullptr && (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
-  if (pipe != nullptr) pclose(pipe);
-  return out;
-}
-
-bool has_flag(const std::string& stty, const std::string& flag) {
-  std::istringstream words(stty);
-  for (std::string word; words >> word;) {
-    if (word == flag) return true;
-  }
-  return false;
 }
 
 // The state letter of a process in /proc ('T' when stopped).
@@ -68,12 +47,13 @@ char process_state(pid_t pid) {
   return close != std::string::npos && close + 2 < stat.size() ? stat[close + 2] : '?';
 }
 
-class TerminalSignals : public ::testing::Test, public ProgramFixture {
- protected:
-  void SetUp() override {
-    KORVEL_SKIP_WITHOUT("tmux");
-  }
+// Whether `pid` is stopped, once it is or the wait's bound has passed.
+bool stops(pid_t pid) {
+  return wait_until([pid] { return process_state(pid) == 'T'; }, kWaitBound, std::chrono::milliseconds(10));
+}
 
+class TerminalSignals : public KorvelPane {
+ protected:
   enum class Waiter {
     kKeyReader,    // a call waiting for a key
     kKorvelPause,  // korvel itself in WAI(5)
@@ -91,8 +71,7 @@ class TerminalSignals : public ::testing::Test, public ProgramFixture {
                       const std::string& before = "") {
     const std::string d = shell_quote(directory());
     std::string command = job_control ? "set -m; " : "";
-    command += "trap : INT; ulimit -c 0; export KORVEL_SCREEN=" + shell_quote(display_path()) +
-               " COMSPEC=/bin/sh LC_ALL=C.UTF-8 TERM=screen; cd " + d + "; " + before;
+    command += "trap : INT; ulimit -c 0; " + korvel_environment() + before;
     command += "stty -a > " + d + "/before; ";
     if (waiter == Waiter::kKeyReader) {
       command += shell_quote(TERMINAL_PROBE_BINARY) + " keys " + d + "/keys; ";
@@ -111,16 +90,13 @@ class TerminalSignals : public ::testing::Test, public ProgramFixture {
     if (!tmux_.start(80, 25, command)) return 0;
     if (waiter == Waiter::kKeyReader) return wait_for_reader(directory() + "/keys");
     pid_t pid = 0;
-    for (int attempt = 0; attempt < 250; ++attempt) {
+    const auto waits_in_its_modes = [&] {
       const std::string text = file_text(directory() + "/pid");
       if (pid == 0 && text.find('\n') != std::string::npos) pid = std::stoi(text);
-      if (pid != 0 && has_flag(stty_of(tmux_.pane_tty()), "-icanon")) return pid;
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return 0;
+      return pid != 0 && has_mode(pane_modes(), "-icanon");
+    };
+    return wait_until(waits_in_its_modes, kWaitBound) ? pid : 0;
   }
-
-  TmuxServer tmux_;
 };
 
 TEST_F(TerminalSignals, EachEndSignalLeavesTheTerminalAsFound) {
@@ -132,8 +108,8 @@ TEST_F(TerminalSignals, EachEndSignalLeavesTheTerminalAsFound) {
     SCOPED_TRACE(std::string(what) + ", signal " + std::to_string(number));
     const pid_t pid = start_waiting(waiter);
     ASSERT_GT(pid, 0);
-    const std::string during = stty_of(tmux_.pane_tty());
-    EXPECT_TRUE(has_flag(during, "-icanon") && has_flag(during, "-echo")) << "the wait runs in the program's modes";
+    const std::string during = pane_modes();
+    EXPECT_TRUE(has_mode(during, "-icanon") && has_mode(during, "-echo")) << "the wait runs in the program's modes";
     kill(pid, number);
     ASSERT_TRUE(tmux_.wait_done());
     EXPECT_EQ(file_text(directory() + "/status"), std::to_string(128 + number) + "\n") << "ended by the signal";
@@ -202,23 +178,15 @@ TEST_F(TerminalSignals, CtrlCLeavesTheCursorAsTheCallFoundIt) {
 TEST_F(TerminalSignals, AStopGivesTheTerminalBackUntilTheProgramContinues) {
   const pid_t pid = start_waiting(Waiter::kKeyReader, true);
   ASSERT_GT(pid, 0);
-  const std::string tty = tmux_.pane_tty();
   const std::string before = file_text(directory() + "/before");
   kill(pid, SIGTSTP);
-  for (int attempt = 0; attempt < 100 && process_state(pid) != 'T'; ++attempt) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  EXPECT_EQ(process_state(pid), 'T');
-  EXPECT_EQ(stty_of(tty), before) << "while stopped the terminal is as found";
+  EXPECT_TRUE(stops(pid));
+  EXPECT_EQ(pane_modes(), before) << "while stopped the terminal is as found";
 
   tmux_.tmux("wait-for -S resume");
   std::string continued;
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    continued = stty_of(tty);
-    if (has_flag(continued, "-icanon")) break;
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  EXPECT_TRUE(has_flag(continued, "-icanon") && has_flag(continued, "-echo")) << "the program's modes are back";
+  wait_until([&] { return has_mode(continued = pane_modes(), "-icanon"); }, kWaitBound, std::chrono::milliseconds(10));
+  EXPECT_TRUE(has_mode(continued, "-icanon") && has_mode(continued, "-echo")) << "the program's modes are back";
 
   kill(pid, SIGTERM);
   ASSERT_TRUE(tmux_.wait_done());
@@ -240,21 +208,19 @@ TEST_F(TerminalSignals, AStopShowsTheCursorThatTheCallHid) {
     int column, row;
     bool visible = true;
     const auto cursor_hides = [&] {
-      for (int attempt = 0; attempt < 100 && visible; ++attempt) {
-        tmux_.cursor(column, row, visible);
-        if (visible) std::this_thread::sleep_for(std::chrono::milliseconds(20));
-      }
-      return !visible;
+      return wait_until(
+          [&] {
+            tmux_.cursor(column, row, visible);
+            return !visible;
+          },
+          kWaitBound);
     };
     EXPECT_TRUE(cursor_hides()) << "the call hides the cursor";
     kill(pid, SIGTSTP);
-    for (int attempt = 0; attempt < 100 && process_state(pid) != 'T'; ++attempt) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    ASSERT_EQ(process_state(pid), 'T');
+    ASSERT_TRUE(stops(pid));
     tmux_.cursor(column, row, visible);
     EXPECT_TRUE(visible) << "while stopped the shell has its cursor";
-    EXPECT_EQ(stty_of(tmux_.pane_tty()), file_text(directory() + "/before"));
+    EXPECT_EQ(pane_modes(), file_text(directory() + "/before"));
     tmux_.tmux("wait-for -S resume");
     EXPECT_TRUE(cursor_hides()) << "continued, the call hides the cursor again";
     kill(pid, SIGTERM);
@@ -271,10 +237,8 @@ TEST_F(TerminalSignals, AStopShowsTheCursorThatTheCallHid) {
 // the cursor shown again, as the call found it.
 TEST_F(TerminalSignals, AFaultLeavesTheTerminalAsFound) {
   set_display(DisplayState::fresh());
-  const std::string d = shell_quote(directory());
   ASSERT_TRUE(tmux_.start(80, 25,
-                          "ulimit -c 0; export KORVEL_SCREEN=" + shell_quote(display_path()) +
-                              " COMSPEC=/bin/sh LC_ALL=C.UTF-8 TERM=screen; cd " + d + "; stty -a > before; " +
+                          "ulimit -c 0; " + korvel_environment() + "stty -a > before; " +
                               shell_quote(TERMINAL_PROBE_BINARY) + " paint hide flush fault 2> /dev/null; " +
                               "echo $? > status; stty -a > after; " + tmux_.signal_done() + "; exec sleep 60"));
   ASSERT_TRUE(tmux_.wait_done());
@@ -321,20 +285,20 @@ TEST_F(TerminalSignals, TheLockWaitAndAnEndlessLineEndWithTheTerminalAsFound) {
 TEST_F(TerminalSignals, CtrlBreakCheckingIsTheInterruptKey) {
   for (const bool checking : {false, true}) {
     SCOPED_TRACE(checking ? "EC" : "DC");
-    write_file("pause.krv", std::string(checking ? "EC" : "DC") + "\r\nWAI(1)\r\nEC\r\n");
-    const std::string d = shell_quote(directory());
+    write_file("pause.krv", std::string(checking ? "EC" : "DC") + "\r\nWAI(2)\r\nEC\r\n");
     // The pane's shell outlives the Ctrl-C (its handler is not inherited).
-    const std::string command = "trap : INT; export KORVEL_SCREEN=" + shell_quote(display_path()) +
-                                " COMSPEC=/bin/sh LC_ALL=C.UTF-8 TERM=screen; cd " + d + "; stty -a > before; " +
+    const std::string command = "trap : INT; " + korvel_environment() + "stty -a > before; " +
                                 "sh -c " + shell_quote("echo $$ > pid; exec " + shell_quote(KORVEL_BINARY) + " I pause.krv") +
                                 "; echo $? > status; stty -a > after; " + tmux_.signal_done() + "; exec sleep 60";
     std::remove((directory() + "/pid").c_str());
     ASSERT_TRUE(tmux_.start(80, 25, command));
-    for (int attempt = 0; attempt < 100; ++attempt) {
-      const std::string during = stty_of(tmux_.pane_tty());
-      if (has_flag(during, checking ? "isig" : "-isig") && has_flag(during, "-icanon")) break;
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
+    // The key is typed while the pause runs, in its own modes with its interrupt key.
+    ASSERT_TRUE(wait_until(
+        [&] {
+          const std::string during = pane_modes();
+          return has_mode(during, checking ? "isig" : "-isig") && has_mode(during, "-icanon");
+        },
+        kWaitBound, std::chrono::milliseconds(10)));
     tmux_.send_keys({"C-c"});
     ASSERT_TRUE(tmux_.wait_done());
     EXPECT_EQ(file_text(directory() + "/status"), checking ? "130\n" : "0\n");
