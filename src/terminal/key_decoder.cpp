@@ -1,6 +1,7 @@
 // The decoding table of keys; see key_decoder.h.
 #include "terminal/key_decoder.h"
 
+#include "terminal/csi_parameters.h"
 #include "terminal/pc_keys.h"
 #include "text/cp437.h"
 
@@ -115,67 +116,46 @@ ExtendedKey tilde_key(int number, int& modifiers) {
   }
 }
 
-// The parameters of a sequence: up to two numbers. False when there are others
-// (a private marker, more numbers) that no key uses.
-struct Parameters {
-  int numbers[2] = {0, 0};
-  int count = 0;
-  bool plain = true;
-};
+// A key's parameters are at most two numbers, the key's and the xterm modifier;
+// a key has no private leader and no sub-parameters.
+bool key_parameters(const CsiParameters& p) { return p.leader() == 0 && p.numbers_only() && p.count() <= 2; }
 
-Parameters read_parameters(std::string_view p) {
-  Parameters result;
-  if (p.empty()) return result;
-  result.count = 1;
-  for (char c : p) {
-    if (c >= '0' && c <= '9') {
-      int& n = result.numbers[result.count - 1];
-      if (n < 1000) n = n * 10 + (c - '0');
-    } else if (c == ';' && result.count < 2) {
-      ++result.count;
-    } else {
-      result.plain = false;
-    }
-  }
-  return result;
-}
-
-int modifiers_of(const Parameters& p) { return p.count == 2 && p.numbers[1] > 1 ? p.numbers[1] - 1 : 0; }
+int modifiers_of(const CsiParameters& p) { return p.count() == 2 && p.number(1) > 1 ? p.number(1) - 1 : 0; }
 
 DecodedKey decode_csi_key(std::size_t length, std::string_view parameters, char final) {
-  const Parameters p = read_parameters(parameters);
-  if (!p.plain) return dropped(length);
+  const CsiParameters p(parameters);
+  if (!key_parameters(p)) return dropped(length);
   int modifiers = modifiers_of(p);
   switch (final) {
     case '~': case '$': case '^': case '@': {
-      if (p.count == 0) return dropped(length);
-      if (final == '~' && p.count == 1 && (p.numbers[0] == 200 || p.numbers[0] == 201)) {
-        return report(length, p.numbers[0] == 200 ? TerminalReport::kPasteStart : TerminalReport::kPasteEnd);
+      if (p.count() == 0) return dropped(length);
+      if (final == '~' && p.count() == 1 && (p.number(0) == 200 || p.number(0) == 201)) {
+        return report(length, p.number(0) == 200 ? TerminalReport::kPasteStart : TerminalReport::kPasteEnd);
       }
       if (final == '$') modifiers |= kShift;
       if (final == '^') modifiers |= kCtrl;
       if (final == '@') modifiers |= kCtrl | kShift;
-      const ExtendedKey which = tilde_key(p.numbers[0], modifiers);
+      const ExtendedKey which = tilde_key(p.number(0), modifiers);
       return extended_key(length, which, modifiers);
     }
     case 'Z':
-      return p.count == 0 ? named(extended(length, kShiftTabScanCode), KeyName::kTab, kShift) : dropped(length);
+      return p.count() == 0 ? named(extended(length, kShiftTabScanCode), KeyName::kTab, kShift) : dropped(length);
     case 'I': case 'O':
-      if (p.count == 0) return report(length, final == 'I' ? TerminalReport::kFocusIn : TerminalReport::kFocusOut);
+      if (p.count() == 0) return report(length, final == 'I' ? TerminalReport::kFocusIn : TerminalReport::kFocusOut);
       return dropped(length);
     default:
       // "CSI 1 ; modifier letter", or the letter alone.
-      if (p.count == 1 || (p.count == 2 && p.numbers[0] != 1)) return dropped(length);
+      if (p.count() == 1 || (p.count() == 2 && p.number(0) != 1)) return dropped(length);
       return extended_key(length, letter_key(final), modifiers);
   }
 }
 
 // SS3 keys: F1-F4, the cursor keys, and the keypad in application mode.
 DecodedKey decode_ss3_key(std::size_t length, std::string_view parameters, char final) {
-  const Parameters p = read_parameters(parameters);
-  if (!p.plain) return dropped(length);
+  const CsiParameters p(parameters);
+  if (!key_parameters(p)) return dropped(length);
   // Old forms put the modifier as the only parameter ("SS3 2 P").
-  const int modifiers = p.count == 1 && p.numbers[0] > 1 ? p.numbers[0] - 1 : modifiers_of(p);
+  const int modifiers = p.count() == 1 && p.number(0) > 1 ? p.number(0) - 1 : modifiers_of(p);
   if (final >= 'p' && final <= 'y') {
     return named(key(length, static_cast<std::uint8_t>('0' + final - 'p')),
                  static_cast<KeyName>(static_cast<int>(KeyName::kKeypad0) + final - 'p'), modifiers);
@@ -193,25 +173,15 @@ DecodedKey decode_ss3_key(std::size_t length, std::string_view parameters, char 
   }
 }
 
-// "CSI < button ; column ; row M" (a press or motion) or "... m" (a release).
+// "CSI < button ; column ; row M" (a press or motion) or "... m" (a release),
+// each of the three numbers written.
 DecodedKey mouse_report(std::size_t length, std::string_view parameters, bool release) {
-  int numbers[3] = {0, 0, 0};
-  int count = 0;
-  bool digits = false;
-  for (char c : parameters) {
-    if (c >= '0' && c <= '9') {
-      if (numbers[count] < 100000) numbers[count] = numbers[count] * 10 + (c - '0');
-      digits = true;
-    } else if (c == ';' && digits && count < 2) {
-      ++count;
-      digits = false;
-    } else {
-      return dropped(length);
-    }
+  const CsiParameters p(parameters);
+  if (p.leader() != '<' || !p.numbers_only() || p.count() != 3 || !p.given(0) || !p.given(1) || !p.given(2)) {
+    return dropped(length);
   }
-  if (count != 2 || !digits) return dropped(length);
   DecodedKey k = report(length, TerminalReport::kMouse);
-  k.mouse = MouseReport{numbers[0], numbers[1], numbers[2], release};
+  k.mouse = MouseReport{p.number(0), p.number(1), p.number(2), release};
   return k;
 }
 
@@ -246,7 +216,7 @@ DecodedKey decode_sequence(std::string_view bytes, bool complete) {
   if (!is_sequence_final_byte(final)) return dropped(i);  // broken off by another key
   if (i > parameters_start + parameters.size()) return dropped(i + 1);  // intermediates: no key
   if (!ss3 && (final == 'M' || final == 'm') && !parameters.empty() && parameters[0] == '<') {
-    return mouse_report(i + 1, parameters.substr(1), final == 'm');
+    return mouse_report(i + 1, parameters, final == 'm');
   }
   return ss3 ? decode_ss3_key(i + 1, parameters, final) : decode_csi_key(i + 1, parameters, final);
 }
@@ -310,25 +280,6 @@ DecodedKey decode_key(std::string_view bytes, bool complete) {
   DecodedKey k = key(1, lead);
   k.raw = true;
   return k;
-}
-
-bool is_cursor_report(std::string_view bytes, std::size_t& length) {
-  if (bytes.size() < 6 || bytes[0] != kEscape || bytes[1] != '[') return false;
-  std::size_t i = 2;
-  int groups = 0;
-  while (groups < 2) {
-    const std::size_t start = i;
-    while (i < bytes.size() && bytes[i] >= '0' && bytes[i] <= '9') ++i;
-    if (i == start || i >= bytes.size()) return false;
-    ++groups;
-    if (groups == 1) {
-      if (bytes[i] != ';') return false;
-      ++i;
-    }
-  }
-  if (bytes[i] != 'R') return false;
-  length = i + 1;
-  return true;
 }
 
 }  // namespace korvel

@@ -76,8 +76,4 @@ DecodedKey decode_key(std::string_view bytes, bool complete);
 inline bool is_sequence_middle_byte(char c) { return c >= 0x20 && c <= 0x3F; }
 inline bool is_sequence_final_byte(char c) { return c >= 0x40 && c <= 0x7E; }
 
-// True when `bytes` starts with an answer to a cursor position request
-// ("ESC [ row ; column R"); `length` is its length.
-bool is_cursor_report(std::string_view bytes, std::size_t& length);
-
 }  // namespace korvel

@@ -146,14 +146,5 @@ TEST(KeyDecoder, ReportsThatAreNoKeys) {
   EXPECT_TRUE(release.mouse.release);
 }
 
-TEST(KeyDecoder, CursorReports) {
-  std::size_t length = 0;
-  EXPECT_TRUE(is_cursor_report("\x1b[3;14Rx", length));
-  EXPECT_EQ(length, 7u);
-  EXPECT_FALSE(is_cursor_report("\x1b[3;14", length));
-  EXPECT_FALSE(is_cursor_report("\x1b[3R", length));
-  EXPECT_FALSE(is_cursor_report("\x1b[1;2P", length));
-}
-
 }  // namespace
 }  // namespace korvel

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "terminal/csi_parameters.h"
+
 namespace korvel {
 
 bool KeyStream::next(bool complete, DecodedKey& key) {
@@ -29,7 +31,8 @@ bool KeyStream::next(bool complete, DecodedKey& key) {
 
 bool KeyStream::take_cursor_report() {
   std::size_t length = 0;
-  if (!is_cursor_report(bytes_, length)) return false;
+  int row = 0, column = 0;
+  if (!read_cursor_report(bytes_, length, row, column)) return false;
   bytes_.erase(0, length);
   return true;
 }

@@ -13,6 +13,7 @@
 
 #include "system/fd_io.h"
 #include "system/signals.h"
+#include "terminal/csi_parameters.h"
 
 namespace korvel {
 namespace {
@@ -77,28 +78,8 @@ long long now_ms() {
 // Finds "ESC [ row ; column R" in `bytes`: its start and length, or false.
 bool find_cursor_report(const std::string& bytes, std::size_t& start, std::size_t& length, int& column, int& row) {
   for (std::size_t at = bytes.find('\x1b'); at != std::string::npos; at = bytes.find('\x1b', at + 1)) {
-    std::size_t i = at + 1;
-    if (i >= bytes.size() || bytes[i] != '[') continue;
-    int numbers[2] = {0, 0};
-    int count = 0;
-    bool digits = false;
-    for (++i; i < bytes.size(); ++i) {
-      const char c = bytes[i];
-      if (c >= '0' && c <= '9') {
-        if (numbers[count] < 10000) numbers[count] = numbers[count] * 10 + (c - '0');
-        digits = true;
-      } else if (c == ';' && count == 0 && digits) {
-        count = 1;
-        digits = false;
-      } else {
-        break;
-      }
-    }
-    if (i < bytes.size() && bytes[i] == 'R' && count == 1 && digits) {
+    if (read_cursor_report(std::string_view(bytes).substr(at), length, row, column)) {
       start = at;
-      length = i + 1 - at;
-      row = numbers[0];
-      column = numbers[1];
       return true;
     }
   }
