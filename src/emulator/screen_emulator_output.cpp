@@ -450,73 +450,78 @@ int ScreenEmulator::write_cells_directly(std::string_view run, std::size_t& at, 
     if (!lead_is_box(i)) return -1;
     return box_codes[static_cast<std::size_t>(((bytes[i + 1] & 0x03) << 6) | (bytes[i + 2] & 0x3f))];
   };
-  int written = 0;
   if (at >= run.size()) return 0;
+  // Locals, not members or `at`: the cells' stores could alias those.
+  const std::uint8_t attribute = attribute_;
+  const std::size_t size = run.size();
+  std::size_t i = at;  // the character to write next
   std::size_t next;
-  int code = code_at(at, next);
-  std::size_t last = at;  // where the last character written starts
+  int code = code_at(i, next);
+  std::size_t last = i;  // where the last character written starts
+  int written = 0;
+  const auto put = [&](int cell_code) {
+    *cell++ = static_cast<std::uint8_t>(cell_code);
+    *cell++ = attribute;
+    ++written;
+  };
   while (written < room && code >= 0) {
-    if (next == run.size()) {
-      *cell++ = static_cast<std::uint8_t>(code);
-      *cell++ = attribute_;
-      ++written;
-      last = at;
-      at = next;
+    if (next == size) {
+      put(code);
+      last = i;
+      i = next;
       break;
     }
-    if (lead_is_box(at) && next < run.size() && box_code(next) > 0) {
-      // This character and the box-drawing ones after it that another one
-      // follows, looked up by their last two bytes.
-      *cell++ = static_cast<std::uint8_t>(code);
-      *cell++ = attribute_;
-      ++written;
-      last = at;
-      at = next;
-      while (written < room && at + 3 < run.size() && box_code(at + 3) > 0) {
-        *cell++ = static_cast<std::uint8_t>(box_code(at));
-        *cell++ = attribute_;
-        ++written;
-        last = at;
-        at += 3;
+    if (lead_is_box(i)) {
+      int following = box_code(next);
+      if (following > 0) {
+        // This character and the box-drawing ones after it that another one
+        // follows, looked up by their last two bytes.
+        put(code);
+        last = i;
+        i = next;
+        while (written < room && i + 3 < size) {
+          const int after = box_code(i + 3);
+          if (after <= 0) break;
+          put(following);
+          last = i;
+          i += 3;
+          following = after;
+        }
+        next = i + 3;
+        code = following;
+        continue;
       }
-      next = at + 3;
-      code = box_code(at);
-      continue;
     }
     if (ascii_plain && bytes[next] < 0x80) {
       // This character and the ASCII ones after it that another ASCII one
       // follows: no decoding.
-      *cell++ = static_cast<std::uint8_t>(code);
-      *cell++ = attribute_;
-      ++written;
-      last = at;
-      at = next;
-      const std::size_t stop = std::min(at + static_cast<std::size_t>(room - written), run.size() - 1);
-      std::size_t end = at;
+      put(code);
+      last = i;
+      i = next;
+      const std::size_t stop = std::min(i + static_cast<std::size_t>(room - written), size - 1);
+      std::size_t end = i;
       while (end < stop && bytes[end + 1] < 0x80) ++end;
-      const std::uint8_t attribute = attribute_;
-      for (std::size_t k = at; k < end; ++k) {
+      for (std::size_t k = i; k < end; ++k) {
         *cell++ = bytes[k];
         *cell++ = attribute;
-        }
-      written += static_cast<int>(end - at);
-      last = end > at ? end - 1 : last;
-      at = end;
-      next = at + 1;
-      code = bytes[at];
+      }
+      written += static_cast<int>(end - i);
+      last = end > i ? end - 1 : last;
+      i = end;
+      next = i + 1;
+      code = bytes[i];
       continue;
     }
     std::size_t after;
     const int following_code = code_at(next, after);
     if (following_code < 0) break;
-    *cell++ = static_cast<std::uint8_t>(code);
-    *cell++ = attribute_;
-    ++written;
-    last = at;
-    at = next;
+    put(code);
+    last = i;
+    i = next;
     next = after;
     code = following_code;
   }
+  at = i;
   if (written == 0) return 0;
   if (wide_on_screen_) {
     // The first cell written may have held the second half of a wide character,

@@ -237,6 +237,10 @@ std::size_t StreamTokenizer::take_text(std::string_view bytes, std::size_t at, T
     if (((byte >= 0xe1 && byte <= 0xec) || byte == 0xee || byte == 0xef) && continuation(end + 1) &&
         continuation(end + 2)) {
       end += 3;
+      // Box drawing, shades and punctuation (E2 and two more) come many in a row.
+      while (end + 2 < size && data[end] == 0xe2 && (data[end + 1] & 0xc0) == 0x80 && (data[end + 2] & 0xc0) == 0x80) {
+        end += 3;
+      }
       continue;
     }
     std::size_t next = end;
