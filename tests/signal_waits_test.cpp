@@ -28,9 +28,6 @@ std::string file_text(const std::string& path) {
   return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
-// How long a signal's effect may take to show.
-constexpr std::chrono::seconds kTenSeconds{10};
-
 // Whether the process's signal mask of the kind `field` ("SigCgt:" caught,
 // "SigIgn:" ignored) holds `number`.
 bool in_mask(pid_t pid, const std::string& field, int number) {
@@ -92,7 +89,7 @@ TEST_F(SignalWaits, TheWaitForTheLockEndsOnEachEndSignal) {
     const int input = open("/dev/null", O_RDONLY | O_CLOEXEC);
     const pid_t pid = start_korvel({"WRC(2,2,0,7)y"}, input);
     close(input);
-    ASSERT_TRUE(wait_until([&] { return catches(pid, number); }, kTenSeconds));
+    ASSERT_TRUE(wait_until([&] { return catches(pid, number); }, kWaitBound));
     // Well inside the wait for the lock by now.
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     expect_ended_by(pid, number);
@@ -113,7 +110,7 @@ TEST_F(SignalWaits, ASignalIgnoredAtTheStartStaysIgnored) {
   const pid_t pid = start_korvel({"WRC(2,2,0,7)y"}, input);
   sigaction(SIGHUP, &before, nullptr);
   close(input);
-  ASSERT_TRUE(wait_until([&] { return catches(pid, SIGTERM); }, kTenSeconds));
+  ASSERT_TRUE(wait_until([&] { return catches(pid, SIGTERM); }, kWaitBound));
   EXPECT_TRUE(in_mask(pid, "SigIgn:", SIGHUP));
   EXPECT_FALSE(catches(pid, SIGHUP));
   kill(pid, SIGHUP);
@@ -135,11 +132,11 @@ TEST_F(SignalWaits, TheWaitForTheLockAfterAChildEndsOnASignal) {
   const int input = open("/dev/null", O_RDONLY | O_CLOEXEC);
   const pid_t pid = start_korvel({"I", "child.krv"}, input);
   close(input);
-  ASSERT_TRUE(wait_until([&] { return access((directory() + "/started").c_str(), F_OK) == 0; }, kTenSeconds));
+  ASSERT_TRUE(wait_until([&] { return access((directory() + "/started").c_str(), F_OK) == 0; }, kWaitBound));
   hold_lock();
   write_file("locked", "");
   const std::string children = "/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/children";
-  ASSERT_TRUE(wait_until([&] { return file_text(children).empty(); }, kTenSeconds)) << "the child has ended";
+  ASSERT_TRUE(wait_until([&] { return file_text(children).empty(); }, kWaitBound)) << "the child has ended";
   std::this_thread::sleep_for(std::chrono::milliseconds(100));
   expect_ended_by(pid, SIGTERM);
   release_lock();
@@ -153,7 +150,7 @@ TEST_F(SignalWaits, AScriptLineWithoutAnEndStopsOnASignal) {
   const int input = open("/dev/null", O_RDONLY | O_CLOEXEC);
   const pid_t pid = start_korvel({"I", "/dev/zero"}, input);
   close(input);
-  ASSERT_TRUE(wait_until([&] { return catches(pid, SIGTERM); }, kTenSeconds));
+  ASSERT_TRUE(wait_until([&] { return catches(pid, SIGTERM); }, kWaitBound));
   std::this_thread::sleep_for(std::chrono::milliseconds(200));
   const auto sent = std::chrono::steady_clock::now();
   expect_ended_by(pid, SIGTERM);
