@@ -94,10 +94,9 @@ void GraphicRendition::apply(const Sequence& sequence) {
       // Underline colours have no place on a PC screen.
       if (!named || code == 58) continue;
       if (code == 38) {
-        foreground = colour;
-        ansi_foreground = false;
+        set_foreground(colour, false);
       } else {
-        background = colour;
+        set_background(colour);
       }
       continue;
     }
@@ -126,32 +125,38 @@ void GraphicRendition::apply(const Sequence& sequence) {
       case 27: reverse = false; break;
       case 28: invisible = false; break;
       case 29: crossed_out = false; break;
-      case 39:
-        foreground = SgrColour{};
-        ansi_foreground = false;
-        break;
-      case 49: background = SgrColour{}; break;
+      case 39: set_foreground(SgrColour{}, false); break;
+      case 49: set_background(SgrColour{}); break;
       default:
         if (code >= 30 && code <= 37) {
-          foreground = SgrColour{SgrColour::Kind::kIndexed, code - 30, {}};
-          ansi_foreground = true;
+          set_foreground(SgrColour{SgrColour::Kind::kIndexed, code - 30, {}}, true);
         } else if (code >= 90 && code <= 97) {
-          foreground = SgrColour{SgrColour::Kind::kIndexed, code - 90 + 8, {}};
-          ansi_foreground = false;
+          set_foreground(SgrColour{SgrColour::Kind::kIndexed, code - 90 + 8, {}}, false);
         } else if (code >= 40 && code <= 47) {
-          background = SgrColour{SgrColour::Kind::kIndexed, code - 40, {}};
+          set_background(SgrColour{SgrColour::Kind::kIndexed, code - 40, {}});
         } else if (code >= 100 && code <= 107) {
-          background = SgrColour{SgrColour::Kind::kIndexed, code - 100 + 8, {}};
+          set_background(SgrColour{SgrColour::Kind::kIndexed, code - 100 + 8, {}});
         }
         break;
     }
   }
 }
 
+void GraphicRendition::set_foreground(const SgrColour& colour, bool ansi) {
+  foreground = colour;
+  ansi_foreground = ansi;
+  pc_foreground = pc_colour(colour, true);
+}
+
+void GraphicRendition::set_background(const SgrColour& colour) {
+  background = colour;
+  pc_background = pc_colour(colour, false);
+}
+
 PenColours GraphicRendition::pen_colours() const {
   PenColours pen;
-  pen.foreground = pc_colour(foreground, true);
-  pen.background = pc_colour(background, false);
+  pen.foreground = pc_foreground;
+  pen.background = pc_background;
   pen.bold = bold;
   pen.reverse = reverse;
   pen.blink = blink;

@@ -6,6 +6,7 @@
 // libvterm never reads SGR.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "emulator/pc_colours.h"
@@ -27,6 +28,9 @@ struct GraphicRendition {
   SgrColour background;
   // The foreground is one of the 8 colours of SGR 30-37.
   bool ansi_foreground = false;
+  // The PC colours of the two, worked out as they are set.
+  std::uint8_t pc_foreground = 7;
+  std::uint8_t pc_background = 0;
 
   // Takes in the parameters of an SGR sequence.
   void apply(const Sequence& sequence);
@@ -34,6 +38,10 @@ struct GraphicRendition {
   PenColours pen_colours() const;
   // The parameters of a status report of the pen, as xterm gives them ("0;1;91").
   std::string report() const;
+
+ private:
+  void set_foreground(const SgrColour& colour, bool ansi);
+  void set_background(const SgrColour& colour);
 };
 
 }  // namespace korvel

@@ -259,21 +259,33 @@ std::size_t StreamTokenizer::take_control_sequence(std::string_view bytes, std::
   ++i;
   sequence_.clear();
   if (i < size && bytes[i] >= 0x3c && bytes[i] <= 0x3f) sequence_.leader = bytes[i++];
+  // The parameters begun and the last one's number so far, kept in locals: a
+  // number's digits are the most of a control sequence.
+  int count = 0;
+  int value = Sequence::kMissing;
   bool capped = false;
+  const auto store = [&] {
+    Sequence::Parameter& parameter = sequence_.parameters[static_cast<std::size_t>(count - 1)];
+    parameter.parts[0] = value;
+    parameter.part_count = 1;
+  };
   for (; i < size; ++i) {
     const char byte = bytes[i];
     if (byte >= '0' && byte <= '9') {
-      if (sequence_.parameter_count == 0) sequence_.add_parameter();
-      int& value = sequence_.parameters[static_cast<std::size_t>(sequence_.parameter_count - 1)].parts[0];
+      count = std::max(count, 1);
       const int longer = (value == Sequence::kMissing ? 0 : value) * 10 + (byte - '0');
       capped = capped || longer > Sequence::kLargestNumber;
       value = std::min(longer, Sequence::kLargestNumber);
     } else if (byte == ';') {
       // Past the 16th parameter the state machine drops the rest.
-      if (sequence_.parameter_count == Sequence::kMostParameters) return at;
-      if (sequence_.parameter_count == 0) sequence_.add_parameter();
-      sequence_.add_parameter();
+      if (count == Sequence::kMostParameters) return at;
+      count = std::max(count, 1);
+      store();
+      ++count;
+      value = Sequence::kMissing;
     } else if (byte >= 0x40 && byte <= 0x7e) {
+      if (count > 0) store();
+      sequence_.parameter_count = count;
       sequence_.final = byte;
       if (!capped) sequence_.plain_form = bytes.substr(at, i + 1 - at);
       sink.control_sequence(sequence_);
