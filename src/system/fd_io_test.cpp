@@ -7,12 +7,13 @@
 #include <atomic>
 #include <csignal>
 #include <cstdio>
-#include <cstdlib>
 #include <fcntl.h>
 #include <pthread.h>
 #include <string>
 #include <thread>
 #include <unistd.h>
+
+#include "support/temporary_directory.h"
 
 namespace korvel {
 namespace {
@@ -105,12 +106,12 @@ TEST(FdIo, FailuresAreReported) {
 }
 
 TEST(FdIo, PositionedFormsLeaveThePositionAlone) {
-  const char* directory = std::getenv("TMPDIR");
-  std::string name = std::string(directory != nullptr && *directory != '\0' ? directory : "/tmp") +
-                     "/korvel-fd-io-XXXXXX";
-  const int fd = mkstemp(name.data());
-  ASSERT_GE(fd, 0);
+  const std::string directory = testing::make_temporary_directory("korvel-fd-io");
+  const std::string name = directory + "/file";
+  const int fd = open(name.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
   unlink(name.c_str());
+  rmdir(directory.c_str());
+  ASSERT_GE(fd, 0);
   ASSERT_TRUE(write_all(fd, "0123456789", 10));
   ASSERT_EQ(lseek(fd, 2, SEEK_SET), 2);
   EXPECT_TRUE(pwrite_all(fd, "ab", 2, 5));
