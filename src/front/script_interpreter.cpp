@@ -4,10 +4,13 @@
 #include "console/console_helpers.h"
 #include "front/dispatcher.h"
 #include "system/script_file.h"
+#include "system/signals.h"
 
 namespace korvel {
 
 void run_script(RunState& run, const TextString& name, const std::string& system_name) {
+  // A script can run for long: a signal is noted from here, between its lines.
+  take_signal_handlers();
   const TextString script_name = name;
   run.in_script = true;
   ScriptFile file;

@@ -25,6 +25,8 @@ class Machine {
   // false with `error` empty when an end signal came while the lock was awaited.
   bool start(std::string& error);
 
+  // The call has a terminal (/dev/tty), whose modes it takes.
+  bool has_terminal() const { return tty_fd_ >= 0; }
   Display& display() { return display_; }
   Keyboard& keyboard() { return keyboard_; }
   DisplayLease& lease() { return *lease_; }

@@ -46,8 +46,11 @@ int main(int argc, char** argv) {
   if (const std::string information = korvel::program_information(words); !information.empty()) {
     return print(information, closed);
   }
-  korvel::install_signal_handlers(korvel::kTerminalWayOut);
+  // A call without a terminal that neither waits nor runs a script or a child
+  // changes nothing a signal must put back: its handlers wait until it does.
+  korvel::defer_signal_handlers(korvel::kTerminalWayOut);
   korvel::Machine machine;
+  if (machine.has_terminal()) korvel::take_signal_handlers();
   std::string error;
   if (!machine.start(error)) {
     korvel::end_by_pending_signal();

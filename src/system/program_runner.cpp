@@ -11,6 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "system/signals.h"
 #include "text/cp437.h"
 
 extern char** environ;
@@ -124,6 +125,8 @@ bool run_and_wait(const ProgramLaunch& launch) {
   for (const std::string& argument : launch.arguments) argv.push_back(const_cast<char*>(argument.c_str()));
   argv.push_back(nullptr);
 
+  // The child starts with the signals let through and the call's handlers in place.
+  take_signal_handlers();
   std::fflush(nullptr);
   pid_t child = 0;
   if (posix_spawn(&child, launch.file.c_str(), nullptr, nullptr, argv.data(), environ) != 0) return false;

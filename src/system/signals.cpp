@@ -18,6 +18,10 @@ constexpr std::size_t kFaultCount = sizeof kFaultSignals / sizeof kFaultSignals[
 
 volatile std::sig_atomic_t noted_signal = 0;
 WayOutHandlers way_out{};
+// Set while the handlers are deferred: the end signals are held, and this is the
+// mask to put back once the handlers are in place.
+bool handlers_deferred = false;
+sigset_t mask_before_deferring;
 // How each fault was handled before (the system's default, or a sanitizer's
 // report): put back once the terminal is.
 struct sigaction fault_before[kFaultCount];
@@ -108,6 +112,20 @@ void install_signal_handlers(WayOutHandlers handlers) {
   restore_signal_mask(previous);
 }
 
+void defer_signal_handlers(WayOutHandlers handlers) {
+  way_out = handlers;
+  block_end_signals(mask_before_deferring);
+  handlers_deferred = true;
+}
+
+void take_signal_handlers() {
+  if (!handlers_deferred) return;
+  handlers_deferred = false;
+  install_signal_handlers(way_out);
+  // A signal held meanwhile comes now, and is noted.
+  restore_signal_mask(mask_before_deferring);
+}
+
 int pending_signal() { return noted_signal; }
 
 int take_pending_signal() {
@@ -130,6 +148,7 @@ void block_end_signals(sigset_t& previous) {
 void restore_signal_mask(const sigset_t& previous) { sigprocmask(SIG_SETMASK, &previous, nullptr); }
 
 void sleep_until_signalled(std::chrono::steady_clock::time_point end) {
+  take_signal_handlers();
   sigset_t previous;
   block_end_signals(previous);
   while (pending_signal() == 0) {
@@ -142,6 +161,7 @@ void sleep_until_signalled(std::chrono::steady_clock::time_point end) {
 }
 
 int poll_until_signalled(int fd, int timeout_ms) {
+  take_signal_handlers();
   pollfd p{fd, POLLIN, 0};
   sigset_t previous;
   block_end_signals(previous);
@@ -155,7 +175,24 @@ int poll_until_signalled(int fd, int timeout_ms) {
   return ready;
 }
 
-void end_by_pending_signal() { end_by_signal(noted_signal); }
+void end_by_pending_signal() {
+  if (handlers_deferred) {
+    // The first end signal held since the start, if one came; one the program was
+    // started with blocked stays as it was.
+    sigset_t held;
+    sigemptyset(&held);
+    sigpending(&held);
+    int first = 0;
+    for_each_end_signal([&held, &first](int number) {
+      if (first == 0 && sigismember(&held, number) == 1 && sigismember(&mask_before_deferring, number) == 0) {
+        first = number;
+      }
+    });
+    end_by_signal(first);
+    return;
+  }
+  end_by_signal(noted_signal);
+}
 
 void end_by_signal(int number) {
   if (number == 0) return;

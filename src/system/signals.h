@@ -26,6 +26,14 @@ struct WayOutHandlers {
 // Installs the handlers. A signal that the program was started with ignored stays
 // ignored, as the user asked (nohup).
 void install_signal_handlers(WayOutHandlers handlers);
+// For a program that may end before it needs them: its end signals are held
+// (blocked) from here, one system call where the handlers take some fifty, and
+// the handlers installed and the signals let through by `take_signal_handlers`,
+// which every wait calls, as must whatever runs a child or a terminal. A signal
+// held until the end ends the program there (`end_by_pending_signal`), after it
+// has done what a normal end does, as a noted one would.
+void defer_signal_handlers(WayOutHandlers handlers);
+void take_signal_handlers();
 // Adds the signals noted for the program's end to `set`.
 void add_end_signals(sigset_t& set);
 // One handler, without SA_RESTART, so that a wait in progress returns and sees
