@@ -87,9 +87,9 @@ TEST(CallPages, AHeadlessCallMapsLessThanHalfItsCode) {
   const MappedCode code = code_mapped_by_a_call(fixture.display_path(), "XY(1,1)");
   ASSERT_GT(code.size_kib, 512);
   // Linked without the order, a call maps nearly all of its 1.1 MB of code; with
-  // it, some 250 kB where the file came to memory in pages, more where it came in
-  // larger pieces (a file written in one go). Half leaves room for a few functions
-  // the list lacks.
+  // it, 3 windows (192 kB) on the processor the list was made on. Half leaves
+  // room for what another processor runs instead (the C library's other variants
+  // of its string functions, another maker's cache tables), a window each.
   EXPECT_LE(code.resident_kib, code.size_kib / 2)
       << "kB of " << code.size_kib << " kB of code; scripts/call-order lists a call's functions again";
 }
