@@ -50,6 +50,8 @@ bool FileKeeper::write(DisplayState& mine) {
   DisplayState& state = on_file.state();
   // What the calls last left in a file that holds no display to trust is kept.
   if (!trusted()) state = on_file_;
+  // A file that refuses the write keeps this, which a take-back then meets.
+  const DisplayState kept = state;
   state.video_cells = mine.video_cells;
   state.cursor_column = mine.cursor_column;
   state.cursor_row = mine.cursor_row;
@@ -57,11 +59,12 @@ bool FileKeeper::write(DisplayState& mine) {
   state.cursor_end = mine.cursor_end;
   if (lease.finish()) {
     file_sequence_ = file_.sequence();
-  } else if (error_.empty()) {
-    error_ = lease.error();
+    on_file_ = state;
+  } else {
+    if (error_.empty()) error_ = lease.error();
+    on_file_ = kept;
   }
   mine = state;
-  on_file_ = state;
   dirty_ = false;
   return true;
 }

@@ -1,11 +1,14 @@
 // The session's side of the display file: the session's cells go in with the
 // calls' settings kept, the calls' changes come back merged with what the session
-// showed meanwhile, a lock held elsewhere defers both, and a file that holds
+// showed meanwhile, a lock held elsewhere defers both, a file that refuses the
+// write takes nothing from the session's display, and a file that holds
 // something else is left alone along with the session's own display.
 #include "session/file_keeper.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -84,6 +87,50 @@ TEST_F(FileKeeperTest, ALockHeldElsewhereDefersTheWriteAndTheTakeBack) {
   EXPECT_EQ(emulator_.display().state().video_cells[0], 'a');
   EXPECT_TRUE(keeper.write(emulator_.display().state()));
   EXPECT_EQ(on_file().video_cells[0], 'a');
+}
+
+// The file refuses every write while this lives (a file made immutable, a full
+// disk): no file may grow from its start.
+class WritesRefused {
+ public:
+  WritesRefused() {
+    getrlimit(RLIMIT_FSIZE, &before_);
+    rlimit none = before_;
+    none.rlim_cur = 0;
+    setrlimit(RLIMIT_FSIZE, &none);
+    signal_before_ = std::signal(SIGXFSZ, SIG_IGN);
+  }
+  ~WritesRefused() {
+    setrlimit(RLIMIT_FSIZE, &before_);
+    std::signal(SIGXFSZ, signal_before_);
+  }
+  WritesRefused(const WritesRefused&) = delete;
+  WritesRefused& operator=(const WritesRefused&) = delete;
+
+ private:
+  rlimit before_{};
+  void (*signal_before_)(int) = nullptr;
+};
+
+TEST_F(FileKeeperTest, AWriteTheFileRefusedTakesNothingBackFromTheSessionsDisplay) {
+  FileKeeper keeper(*file_, emulator_.display().state());
+  emulator_.write("ab");
+  ASSERT_TRUE(keeper.write(emulator_.display().state()));
+  {
+    const WritesRefused refused;
+    emulator_.write("\x1b[2J\x1b[HZ");  // the screen cleared, then Z
+    EXPECT_TRUE(keeper.write(emulator_.display().state()));
+    EXPECT_NE(keeper.error().find("cannot write the display file"), std::string::npos) << keeper.error();
+  }
+  EXPECT_EQ(on_file().video_cells[0], 'a');
+  // A call then writes on the file as it still was.
+  call([](DisplayState& state) { state.video_cells[4] = 'C'; });
+  ASSERT_TRUE(keeper.take_back(emulator_, false));
+  const DisplayState& shown = emulator_.display().state();
+  EXPECT_EQ(shown.video_cells[0], 'Z');
+  EXPECT_EQ(shown.video_cells[2], ' ');
+  EXPECT_EQ(shown.video_cells[4], 'C');
+  EXPECT_TRUE(keeper.dirty());
 }
 
 TEST_F(FileKeeperTest, AFileThatHoldsSomethingElseIsLeftAloneAndSoIsTheDisplay) {
