@@ -697,6 +697,18 @@ TEST_F(TerminalRead, AViewTooLargeToHoldIsRefused) {
   EXPECT_EQ(read_file("display"), "") << "nothing is drawn";
 }
 
+#ifndef __SANITIZE_ADDRESS__  // the sanitizer's shadow memory needs more address space than this
+// A view holds its lines once: 4 Mi empty lines (some 130 MB of them) are shown
+// in 200 MB of address space, where a second copy of them would not fit.
+TEST_F(TerminalRead, AViewOfManyShortLinesHoldsThemOnce) {
+  start("view 1 1 80 25 1 15 lines --timeout 0.3",
+        "head -c 4194304 /dev/zero | tr '\\0' '\\n' > lines; ulimit -v 200000; ");
+  std::string answer;
+  EXPECT_EQ(finished(answer), 0);
+  EXPECT_EQ(answer, "");
+}
+#endif
+
 // With --timeout, a form answers what --default filled, a gauge and a view end
 // as their ends would.
 TEST_F(TerminalRead, TimeoutsOfFormGaugeAndView) {

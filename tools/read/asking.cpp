@@ -228,7 +228,7 @@ AskOutcome ask_check_list(const ReadRequest& whole, PcConsole& console, Display&
 
 }  // namespace
 
-AskOutcome ask(const ReadRequest& request, PcConsole& console, Display& display, std::string& answer) {
+AskOutcome ask(ReadRequest& request, PcConsole& console, Display& display, std::string& answer) {
   DisplayState& state = display.state();
   const DisplayState before = state;
   AskOutcome outcome = AskOutcome::kAnswered;

@@ -22,6 +22,7 @@ enum class AskOutcome {
   kSignalled,   // a signal asked the program to end
 };
 
-AskOutcome ask(const ReadRequest& request, PcConsole& console, Display& display, std::string& answer);
+// A view's lines go to its pager, which holds them once: the request has them no more.
+AskOutcome ask(ReadRequest& request, PcConsole& console, Display& display, std::string& answer);
 
 }  // namespace korvel

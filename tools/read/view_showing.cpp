@@ -2,6 +2,7 @@
 #include "tools/read/view_showing.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "console/console_helpers.h"
 #include "tools/read/line_field.h"
@@ -63,10 +64,10 @@ bool ask_text_to_find(const ViewRequest& request, PcConsole& console, Display& d
 
 }  // namespace
 
-AskOutcome show_view(const ReadRequest& whole, PcConsole& console, Display& display) {
-  const ViewRequest& request = whole.view;
+AskOutcome show_view(ReadRequest& whole, PcConsole& console, Display& display) {
+  ViewRequest& request = whole.view;
   const int height = request.bottom - request.top + 1;
-  TextPager pager(request.lines, request.right - request.left + 1, height);
+  TextPager pager(std::move(request.lines), request.right - request.left + 1, height);
   const Placement window{request.left, request.top, request.background, request.foreground};
   // Text found stands in reverse colours.
   Placement found = window;

@@ -8,6 +8,7 @@
 
 namespace korvel {
 
-AskOutcome show_view(const ReadRequest& request, PcConsole& console, Display& display);
+// The request's lines are moved into the pager.
+AskOutcome show_view(ReadRequest& request, PcConsole& console, Display& display);
 
 }  // namespace korvel

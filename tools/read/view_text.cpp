@@ -1,6 +1,7 @@
 // Reading a view's text; see view_text.h.
 #include "tools/read/view_text.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -64,6 +65,9 @@ Reading read_bounded(int fd, std::string& bytes, int& failure) {
 
 std::vector<std::string> view_lines(std::string_view bytes) {
   std::vector<std::string> lines;
+  // Made at their size at once: a vector grown line by line would hold half as
+  // many again while it moves, for a text of many short lines a lot.
+  lines.reserve(static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n')) + 1);
   std::size_t start = 0;
   while (start < bytes.size()) {
     std::size_t end = bytes.find('\n', start);
