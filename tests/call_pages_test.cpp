@@ -85,11 +85,14 @@ TEST(CallPages, AHeadlessCallMapsLessThanHalfItsCode) {
   ProgramFixture fixture;
   ASSERT_EQ(fixture.korvel({"XY(1,1)"}).exit_status, 0);
   const MappedCode code = code_mapped_by_a_call(fixture.display_path(), "XY(1,1)");
-  ASSERT_GT(code.size_kib, 512);
-  // Linked without the order, a call maps nearly all of its 1.1 MB of code; with
-  // it, 3 windows (192 kB) on the processor the list was made on. Half leaves
-  // room for what another processor runs instead (the C library's other variants
-  // of its string functions, another maker's cache tables), a window each.
+  // The programs' code is some 1.1 MB linked statically, 350 kB against the
+  // system's shared libraries (-DKORVEL_STATIC=OFF, as distributions build it).
+  ASSERT_GT(code.size_kib, 256);
+  // Linked without the order, a call maps nearly all of its code; with it, 3
+  // windows (192 kB) of the static program's on the processor the list was made
+  // on. Half leaves room for what another processor runs instead (the C
+  // library's other variants of its string functions, another maker's cache
+  // tables), a window each.
   EXPECT_LE(code.resident_kib, code.size_kib / 2)
       << "kB of " << code.size_kib << " kB of code; scripts/call-order lists a call's functions again";
 }
