@@ -40,6 +40,13 @@ void CharacterSets::follow_escape(const Sequence& sequence) {
   }
 }
 
+bool CharacterSets::designated_already(const Sequence& sequence) const {
+  if (sequence.intermediate_count != 1 || sequence.intermediates[0] < '(' || sequence.intermediates[0] > '+') {
+    return false;
+  }
+  return current_.g[static_cast<std::size_t>(sequence.intermediates[0] - '(')] == sequence.final;
+}
+
 void CharacterSets::follow_control(unsigned char code) {
   if (code == 0x0e) current_.gl = 1;  // SO
   if (code == 0x0f) current_.gl = 0;  // SI

@@ -34,6 +34,10 @@ class CharacterSets {
   // RIS: everything as at the start.
   void reset() { *this = CharacterSets{}; }
 
+  // Whether `sequence` designates a set that its G-set holds already: such a
+  // designation changes nothing.
+  bool designated_already(const Sequence& sequence) const;
+
   // Whether no single shift waits for the next character.
   bool nothing_pending() const { return single_shift_ == 0; }
   // Whether printable ASCII from here on prints as itself.

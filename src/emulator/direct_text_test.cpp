@@ -117,6 +117,8 @@ TEST(DirectText, HandMadeStreamsGiveLibvtermsDisplay) {
       {"reset", {"\x1b(0\x1b[4h\x1b" "cqqqqq", "\x1b(0\x1b[4h\x1b[!pqqqqq", "\x1b[?69h\x1b[!pabcdef"}, true, true},
       {"soft reset keeps insert mode", {"0123456789\r\x1b[4h\x1b[!pabcdef", "\x1b[4lghijkl"}, true, true},
       {"reset inside a string", {"\x1b(0\x1b]0;x\x1b" "cqqqqq"}, true, true},
+      {"sets designated again", {"\x1b(0qq\x1b(0qq\x1b(B\x1b[mab\x1b(B\x1b[mcd", "\x1b)0\x0e\x1b)0qq\x0f\x1b)Bqq",
+                                 "\x1b(0\x1b[!p\x1b(0qq\x1b" "c\x1b(Bqq"}, true, true},
       {"saved cursor and charsets", {"\x1b(0\x1b\x37\x1b(B\x1b\x38qqqqq", "\x1b(B\x1b\x37\x1b(0\x1b\x38qqqq", "\x1b(Bqqqqq"}, true,
        true},
       {"alternate screen saves the cursor", {"\x1b(0\x1b[?1049h\x1b(Bqqqq\x1b[?1049lqqqqq"}, true, true},

@@ -174,6 +174,9 @@ void ScreenEmulator::escape(const Sequence& sequence) {
   // libvterm would start a string or a control sequence at such a final byte
   // even after intermediates; no terminal knows these sequences.
   if (!intermediates.empty() && std::string_view("PX[]^_").find(sequence.final) != std::string_view::npos) return;
+  // Programs designate ASCII again with every reset of the pen (ESC ( B ESC [ m):
+  // libvterm has nothing to do for it.
+  if (character_sets_.designated_already(sequence)) return;
   character_sets_.follow_escape(sequence);
   if (intermediates.empty()) wrap_before_text_ = false;
   if (const Handler handle = find(kEscapes, kRanges, sequence)) {
