@@ -31,6 +31,8 @@ std::string tput(const char* capability) {
 std::vector<VisibleCase> visible_cases() {
   const std::string coloured_away = "\x1b[31;44m\x1b[5;5H";
   return {
+      {"38 with a kind that names no colour", "\x1b[44;31m\x1b[38;7mX", 1, 1, "X", 0x14},
+      {"48 with a kind that names no colour", "\x1b[44;31m\x1b[48;100mX", 1, 1, "X", 0x14},
       {"tput rmcup without smcup", coloured_away + tput("rmcup") + "X", 1, 1, "X", 0x07},
       {"leaving an alternate screen never entered", coloured_away + "\x1b[?1049lX", 1, 1, "X", 0x07},
       {"DECRC without a save", coloured_away + "\x1b" "8X", 1, 1, "X", 0x07},

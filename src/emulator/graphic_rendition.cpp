@@ -82,10 +82,11 @@ void GraphicRendition::apply(const Sequence& sequence) {
         named = long_enough && extended_colour(parameter.parts.data() + 1, parameter.part_count - 1,
                                                kind == 2 && parameter.part_count >= 6, colour);
       } else {
-        // Semicolons: the colour's parameters follow it.
+        // Semicolons: the colour's parameters follow it. A kind that names no
+        // colour is passed over with it, as xterm does.
         std::array<int, 4> parts{};
         const int kind = sequence.value(i + 1, 0);
-        const int wanted = kind == 5 ? 2 : kind == 2 ? 4 : 0;
+        const int wanted = kind == 5 ? 2 : kind == 2 ? 4 : 1;
         const int taken = std::min(wanted, sequence.parameter_count - i - 1);
         for (int k = 0; k < taken; ++k) parts[static_cast<std::size_t>(k)] = sequence.value(i + 1 + k, 0);
         i += taken;

@@ -65,6 +65,11 @@ TEST(GraphicRendition, ReportsThePenAsXtermDoes) {
       {"\x1b[38;5;300m", "0"},  // no such colour
       {"\x1b[38;2;300;1;1m", "0"},
       {"\x1b[38;5m", "0;30"},  // a missing number is 0
+      {"\x1b[38;1m", "0"},       // a kind that names no colour goes with it
+      {"\x1b[31m\x1b[38;0m", "0;31"},
+      {"\x1b[38;;5m", "0;5"},
+      {"\x1b[48;100m", "0"},
+      {"\x1b[38;48;5;1m", "0;1;5"},
       {"\x1b[53m\x1b[11m", "0"},
       {"\x1b[31m\x1b[m", "0"},
       {"\x1b[31m\x1b[;1m", "0;1"},  // a missing parameter resets
