@@ -33,6 +33,7 @@ std::vector<VisibleCase> visible_cases() {
   return {
       {"38 with a kind that names no colour", "\x1b[44;31m\x1b[38;7mX", 1, 1, "X", 0x14},
       {"48 with a kind that names no colour", "\x1b[44;31m\x1b[48;100mX", 1, 1, "X", 0x14},
+      {"1048 saves and restores the pen", "\x1b[31m\x1b[?1048h\x1b[32m\x1b[?1048lX", 1, 1, "X", 0x04},
       {"tput rmcup without smcup", coloured_away + tput("rmcup") + "X", 1, 1, "X", 0x07},
       {"leaving an alternate screen never entered", coloured_away + "\x1b[?1049lX", 1, 1, "X", 0x07},
       {"DECRC without a save", coloured_away + "\x1b" "8X", 1, 1, "X", 0x07},

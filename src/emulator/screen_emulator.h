@@ -178,6 +178,7 @@ class ScreenEmulator : private TokenSink {
   // DECSC and DECRC (and their SCO forms) on the screen shown.
   void save_cursor();
   void restore_cursor();
+  void save_or_restore_cursor(bool save);
   // Notes the cursor libvterm has just saved as the shown screen's.
   void note_save();
   void put_back(const SavedCursor& saved);

@@ -177,6 +177,8 @@ void ScreenEmulator::set_modes(const Sequence& sequence) {
   if (switch_screens && !set) restore_modes(saved_[0]);
   if (sequence.parameter_count > 1 || origin_named) {
     set_modes_one_by_one(sequence);
+  } else if (dec && sequence.value(0, 0) == 1048) {
+    save_or_restore_cursor(set);
   } else {
     feed_control_sequence(sequence);
   }
@@ -205,6 +207,16 @@ void ScreenEmulator::edit(const Sequence& sequence) {
   if (characters || final == 'J' || final == 'K' || final == 'X') end_pending_wrap();
 }
 
+// Mode 1048 saves and restores the cursor as DECSC and DECRC do, the pen with it,
+// which libvterm no longer holds.
+void ScreenEmulator::save_or_restore_cursor(bool save) {
+  if (save) {
+    save_cursor();
+  } else {
+    restore_cursor();
+  }
+}
+
 // libvterm 0.1.4 sets or resets only the first mode a sequence names: each goes to
 // it in a sequence of its own, in their order; origin mode stays the emulator's.
 void ScreenEmulator::set_modes_one_by_one(const Sequence& sequence) {
@@ -212,6 +224,10 @@ void ScreenEmulator::set_modes_one_by_one(const Sequence& sequence) {
   for (int i = 0; i < sequence.parameter_count; ++i) {
     const int mode = sequence.value(i, Sequence::kMissing);
     if (mode == Sequence::kMissing || (sequence.leader == '?' && mode == 6)) continue;
+    if (sequence.leader == '?' && mode == 1048) {
+      save_or_restore_cursor(sequence.final == 'h');
+      continue;
+    }
     bytes.assign("\x1b[");
     if (sequence.leader != 0) bytes.push_back(sequence.leader);
     append_number(bytes, mode);

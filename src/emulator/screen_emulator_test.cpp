@@ -53,6 +53,8 @@ TEST(ScreenEmulator, OutputBecomesCp437CellsInPcColours) {
       {"\x1b[31mab\x1b[44mc\x1b[0md", 2, 1, 'b', 0x04},                  // text keeps the pen it came under
       {"\x1b[6mx", 1, 1, 'x', 0x87},                                      // rapid blink blinks, as in xterm
       {"\x1b[?1049h\x1b[35mx\x1b[?1049l\x1b[36m\x1b[?1049h\x1b[?1049ly", 1, 1, 'y', 0x03},
+      {"\x1b[31m\x1b[?1048h\x1b[32m\x1b[5;5H\x1b[?1048lx", 1, 1, 'x', 0x04},      // 1048 as DECSC and DECRC
+      {"\x1b[31m\x1b[?1048;25h\x1b[32m\x1b[5;5H\x1b[?25;1048lx", 1, 1, 'x', 0x04},
   };
   for (const auto& c : cases) {
     ScreenEmulator emulator(true);
