@@ -1,9 +1,11 @@
 // korvel calls inside a session, in a tmux pane: many at once each get their own
 // answer and write their cells, keys typed meanwhile stay for the program that
-// reads next, and a program imitating a call cannot hold the screen back.
+// reads next, a call whose display the session cannot write for the moment waits
+// for it, and a program imitating a call cannot hold the screen back.
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <sstream>
 #include <string>
 
 #include "support/session_pane.h"
@@ -40,6 +42,27 @@ TEST_F(SessionCalls, KeysTypedDuringCallsReachTheNextRead) {
   EXPECT_TRUE(display_shows("got-typed-ahead", std::chrono::minutes(4)));
   run_inside("korvel 'WRC(1,7,0,7)after'");
   EXPECT_EQ(display().pending_key_count, 0);
+}
+
+TEST_F(SessionCalls, ACallWaitsWhileTheSessionCannotWriteTheDisplay) {
+  start();
+  run_inside("clear; korvel 'WRC(1,10,07,14)' before-the-clear");
+  // The clear comes once another process holds the display's lock, so that the
+  // session's write of it meets the lock held: the call is answered once the
+  // write went through, after the lock is let go, and what it wrote is kept.
+  type("flock \"$KORVEL_SCREEN\" sleep 3 & sleep 0.3; clear; korvel 'WRC(1,10,01,14)' hi; echo rc=$?");
+  run_inside("wait");
+  EXPECT_TRUE(display_shows("rc=0"));
+  // The call's text leaves the cursor behind it, where the shell's notice of the
+  // ended job follows.
+  EXPECT_EQ(trimmed_row(10).substr(0, 3), " hi") << trimmed_row(10);
+  const auto pane_row_10 = [&] {
+    std::stringstream pane(tmux_.tmux("capture-pane -p"));
+    std::string line;
+    for (int row = 1; row <= 10; ++row) std::getline(pane, line);
+    return line;
+  };
+  EXPECT_TRUE(wait_until([&] { return pane_row_10().starts_with(" hi"); }, kWaitBound)) << pane_row_10();
 }
 
 // Typed inside: a live process that claims a slot on the session's answer board

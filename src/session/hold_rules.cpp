@@ -79,12 +79,18 @@ HoldRules::Time HoldRules::deadline() const {
   Time until = Time::max();
   if (!holders_.empty()) until = std::min(until, next_holder_look_);
   if (!held_.empty()) until = std::min(until, hold_until_);
+  if (write_owed_ && holders_.empty() && !take_back_pending_) until = std::min(until, next_write_);
   return until;
 }
 
 void HoldRules::take_back_busy(Time now) {
   take_back_pending_ = true;
   next_take_back_ = now + kTakeBackRetry;
+}
+
+void HoldRules::write_busy(Time now) {
+  write_owed_ = true;
+  next_write_ = now + kWriteRetry;
 }
 
 void HoldRules::taken_back() {

@@ -4,7 +4,9 @@
 // to follow the call's changes once the display is taken back. A hold is honoured
 // only within bounds: for a second at most without a barrier answered or a
 // release, for so much output, and, past a short grace after the answer, only
-// while one of the calls holding the display really holds its lock.
+// while one of the calls holding the display really holds its lock. The session
+// writes the display file only while no call holds the display, and a write that
+// found the lock held elsewhere is tried again on the timer, not at every paint.
 //
 // Pure logic: fed the calls' marks, the output and the time (always passed in),
 // and the facts the host looks up for it (which calls have ended, who holds the
@@ -40,6 +42,9 @@ class HoldRules {
   static constexpr auto kHolderLookInterval = std::chrono::milliseconds(250);
   // How soon a take-back that found the lock held elsewhere is tried again.
   static constexpr auto kTakeBackRetry = std::chrono::milliseconds(10);
+  // How soon a write of the display file that found the lock held elsewhere is
+  // tried again; a barrier that waits for the write waits so long unanswered.
+  static constexpr auto kWriteRetry = std::chrono::milliseconds(25);
 
   // The calls that hold the display, by process.
   const std::vector<long>& holders() const { return holders_; }
@@ -88,6 +93,15 @@ class HoldRules {
   // Gives the hold up at once (too long, too much output, its caller not at the
   // display, the session ending): the output held goes through now.
   void give_up(Time now);
+  // The session's write of the display file found the lock held elsewhere: it is
+  // owed, tried again once `write_due`. `written` when it went through.
+  void write_busy(Time now);
+  void written() { write_owed_ = false; }
+  bool write_owed() const { return write_owed_; }
+  // Whether the session may write the display file at `now`: no call holds the
+  // display, no take-back is owed, and a write owed has waited its retry.
+  bool write_due(Time now) const { return holders_.empty() && !take_back_pending_ && now >= next_write_; }
+
   // The session ends: no call holds the display any more.
   void forget_holders() { holders_.clear(); }
 
@@ -102,11 +116,13 @@ class HoldRules {
   std::string released_;
   bool given_up_ = false;
   bool take_back_pending_ = false;
+  bool write_owed_ = false;
   Time last_answer_{};
   Time hold_until_{};
   Time next_lock_look_{};
   Time next_holder_look_{};
   Time next_take_back_{};
+  Time next_write_{};
 };
 
 }  // namespace korvel

@@ -21,11 +21,14 @@ namespace {
 //              a take-back tried again
 //   lock P     P holds the display's lock from now on (0: nobody)
 //   ended P    process P has ended
-//   busy/free  a take-back finds the display's lock held elsewhere, or free
+//   busy/free  a take-back or a write finds the display's lock held elsewhere,
+//              or free
+//   write      the session writes the display file, if the rules let it
 //   deadline   the rules' next deadline, in milliseconds from the start
 // The decisions: "pass TEXT" (output goes into the display as it comes), "held"
 // (kept back), "through TEXT" (kept output let through), "taken" (the display
-// taken back), "retry" (a take-back found the lock held elsewhere), and the
+// taken back), "retry" (a take-back found the lock held elsewhere), "written" and
+// "unwritten" (a write went through, or found the lock held elsewhere), and the
 // deadline as "deadline MS" or "deadline none".
 class Driver {
  public:
@@ -51,6 +54,7 @@ class Driver {
     if (what == "lock") lock_ = std::stol(argument);
     if (what == "ended") ended_.push_back(std::stol(argument));
     if (what == "busy" || what == "free") busy_ = what == "busy";
+    if (what == "write" && rules_.write_due(now)) write(now);
     if (what == "deadline") {
       const HoldRules::Time until = rules_.deadline();
       note(until == HoldRules::Time::max()
@@ -79,6 +83,17 @@ class Driver {
     rules_.tick(now);
     let_through();
     if (rules_.take_back_due() && now >= rules_.next_take_back()) take_back(now);
+    if (rules_.write_owed() && rules_.write_due(now)) write(now);
+  }
+
+  void write(HoldRules::Time now) {
+    if (busy_) {
+      rules_.write_busy(now);
+      note("unwritten");
+      return;
+    }
+    rules_.written();
+    note("written");
   }
 
   void take_back(HoldRules::Time now) {
@@ -151,6 +166,12 @@ const struct {
     {"the deadlines: the holders' look and the hold's bound",
      "0 deadline; 0 answer 7; 0 deadline; 10 out a; 10 deadline; 300 lock 7; 300 tick; 300 deadline",
      "deadline none, deadline 250, held, deadline 250, deadline 550"},
+    {"a write that finds the lock held is tried again on the timer, not sooner",
+     "0 busy; 0 write; 0 deadline; 10 write; 10 tick; 25 tick; 30 free; 40 write; 49 tick; 50 tick; 50 deadline",
+     "unwritten, deadline 25, unwritten, written, deadline none"},
+    {"a write owed waits while a call holds the display and until it is taken back",
+     "0 busy; 0 write; 1 answer 7; 30 tick; 30 deadline; 31 release 7; 40 tick; 41 free; 41 tick; 42 tick",
+     "unwritten, deadline 251, retry, taken, written"},
 };
 
 TEST(HoldRules, DecideWhatHappensToTheOutput) {

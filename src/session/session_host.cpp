@@ -85,6 +85,7 @@ void SessionHost::run_timers(Clock::time_point now) {
     paint(true);
   }
   if (screen_.pending() && screen_.due(now)) paint();
+  if (rules_.write_owed() && rules_.write_due(now)) write_display_file();
   if (now >= keys_.key_deadline()) keys_.pass_begun_key(now);
 }
 
@@ -232,18 +233,33 @@ void SessionHost::act_on_mark(std::string_view body) {
 }
 
 // Everything written before the barrier is in the display: the file gets it
-// before the call reads it, and the call is answered at once (painting comes
-// later). A call that has ended, or a mark whose slot on the board is not its
+// before the call reads it, and the call is answered once it has (painting comes
+// later). While another process holds the file's lock the barrier waits
+// unanswered, the call waiting for its answer, and the write is tried again on
+// the timer. A call that has ended, or a mark whose slot on the board is not its
 // writer's, holds nothing.
 void SessionHost::barrier(const SessionMark& mark) {
-  if (process_gone(mark.pid)) return;
+  if (process_gone(mark.pid) || mark.slot >= SessionAnswers::kSlots) return;
+  // A later mark in a slot is its call's latest barrier: the one before is stale.
+  std::erase_if(waiting_barriers_, [&mark](const SessionMark& waiting) { return waiting.slot == mark.slot; });
+  waiting_barriers_.push_back(mark);
   if (rules_.holders().empty()) {
     if (rules_.take_back_pending()) take_display_back();
     if (!keeper_.dirty()) keeper_.check();
-    if (keeper_.dirty()) write_display_file();
+    if (keeper_.dirty() && !rules_.take_back_pending()) {
+      if (rules_.write_due(Clock::now())) write_display_file();
+      return;
+    }
   }
-  if (!answers_.answer(mark.slot, mark.pid, mark.ticket)) return;
-  rules_.answered(mark.pid, Clock::now());
+  answer_waiting_barriers();
+}
+
+void SessionHost::answer_waiting_barriers() {
+  const auto now = Clock::now();
+  for (const SessionMark& mark : waiting_barriers_) {
+    if (!process_gone(mark.pid) && answers_.answer(mark.slot, mark.pid, mark.ticket)) rules_.answered(mark.pid, now);
+  }
+  waiting_barriers_.clear();
 }
 
 void SessionHost::release(const SessionMark& mark) {
@@ -274,10 +290,16 @@ void SessionHost::take_display_back() {
 }
 
 // The calls' changes come into the display before it is written over; a file
-// whose lock is held elsewhere is tried again at the next paint.
+// whose lock is held elsewhere is tried again on the timer, the barriers waiting
+// for it answered once it went through.
 void SessionHost::write_display_file() {
   if (rules_.take_back_pending()) return;
-  if (!keeper_.write(emulator_.display().state())) screen_.ask();
+  if (!keeper_.write(emulator_.display().state())) {
+    rules_.write_busy(Clock::now());
+    return;
+  }
+  rules_.written();
+  answer_waiting_barriers();
 }
 
 void SessionHost::paint(bool whole) {
@@ -288,7 +310,7 @@ void SessionHost::paint(bool whole) {
   } else {
     screen_.paint({}, Clock::now());
   }
-  if (keeper_.dirty() && rules_.holders().empty()) write_display_file();
+  if (keeper_.dirty() && rules_.write_due(Clock::now())) write_display_file();
 }
 
 }  // namespace korvel

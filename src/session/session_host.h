@@ -9,6 +9,7 @@
 #include <chrono>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "display_file/display_file.h"
 #include "emulator/screen_emulator.h"
@@ -65,6 +66,8 @@ class SessionHost {
   bool take_stretch(std::string_view& bytes, std::string& mark);
   void act_on_mark(std::string_view body);
   void barrier(const SessionMark& mark);
+  // The barriers waiting for the display file's write are answered.
+  void answer_waiting_barriers();
   void release(const SessionMark& mark);
   // Whether output now is held back for the calls holding the display.
   bool holding_output(Clock::time_point now);
@@ -89,6 +92,7 @@ class SessionHost {
   KeyPassing keys_;
   FileKeeper keeper_;
   MarkReader held_marks_;  // finds the marks in output held back
+  std::vector<SessionMark> waiting_barriers_;  // for the display file's write, one a slot
   bool outer_open_ = true;
   bool output_open_ = true;
   bool repaint_asked_ = false;  // by a call, for once no call holds the display
