@@ -7,8 +7,8 @@
 #include <dirent.h>
 #include <string>
 #include <sys/stat.h>
-#include <vector>
 #include <unistd.h>
+#include <vector>
 
 #include "support/program.h"
 

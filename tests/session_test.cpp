@@ -7,20 +7,20 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <iterator>
-#include <random>
-#include <sstream>
 #include <csignal>
 #include <cstring>
 #include <fstream>
+#include <iterator>
+#include <random>
+#include <sstream>
 #include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
-#include <unistd.h>
+#include <thread>
 #include <tuple>
+#include <unistd.h>
 #include <utility>
 #include <vector>
-#include <thread>
 
 #include "support/required_tools.h"
 #include "support/session_pane.h"

@@ -12,8 +12,8 @@
 #include <unistd.h>
 #include <zlib.h>
 
-#include "text/cp437.h"
 #include "support/temporary_directory.h"
+#include "text/cp437.h"
 
 namespace korvel {
 namespace {

@@ -8,8 +8,8 @@
 
 #include "display/display.h"
 #include "display/display_host.h"
-#include "system/program_runner.h"
 #include "display/video_registers.h"
+#include "system/program_runner.h"
 #include "text/text_string.h"
 
 namespace korvel {

@@ -13,10 +13,10 @@
 #include <unistd.h>
 #include <utility>
 
-#include "terminal/keyboard.h"
 #include "system/fd_io.h"
 #include "system/program_runner.h"
 #include "system/signals.h"
+#include "terminal/keyboard.h"
 #include "text/cp437.h"
 #include "text/text_utils.h"
 

@@ -10,8 +10,8 @@
 #include "console/console.h"
 #include "display/display.h"
 #include "display/display_host.h"
-#include "terminal/key_decoder.h"
 #include "sound/speaker.h"
+#include "terminal/key_decoder.h"
 
 namespace korvel {
 

@@ -17,10 +17,10 @@
 #include <string_view>
 
 #include "display/display.h"
-#include "terminal/key_decoder.h"
 #include "emulator/character_sets.h"
 #include "emulator/graphic_rendition.h"
 #include "emulator/stream_tokenizer.h"
+#include "terminal/key_decoder.h"
 
 struct VTerm;
 struct VTermState;

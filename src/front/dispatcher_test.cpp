@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "console/pc_console.h"
 #include "commands/keyword_table.h"
+#include "console/pc_console.h"
 
 namespace korvel {
 namespace {

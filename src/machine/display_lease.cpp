@@ -6,8 +6,8 @@
 #include <ctime>
 
 #include "machine/cursor_reports.h"
-#include "terminal/keyboard.h"
 #include "session_protocol/session_client.h"
+#include "terminal/keyboard.h"
 #include "terminal/terminal.h"
 
 namespace korvel {

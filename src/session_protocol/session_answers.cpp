@@ -2,8 +2,8 @@
 #include "session_protocol/session_answers.h"
 
 #include <atomic>
-#include <chrono>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstring>
 #include <ctime>

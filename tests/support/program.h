@@ -4,8 +4,8 @@
 
 #include <map>
 #include <optional>
-#include <sys/types.h>
 #include <string>
+#include <sys/types.h>
 #include <vector>
 
 #include "display/display.h"

@@ -12,8 +12,8 @@
 #include <unistd.h>
 
 #include "support/required_tools.h"
-#include "support/tmux.h"
 #include "support/temporary_directory.h"
+#include "support/tmux.h"
 
 namespace korvel::testing {
 namespace {
