@@ -4,7 +4,6 @@
 // instead of nearly all of it. The call is stopped as it ends, under ptrace, and
 // its map of pages read from /proc; when the list of a call's functions the link
 // follows has gone stale (scripts/call-order lists them again), this fails.
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/ptrace.h>
 #include <sys/wait.h>
@@ -16,6 +15,7 @@
 #include <string>
 
 #include "support/program.h"
+#include "support/traced_call.h"
 
 namespace korvel::testing {
 namespace {
@@ -49,23 +49,12 @@ MappedCode mapped_code(pid_t pid, const std::string& path) {
 // Runs korvel with `command` and no terminal (TERM=dumb), stops it as it ends,
 // and gives what of its code it had mapped by then.
 MappedCode code_mapped_by_a_call(const std::string& display, const std::string& command) {
-  const pid_t pid = fork();
-  if (pid == 0) {
-    setenv("TERM", "dumb", 1);
-    setenv("KORVEL_SCREEN", display.c_str(), 1);
-    const int null = open("/dev/null", O_RDWR);
-    dup2(null, STDIN_FILENO);
-    dup2(null, STDOUT_FILENO);
-    if (ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) != 0) _exit(126);
-    execl(KORVEL_BINARY, KORVEL_BINARY, command.c_str(), static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  int status = 0;
-  EXPECT_EQ(waitpid(pid, &status, 0), pid);
-  if (!WIFSTOPPED(status)) {
-    ADD_FAILURE() << "korvel did not stop at its start under ptrace (status " << status << ")";
+  const pid_t pid = start_traced_call(display, command, false);
+  if (pid < 0) {
+    ADD_FAILURE() << "korvel did not stop at its start under ptrace";
     return {};
   }
+  int status = 0;
   ptrace(PTRACE_SETOPTIONS, pid, nullptr, PTRACE_O_TRACEEXIT | PTRACE_O_EXITKILL);
   ptrace(PTRACE_CONT, pid, nullptr, nullptr);
   EXPECT_EQ(waitpid(pid, &status, 0), pid);

@@ -6,8 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
-#include <cstdlib>
-#include <fcntl.h>
 #include <string>
 #include <sys/ptrace.h>
 #include <sys/syscall.h>
@@ -16,6 +14,7 @@
 #include <unistd.h>
 
 #include "support/program.h"
+#include "support/traced_call.h"
 
 namespace korvel::testing {
 namespace {
@@ -24,20 +23,9 @@ namespace {
 // TERM=dumb, sends it `number` as it enters its first pwrite (the display's write
 // back) and gives its wait status, or -1 when it never got there.
 int status_when_signalled_at_write_back(const std::string& display, const std::string& command, int number) {
-  const pid_t pid = fork();
-  if (pid == 0) {
-    setsid();
-    setenv("TERM", "dumb", 1);
-    setenv("KORVEL_SCREEN", display.c_str(), 1);
-    const int null = open("/dev/null", O_RDWR);
-    dup2(null, STDIN_FILENO);
-    dup2(null, STDOUT_FILENO);
-    if (ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) != 0) _exit(126);
-    execl(KORVEL_BINARY, KORVEL_BINARY, command.c_str(), static_cast<char*>(nullptr));
-    _exit(127);
-  }
+  const pid_t pid = start_traced_call(display, command, true);
+  if (pid < 0) return -1;
   int status = 0;
-  waitpid(pid, &status, 0);
   ptrace(PTRACE_SETOPTIONS, pid, nullptr, PTRACE_O_TRACESYSGOOD | PTRACE_O_EXITKILL);
   bool sent = false;
   while (!sent && ptrace(PTRACE_SYSCALL, pid, nullptr, nullptr) == 0 && waitpid(pid, &status, 0) == pid &&
