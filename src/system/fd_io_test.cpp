@@ -1,5 +1,5 @@
 // Whole reads and writes: pieces gathered across short reads and a signal, the
-// end of the input, failures, and the positioned forms.
+// end of the input, failures, and the positioned forms, scattered ones included.
 #include "system/fd_io.h"
 
 #include <gtest/gtest.h>
@@ -121,6 +121,34 @@ TEST(FdIo, PositionedFormsLeaveThePositionAlone) {
   EXPECT_EQ(pread_all(fd, got, sizeof got, 8), 2);  // the file ends after two
   EXPECT_EQ(lseek(fd, 0, SEEK_CUR), 2);
   close(fd);
+}
+
+// The scattered forms move a stretch of the file through pieces of any length,
+// empty ones among them; the end of the file stops a read inside a piece.
+TEST(FdIo, ScatteredFormsMoveAStretchOfTheFileThroughItsPieces) {
+  const std::string directory = testing::make_temporary_directory("korvel-fd-io");
+  const std::string name = directory + "/file";
+  const int fd = open(name.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  unlink(name.c_str());
+  rmdir(directory.c_str());
+  ASSERT_GE(fd, 0);
+  char head[] = "head", empty[1] = {}, body[] = "-body-", tail[] = "tail";
+  iovec written[] = {{head, 4}, {empty, 0}, {body, 6}, {tail, 4}};
+  ASSERT_TRUE(pwritev_all(fd, written, 4, 3));
+  char got[24] = {};
+  EXPECT_EQ(pread_all(fd, got, sizeof got, 0), 17);
+  EXPECT_EQ(std::string(got, 17), std::string("\0\0\0head-body-tail", 17));
+  char first[3] = {}, second[8] = {}, third[8] = {};
+  iovec read[] = {{first, 3}, {second, 8}, {third, 8}};
+  EXPECT_EQ(preadv_all(fd, read, 3, 5), 12) << "the file ends inside the third piece";
+  EXPECT_EQ(std::string(first, 3), "ad-");
+  EXPECT_EQ(std::string(second, 8), "body-tai");
+  EXPECT_EQ(std::string(third, 1), "l");
+  close(fd);
+  Pipe p;
+  iovec pieces[] = {{head, 4}};
+  EXPECT_FALSE(pwritev_all(p.ends[1], pieces, 1, 0));  // a pipe has no offsets
+  EXPECT_EQ(preadv_all(p.ends[0], pieces, 1, 0), -1);
 }
 
 }  // namespace
