@@ -192,6 +192,34 @@ TEST_F(FrontEnd, ADisplayFileOfTheFirstLayoutIsReadAndKept) {
   EXPECT_FALSE(display().break_check);
 }
 
+// A display file that an earlier version wrote, each copy with the earlier
+// checksum (FNV-1a): read as it was, and written back copy by copy, the older
+// written over in the present form, the newer kept; when the new copy is
+// damaged, the kept one is the display again.
+TEST_F(FrontEnd, ADisplayFileOfTheEarlierChecksumIsReadAndKept) {
+  std::ifstream in(std::string(KORVEL_TEST_DATA) + "/earlier-checksum.display", std::ios::binary);
+  const std::string earlier((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_EQ(earlier.size(), 8320u);
+  write_file("display", earlier);
+  EXPECT_EQ(korvel_screen({"info"}).out,
+            "cursor 9 5\ncursor-visible yes\ncursor-shape 6 7\nvideo-mode 3\nbreak-check on\npending-keys 0\n"
+            "terminal-silent no\n");
+  EXPECT_EQ(read_file("display"), earlier) << "only read";
+  const ProgramResult r = korvel({"WRC(1,2,0,7)and kept"});
+  EXPECT_EQ(r.exit_status, 0) << r.err;
+  EXPECT_EQ(trimmed_row(1), "written with the earlier checksum");
+  EXPECT_EQ(trimmed_row(2), "and kept");
+  std::string mixed = read_file("display");
+  ASSERT_EQ(mixed.size(), 8320u);
+  EXPECT_EQ(mixed.substr(4160), earlier.substr(4160)) << "the newer copy kept";
+  EXPECT_NE(mixed.substr(0, 8), earlier.substr(0, 8)) << "the older copy in the present form";
+  mixed[200] ^= 1;
+  write_file("display", mixed);
+  EXPECT_EQ(trimmed_row(1), "written with the earlier checksum");
+  EXPECT_EQ(trimmed_row(2), "");
+  EXPECT_EQ(display().cursor_column, 9);
+}
+
 TEST_F(FrontEnd, DefaultDisplayLivesInAPrivateDirectory) {
   set_env("KORVEL_SCREEN", std::nullopt);
   const std::string runtime = directory() + "/runtime";

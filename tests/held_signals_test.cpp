@@ -20,8 +20,8 @@ namespace korvel::testing {
 namespace {
 
 // Runs korvel with `command`, in a session of its own (so without a terminal) and
-// TERM=dumb, sends it `number` as it enters its first pwrite (the display's write
-// back) and gives its wait status, or -1 when it never got there.
+// TERM=dumb, sends it `number` as it enters its first positioned write (the
+// display's write back) and gives its wait status, or -1 when it never got there.
 int status_when_signalled_at_write_back(const std::string& display, const std::string& command, int number) {
   const pid_t pid = start_traced_call(display, command, true);
   if (pid < 0) return -1;
@@ -33,7 +33,7 @@ int status_when_signalled_at_write_back(const std::string& display, const std::s
     if (WSTOPSIG(status) != (SIGTRAP | 0x80)) continue;
     user_regs_struct registers{};
     ptrace(PTRACE_GETREGS, pid, nullptr, &registers);
-    if (registers.orig_rax != SYS_pwrite64) continue;
+    if (registers.orig_rax != SYS_pwrite64 && registers.orig_rax != SYS_pwritev) continue;
     kill(pid, number);
     sent = true;
   }

@@ -14,13 +14,20 @@
 #include <unistd.h>
 #include <utility>
 
+#define XXH_STATIC_LINKING_ONLY  // XXH3_state_t, so that the checksum's state lives on the stack
+#include <xxhash.h>
+
 #include "system/fd_io.h"
 #include "system/signals.h"
 
 namespace korvel {
 namespace {
 
-constexpr char kMagic[8] = {'K', 'R', 'V', 'L', 'D', 'S', 'P', '1'};
+// Each copy begins with the magic, which also names its checksum: the copies of
+// earlier korvels carry FNV-1a, those written now XXH3 (64 bits), which costs a
+// call far less. Both are read.
+constexpr char kFnvMagic[8] = {'K', 'R', 'V', 'L', 'D', 'S', 'P', '1'};
+constexpr char kMagic[8] = {'K', 'R', 'V', 'L', 'D', 'S', 'P', '2'};
 // Layout of one copy: magic, sequence, cells, the other fields, the pending keys,
 // the terminal's answers to cursor reports (the rest of their room kept zero for
 // fields to come), and last the checksum of everything before it.
@@ -37,15 +44,21 @@ static_assert(kReportsAt + 64 + 8 == kDisplayCopyBytes);
 // present layout.
 constexpr std::size_t kFirstCopyBytes = 4096;
 static_assert(kReportsAt + 8 == kFirstCopyBytes);
+// A copy's bytes before its cells (its head) and after them (its tail).
+constexpr std::size_t kHeadBytes = kCellsAt;
+constexpr std::size_t kTailBytes = kDisplayCopyBytes - kFieldsAt;
 
-unsigned long long checksum(const unsigned char* data, std::size_t n) {
-  unsigned long long hash = 1469598103934665603ull;  // FNV-1a
-  for (std::size_t i = 0; i < n; ++i) {
-    hash ^= data[i];
-    hash *= 1099511628211ull;
-  }
-  return hash;
-}
+// One copy in its three parts, the cells apart from the rest: a call reads and
+// writes them straight from and into the display's own cells, so that no copy of
+// the file's 8 KB is made on the way. Offsets in the tail are the copy's less
+// kFieldsAt.
+struct CopyParts {
+  const unsigned char* head;
+  const unsigned char* cells;
+  const unsigned char* tail;
+  std::size_t copy_bytes;
+  std::size_t tail_bytes() const { return copy_bytes - kFieldsAt; }
+};
 
 void put_u64(unsigned char* out, unsigned long long v) {
   for (int i = 0; i < 8; ++i) out[i] = static_cast<unsigned char>(v >> (8 * i));
@@ -57,13 +70,89 @@ unsigned long long get_u64(const unsigned char* in) {
   return v;
 }
 
-// A display file begins each copy with the magic, in either layout; a file being
-// written for the first time has at least the first copy's start.
-bool has_display_mark(const unsigned char* bytes, std::size_t n) {
-  for (const std::size_t at : {std::size_t{0}, kFirstCopyBytes, kDisplayCopyBytes}) {
-    if (at + sizeof kMagic <= n && std::memcmp(bytes + at, kMagic, sizeof kMagic) == 0) return true;
+bool is_magic(const unsigned char* bytes, const char (&magic)[8]) { return std::memcmp(bytes, magic, 8) == 0; }
+bool is_either_magic(const unsigned char* bytes) { return is_magic(bytes, kMagic) || is_magic(bytes, kFnvMagic); }
+
+unsigned long long fnv1a(unsigned long long hash, const unsigned char* data, std::size_t n) {
+  for (std::size_t i = 0; i < n; ++i) {
+    hash ^= data[i];
+    hash *= 1099511628211ull;
   }
-  return false;
+  return hash;
+}
+
+// The checksum of everything in the copy before it, of the kind its magic names.
+unsigned long long checksum(const CopyParts& copy) {
+  const std::size_t tail = copy.tail_bytes() - 8;
+  if (is_magic(copy.head, kFnvMagic)) {
+    unsigned long long hash = fnv1a(1469598103934665603ull, copy.head, kHeadBytes);
+    return fnv1a(fnv1a(hash, copy.cells, kCellBytes), copy.tail, tail);
+  }
+  XXH3_state_t state;
+  XXH3_64bits_reset(&state);
+  XXH3_64bits_update(&state, copy.head, kHeadBytes);
+  XXH3_64bits_update(&state, copy.cells, kCellBytes);
+  XXH3_64bits_update(&state, copy.tail, tail);
+  return XXH3_64bits_digest(&state);
+}
+
+// The copy holds a display: a magic, its checksum, and fields a display can have.
+bool is_whole(const CopyParts& copy) {
+  if (!is_either_magic(copy.head)) return false;
+  if (get_u64(copy.tail + copy.tail_bytes() - 8) != checksum(copy)) return false;
+  const unsigned char* f = copy.tail;
+  return f[0] >= 1 && f[0] <= kScreenColumns && f[1] >= 1 && f[1] <= kScreenRows && f[5] <= 1 && f[6] <= 1 &&
+         f[7] <= kMaxPendingKeys;
+}
+
+// Every field of a whole copy but its cells into `state`.
+void take_fields(const CopyParts& copy, DisplayState& state) {
+  const unsigned char* f = copy.tail;
+  state.cursor_column = f[0];
+  state.cursor_row = f[1];
+  state.cursor_start = f[2];
+  state.cursor_end = f[3];
+  state.video_mode = f[4];
+  state.break_check = f[5] == 1;
+  state.terminal_silent = f[6] == 1;
+  state.pending_key_count = f[7];
+  std::memcpy(state.pending_keys.data(), copy.tail + (kKeysAt - kFieldsAt), kMaxPendingKeys);
+  state.reports = ReportHistory{};
+  if (copy.copy_bytes == kDisplayCopyBytes) {
+    const unsigned char* reports = copy.tail + (kReportsAt - kFieldsAt);
+    for (std::size_t i = 0; i < kKeptRoundTrips; ++i) {
+      state.reports.round_trips_ms[i] = static_cast<std::uint16_t>(reports[2 * i] | reports[2 * i + 1] << 8);
+    }
+    state.reports.misses = copy.tail[kMissesAt - kFieldsAt];
+    state.reports.silent_since = static_cast<std::int64_t>(get_u64(copy.tail + (kSilentSinceAt - kFieldsAt)));
+  }
+}
+
+// The head and the tail of a copy of `state` in the present layout, its checksum
+// taken over the state's cells.
+void put_head_and_tail(const DisplayState& state, unsigned long long sequence, unsigned char* head,
+                       unsigned char* tail) {
+  std::memcpy(head, kMagic, sizeof kMagic);
+  put_u64(head + kSequenceAt, sequence);
+  std::memset(tail, 0, kTailBytes);
+  tail[0] = state.cursor_column;
+  tail[1] = state.cursor_row;
+  tail[2] = state.cursor_start;
+  tail[3] = state.cursor_end;
+  tail[4] = state.video_mode;
+  tail[5] = state.break_check ? 1 : 0;
+  tail[6] = state.terminal_silent ? 1 : 0;
+  tail[7] = state.pending_key_count;
+  std::memcpy(tail + (kKeysAt - kFieldsAt), state.pending_keys.data(), kMaxPendingKeys);
+  unsigned char* reports = tail + (kReportsAt - kFieldsAt);
+  for (std::size_t i = 0; i < kKeptRoundTrips; ++i) {
+    reports[2 * i] = static_cast<unsigned char>(state.reports.round_trips_ms[i]);
+    reports[2 * i + 1] = static_cast<unsigned char>(state.reports.round_trips_ms[i] >> 8);
+  }
+  tail[kMissesAt - kFieldsAt] = state.reports.misses;
+  put_u64(tail + (kSilentSinceAt - kFieldsAt), static_cast<unsigned long long>(state.reports.silent_since));
+  const CopyParts copy{head, state.video_cells.data(), tail, kDisplayCopyBytes};
+  put_u64(tail + kTailBytes - 8, checksum(copy));
 }
 
 // The size of the copies in a file of `size` bytes, or 0 when it holds neither layout.
@@ -73,62 +162,22 @@ std::size_t copy_bytes_of(off_t size) {
   return 0;
 }
 
+iovec piece(const void* data, std::size_t length) { return {const_cast<void*>(data), length}; }
+
 }  // namespace
 
 void encode_display_copy(const DisplayState& state, unsigned long long sequence, unsigned char* out) {
-  std::memset(out, 0, kDisplayCopyBytes);
-  std::memcpy(out, kMagic, sizeof kMagic);
-  put_u64(out + kSequenceAt, sequence);
+  put_head_and_tail(state, sequence, out, out + kFieldsAt);
   std::memcpy(out + kCellsAt, state.video_cells.data(), kCellBytes);
-  unsigned char* f = out + kFieldsAt;
-  f[0] = state.cursor_column;
-  f[1] = state.cursor_row;
-  f[2] = state.cursor_start;
-  f[3] = state.cursor_end;
-  f[4] = state.video_mode;
-  f[5] = state.break_check ? 1 : 0;
-  f[6] = state.terminal_silent ? 1 : 0;
-  f[7] = state.pending_key_count;
-  std::memcpy(out + kKeysAt, state.pending_keys.data(), kMaxPendingKeys);
-  for (std::size_t i = 0; i < kKeptRoundTrips; ++i) {
-    out[kReportsAt + 2 * i] = static_cast<unsigned char>(state.reports.round_trips_ms[i]);
-    out[kReportsAt + 2 * i + 1] = static_cast<unsigned char>(state.reports.round_trips_ms[i] >> 8);
-  }
-  out[kMissesAt] = state.reports.misses;
-  put_u64(out + kSilentSinceAt, static_cast<unsigned long long>(state.reports.silent_since));
-  put_u64(out + kDisplayCopyBytes - 8, checksum(out, kDisplayCopyBytes - 8));
 }
 
 bool decode_display_copy(const unsigned char* in, DisplayState& state, unsigned long long& sequence,
                          std::size_t copy_bytes) {
-  const std::size_t checksum_at = copy_bytes - 8;
-  if (std::memcmp(in, kMagic, sizeof kMagic) != 0) return false;
-  if (get_u64(in + checksum_at) != checksum(in, checksum_at)) return false;
-  const unsigned char* f = in + kFieldsAt;
-  if (f[0] < 1 || f[0] > kScreenColumns || f[1] < 1 || f[1] > kScreenRows || f[5] > 1 || f[6] > 1 ||
-      f[7] > kMaxPendingKeys) {
-    return false;
-  }
+  const CopyParts copy{in, in + kCellsAt, in + kFieldsAt, copy_bytes};
+  if (!is_whole(copy)) return false;
   sequence = get_u64(in + kSequenceAt);
-  std::memcpy(state.video_cells.data(), in + kCellsAt, kCellBytes);
-  state.cursor_column = f[0];
-  state.cursor_row = f[1];
-  state.cursor_start = f[2];
-  state.cursor_end = f[3];
-  state.video_mode = f[4];
-  state.break_check = f[5] == 1;
-  state.terminal_silent = f[6] == 1;
-  state.pending_key_count = f[7];
-  std::memcpy(state.pending_keys.data(), in + kKeysAt, kMaxPendingKeys);
-  state.reports = ReportHistory{};
-  if (copy_bytes == kDisplayCopyBytes) {
-    for (std::size_t i = 0; i < kKeptRoundTrips; ++i) {
-      state.reports.round_trips_ms[i] =
-          static_cast<std::uint16_t>(in[kReportsAt + 2 * i] | in[kReportsAt + 2 * i + 1] << 8);
-    }
-    state.reports.misses = in[kMissesAt];
-    state.reports.silent_since = static_cast<std::int64_t>(get_u64(in + kSilentSinceAt));
-  }
+  std::memcpy(state.video_cells.data(), copy.cells, kCellBytes);
+  take_fields(copy, state);
   return true;
 }
 
@@ -150,7 +199,8 @@ DisplayFile::Taken DisplayFile::wait_for_lock() {
   // between can end on a signal with no moment in which one is missed. A free
   // lock is taken even after an end signal: the call that ends then writes back
   // what its way out puts right (the cursor it hid).
-  const auto start = std::chrono::steady_clock::now();
+  // The clock is read only once the lock is found held.
+  std::optional<std::chrono::steady_clock::time_point> start;
   auto pause = std::chrono::microseconds(500);
   for (;;) {
     if (flock(fd_, LOCK_EX | LOCK_NB) == 0) return Taken::kRead;
@@ -158,7 +208,8 @@ DisplayFile::Taken DisplayFile::wait_for_lock() {
     if (errno != EWOULDBLOCK && errno != EINTR) return Taken::kRead;
     if (pending_signal() != 0) return Taken::kInterrupted;
     const auto now = std::chrono::steady_clock::now();
-    if (lock_bound_ && now - start >= *lock_bound_) return Taken::kBusy;
+    if (!start) start = now;
+    if (lock_bound_ && now - *start >= *lock_bound_) return Taken::kBusy;
     sleep_until_signalled(now + pause);
     pause = std::min<std::chrono::microseconds>(pause * 2, std::chrono::milliseconds(4));
   }
@@ -178,32 +229,74 @@ DisplayFile::Taken DisplayFile::lock_and_read(DisplayState& state) {
   struct stat info {};
   if (fstat(fd_, &info) != 0) return refuse("cannot read the display file " + path_ + ": " + std::strerror(errno));
   if (!S_ISREG(info.st_mode)) return refuse(path_ + " is not a display file; it is left as it is");
-  unsigned char bytes[kDisplayFileBytes];
-  const auto head = static_cast<std::size_t>(std::min<off_t>(info.st_size, kDisplayFileBytes));
-  if (head > 0 && pread_all(fd_, bytes, head, 0) != static_cast<ssize_t>(head)) {
-    return refuse("cannot read the display file " + path_ + ": " + std::strerror(errno ? errno : EIO));
-  }
-  if (head > 0 && !has_display_mark(bytes, head) && !private_) {
+  // The first copy's head tells a display file before anything is read into the
+  // display; a file whose first copy is damaged is known by the second's magic.
+  unsigned char first_head[kHeadBytes] = {};
+  if (info.st_size > 0 && pread_all(fd_, first_head, kHeadBytes, 0) < 0) return refuse_unreadable();
+  if (info.st_size > 0 && !private_ && !is_either_magic(first_head) && !marked_further_on(info.st_size)) {
     return refuse(path_ + " is not a display file; it is left as it is");
   }
   read_as_display_ = true;
   const std::size_t copy_bytes = copy_bytes_of(info.st_size);
   file_has_layout_ = copy_bytes == kDisplayCopyBytes;
-  // The newest whole copy is the display, each of its fields decoded into the
-  // state: the copy of the higher sequence (the first on a tie) is decoded, and
-  // the other only when that one is not whole. Without a whole copy, a fresh
-  // display.
-  if (copy_bytes > 0) {
-    const int newer = get_u64(bytes + copy_bytes + kSequenceAt) > get_u64(bytes + kSequenceAt) ? 1 : 0;
-    for (const int copy : {newer, 1 - newer}) {
-      if (decode_display_copy(bytes + copy * copy_bytes, state, sequence_, copy_bytes)) {
-        newest_copy_ = copy;
-        return Taken::kRead;
-      }
+  if (copy_bytes > 0 && !read_newest_copy(first_head, copy_bytes, state)) return refuse_unreadable();
+  if (newest_copy_ < 0) state = DisplayState::fresh();
+  return Taken::kRead;
+}
+
+// The newest whole copy is the display, its cells read straight into the state's
+// and each other field decoded: the first copy is read with the second's head,
+// and the second copy only when its sequence is higher or the first is not whole
+// (the first on a tie); the first again when the second, read over it, is not
+// whole either. Without a whole copy newest_copy_ stays -1. False when a read
+// fails.
+bool DisplayFile::read_newest_copy(const unsigned char* first_head, std::size_t copy_bytes, DisplayState& state) {
+  unsigned char second_head[kHeadBytes] = {};
+  unsigned char tail[kTailBytes];
+  const std::size_t tail_bytes = copy_bytes - kFieldsAt;
+  unsigned char* cells = state.video_cells.data();
+  const auto parts = [&](int copy) { return CopyParts{copy == 0 ? first_head : second_head, cells, tail, copy_bytes}; };
+  // Reads a copy after its head: 1 when it is whole, 0 when not, -1 when the read fails.
+  const auto read = [&](int copy, bool with_second_head) {
+    iovec pieces[] = {piece(cells, kCellBytes), piece(tail, tail_bytes), piece(second_head, kHeadBytes)};
+    const std::size_t length = kCellBytes + tail_bytes + (with_second_head ? kHeadBytes : 0);
+    const ssize_t n = preadv_all(fd_, pieces, with_second_head ? 3 : 2, static_cast<off_t>(copy * copy_bytes + kHeadBytes));
+    if (n < 0) return -1;
+    return n == static_cast<ssize_t>(length) && is_whole(parts(copy)) ? 1 : 0;
+  };
+  const auto take = [&](int copy) {
+    const CopyParts taken = parts(copy);
+    take_fields(taken, state);
+    sequence_ = get_u64(taken.head + kSequenceAt);
+    newest_copy_ = copy;
+    return true;
+  };
+  const int first = read(0, true);
+  if (first < 0) return false;
+  if (first == 1 && get_u64(first_head + kSequenceAt) >= get_u64(second_head + kSequenceAt)) return take(0);
+  const int second = read(1, false);
+  if (second < 0) return false;
+  if (second == 1) return take(1);
+  if (first == 0) return true;
+  const int again = read(0, false);
+  if (again < 0) return false;
+  return again == 1 ? take(0) : true;
+}
+
+bool DisplayFile::marked_further_on(long long size) {
+  for (const std::size_t at : {kFirstCopyBytes, kDisplayCopyBytes}) {
+    unsigned char magic[sizeof kMagic];
+    if (static_cast<long long>(at + sizeof magic) <= size &&
+        pread_all(fd_, magic, sizeof magic, static_cast<off_t>(at)) == static_cast<ssize_t>(sizeof magic) &&
+        is_either_magic(magic)) {
+      return true;
     }
   }
-  state = DisplayState::fresh();
-  return Taken::kRead;
+  return false;
+}
+
+DisplayFile::Taken DisplayFile::refuse_unreadable() {
+  return refuse("cannot read the display file " + path_ + ": " + std::strerror(errno ? errno : EIO));
 }
 
 DisplayFile::Taken DisplayFile::refuse(std::string reason) {
@@ -223,18 +316,22 @@ bool DisplayFile::write_back(const DisplayState& state) {
     if (error_.empty()) error_ = "the display file " + path_ + " was not read under its lock";
     return false;
   }
-  unsigned char bytes[kDisplayFileBytes] = {};
+  unsigned char head[kHeadBytes];
+  unsigned char tail[kTailBytes];
+  put_head_and_tail(state, sequence_ + 1, head, tail);
+  const unsigned char* cells = state.video_cells.data();
+  iovec pieces[] = {piece(head, kHeadBytes), piece(cells, kCellBytes), piece(tail, kTailBytes),
+                    piece(head, kHeadBytes), piece(cells, kCellBytes), piece(tail, kTailBytes)};
   const int target = file_has_layout_ && newest_copy_ == 0 ? 1 : 0;
-  encode_display_copy(state, sequence_ + 1, bytes);
   if (!file_has_layout_) {
     // A new, empty or short display file, or one of the first layout: both copies'
-    // places are written in one go, the new display first, so that the file never
-    // lacks the display's mark.
-    if (!pwrite_all(fd_, bytes, kDisplayFileBytes, 0) || ftruncate(fd_, static_cast<off_t>(kDisplayFileBytes)) != 0) {
+    // places are written in one go, each with the new display, so that the file
+    // never lacks the display's mark.
+    if (!pwritev_all(fd_, pieces, 6, 0) || ftruncate(fd_, static_cast<off_t>(kDisplayFileBytes)) != 0) {
       return failed_to_write(errno ? errno : ENOSPC);
     }
     file_has_layout_ = true;
-  } else if (!pwrite_all(fd_, bytes, kDisplayCopyBytes, static_cast<off_t>(target * kDisplayCopyBytes))) {
+  } else if (!pwritev_all(fd_, pieces, 3, static_cast<off_t>(target * kDisplayCopyBytes))) {
     return failed_to_write(errno ? errno : ENOSPC);
   }
   ++sequence_;

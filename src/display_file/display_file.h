@@ -2,7 +2,8 @@
 // program on the PC. The file holds two copies of the display, each with a sequence
 // number and a checksum; a write-back overwrites the older copy in place, so a crash
 // or kill at any moment leaves the old state or the new one, never a mixture, and no
-// file is created per call. An exclusive lock makes calls on one display take turns.
+// file is created per call. The display's cells go between the file and the display
+// directly, in scattered reads and writes. An exclusive lock makes calls on one display take turns.
 // A file that holds something else is never written: it was named by mistake.
 #pragma once
 
@@ -40,9 +41,11 @@ class DisplayFile {
   // Opens (creating it when it is missing), waits for the lock and reads the
   // display. A missing, empty, short or corrupt display file reads as a fresh
   // display; a file without the display's mark is refused. A file of the first
-  // layout is read, and written back in the present one. A file that cannot
-  // even be opened reads as fresh; `write_back` then fails. The wait for a lock
-  // held elsewhere ends at once on an end signal.
+  // layout is read, and written back in the present one, as are copies of the
+  // earlier checksum. A file that cannot even be opened reads as fresh;
+  // `write_back` then fails. The wait for a lock held elsewhere ends at once on
+  // an end signal. A refused file leaves `state` as it was; a read that fails
+  // halfway may leave part of a copy in it.
   Taken lock_and_read(DisplayState& state);
   // Writes the state back (the older copy overwritten in place) and keeps the lock.
   // False, with `error()` set, when the file cannot be written or was not read
@@ -66,6 +69,10 @@ class DisplayFile {
   Taken wait_for_lock();
   // Lets go of the lock of a file that is not used; `reason` becomes the error.
   Taken refuse(std::string reason);
+  Taken refuse_unreadable();
+  // A file without the mark at its start that has one where a second copy begins.
+  bool marked_further_on(long long size);
+  bool read_newest_copy(const unsigned char* first_head, std::size_t copy_bytes, DisplayState& state);
   bool failed_to_write(int error_number);
 
   std::string path_;

@@ -135,33 +135,38 @@ TEST_F(DisplayFileTest, AFileThatIsNotADisplayIsRefusedAndLeftAlone) {
 }
 
 TEST_F(DisplayFileTest, AWriteInterruptedHalfwayLeavesTheOldState) {
-  save(sample('A'));
-  save(sample('B'));
-  // The next write-back goes over the older copy (A's); a write cut off halfway
-  // through it leaves B, the last complete state.
-  std::string damaged = bytes();
-  DisplayState a;
-  unsigned long long seq_first = 0, seq_second = 0;
-  DisplayState scratch;
-  ASSERT_TRUE(decode_display_copy(reinterpret_cast<const unsigned char*>(damaged.data()), a, seq_first));
-  ASSERT_TRUE(decode_display_copy(reinterpret_cast<const unsigned char*>(damaged.data()) + kDisplayCopyBytes, scratch,
-                                  seq_second));
-  const std::size_t older = seq_first < seq_second ? 0 : kDisplayCopyBytes;
-  const std::string whole = damaged;
-  for (std::size_t i = older + 2000; i < older + kDisplayCopyBytes; ++i) damaged[i] = 0;
-  put_bytes(damaged);
-  EXPECT_EQ(read(), sample('B'));
-  // Cut off after its first 2000 bytes, the new copy's higher sequence among
-  // them: that copy is not whole, and B is read all the same.
-  unsigned char next[kDisplayCopyBytes];
-  encode_display_copy(sample('C'), std::max(seq_first, seq_second) + 1, next);
-  damaged = whole;
-  damaged.replace(older, 2000, reinterpret_cast<const char*>(next), 2000);
-  put_bytes(damaged);
-  EXPECT_EQ(read(), sample('B'));
-  // And the next complete write wins again.
-  save(sample('C'));
-  EXPECT_EQ(read(), sample('C'));
+  // After two saves the older copy is the first in the file, after three the
+  // second: the next write-back goes over it, and a write cut off halfway through
+  // it leaves the last complete state, in either place.
+  for (const int saves : {2, 3}) {
+    SCOPED_TRACE(std::to_string(saves) + " saves");
+    unlink(path_.c_str());
+    for (int i = 0; i < saves; ++i) save(sample(static_cast<std::uint8_t>('A' + i)));
+    const DisplayState last = sample(static_cast<std::uint8_t>('A' + saves - 1));
+    std::string damaged = bytes();
+    DisplayState a;
+    unsigned long long seq_first = 0, seq_second = 0;
+    DisplayState scratch;
+    ASSERT_TRUE(decode_display_copy(reinterpret_cast<const unsigned char*>(damaged.data()), a, seq_first));
+    ASSERT_TRUE(decode_display_copy(reinterpret_cast<const unsigned char*>(damaged.data()) + kDisplayCopyBytes,
+                                    scratch, seq_second));
+    const std::size_t older = seq_first < seq_second ? 0 : kDisplayCopyBytes;
+    const std::string whole = damaged;
+    for (std::size_t i = older + 2000; i < older + kDisplayCopyBytes; ++i) damaged[i] = 0;
+    put_bytes(damaged);
+    EXPECT_EQ(read(), last);
+    // Cut off after its first 2000 bytes, the new copy's higher sequence among
+    // them: that copy is not whole, and the last is read all the same.
+    unsigned char next[kDisplayCopyBytes];
+    encode_display_copy(sample('Z'), std::max(seq_first, seq_second) + 1, next);
+    damaged = whole;
+    damaged.replace(older, 2000, reinterpret_cast<const char*>(next), 2000);
+    put_bytes(damaged);
+    EXPECT_EQ(read(), last);
+    // And the next complete write wins again.
+    save(sample('Z'));
+    EXPECT_EQ(read(), sample('Z'));
+  }
 }
 
 TEST_F(DisplayFileTest, ImplausibleFieldsAreRefused) {
