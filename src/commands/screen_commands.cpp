@@ -25,8 +25,8 @@ void save_screen(RunState& run, int slot) {
   console.console_goto(1, 1);
   run.io_status = static_cast<std::int16_t>(console.file_create(name));
   if (run.io_status != 0) return;
-  run.screen_buffer = std::as_const(console).video_cells();
-  run.io_status = static_cast<std::int16_t>(console.file_write_record(run.screen_buffer));
+  run.screen_buffer() = std::as_const(console).video_cells();
+  run.io_status = static_cast<std::int16_t>(console.file_write_record(run.screen_buffer()));
   if (run.io_status == 0) run.screen_saved[static_cast<std::size_t>(slot - 1)] = true;
   run.io_status = static_cast<std::int16_t>(console.file_close());
 }
@@ -39,8 +39,8 @@ void restore_screen(RunState& run, int slot) {
     return;
   }
   run.io_status = static_cast<std::int16_t>(console.file_open_existing(name));
-  run.io_status = static_cast<std::int16_t>(console.file_read_record(run.screen_buffer));
-  if (run.io_status == 0) console.video_cells() = run.screen_buffer;
+  run.io_status = static_cast<std::int16_t>(console.file_read_record(run.screen_buffer()));
+  if (run.io_status == 0) console.video_cells() = run.screen_buffer();
   run.io_status = static_cast<std::int16_t>(console.file_close());
 }
 

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "console/console.h"
@@ -39,10 +40,15 @@ struct RunState {
   BoundedText<8> date_text;
   BoundedText<8> time_text;
   std::int16_t io_status = 0;
-  // Filled before each use (a save copies the display into it, a restore reads
-  // its file into it): left unset, so that a call that saves and restores no
-  // screen never touches its pages.
-  std::array<std::uint8_t, kCellBytes> screen_buffer;
+  // The screen buffer, filled before each use (a save copies the display into
+  // it, a restore reads its file into it): made at its first use, so that a call
+  // that saves and restores no screen neither touches its 4 KB nor runs on a
+  // stack made deeper by them.
+  std::array<std::uint8_t, kCellBytes>& screen_buffer() {
+    if (!screen_buffer_room) screen_buffer_room = std::make_unique_for_overwrite<std::array<std::uint8_t, kCellBytes>>();
+    return *screen_buffer_room;
+  }
+  std::unique_ptr<std::array<std::uint8_t, kCellBytes>> screen_buffer_room;
 
   // `end_program`: set when the run is over (HALT, the missing-COMSPEC and
   // missing-script messages), so that every caller returns at once.

@@ -26,7 +26,7 @@ void DisplayLease::attach(Terminal* terminal, Keyboard* keyboard, PaintStyle sty
 }
 
 Painter& DisplayLease::painter() {
-  if (!painter_) painter_.emplace(style_);
+  if (!painter_) painter_ = std::make_unique<Painter>(style_);
   return *painter_;
 }
 

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <chrono>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -102,9 +103,10 @@ class DisplayLease : public DisplayHost {
   Terminal* terminal_ = nullptr;
   Keyboard* keyboard_ = nullptr;
   // Made when the call first paints or learns what the terminal shows, so that a
-  // call that paints nothing (TERM=dumb) neither builds nor touches it.
+  // call that paints nothing (TERM=dumb) neither builds nor touches it, nor its
+  // room (11 KB, which would stand between the lease's fields).
   PaintStyle style_{};
-  std::optional<Painter> painter_;
+  std::unique_ptr<Painter> painter_;
   bool marks_only_ = false;
   bool held_ = false;
   bool busy_ = false;
