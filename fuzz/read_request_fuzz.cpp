@@ -23,6 +23,7 @@
 #include "tools/read/read_request.h"
 #include "tools/read/text_pager.h"
 #include "tools/read/typed_text.h"
+#include "tools/read/view_text.h"
 
 namespace {
 
@@ -106,7 +107,7 @@ void check_view(const korvel::ViewRequest& request, const std::vector<korvel::Ty
   const int width = request.right - request.left + 1;
   const int height = request.bottom - request.top + 1;
   // The file is not read here: a few fixed lines, one wider than any window, stand in for it.
-  korvel::TextPager pager({"first line", std::string(200, 'x'), "", "last"}, width, height);
+  korvel::TextPager pager(korvel::view_lines("first line\n" + std::string(200, 'x') + "\n\nlast"), width, height);
   for (const korvel::TypedKey& key : keys) {
     if (pager.press(key.key) == korvel::TextPager::Outcome::kEnded) return;
     pager.find("x");

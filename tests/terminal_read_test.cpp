@@ -707,6 +707,21 @@ TEST_F(TerminalRead, AViewOfManyShortLinesHoldsThemOnce) {
   EXPECT_EQ(finished(answer), 0);
   EXPECT_EQ(answer, "");
 }
+
+// A view holds its text once and its lines as where they end in it: a file of a
+// million lines of some 60 bytes (61 MB) is shown, to its end, in 100 MB of
+// address space, where a string for each line took 235 MB.
+TEST_F(TerminalRead, AViewOfAMillionLinesTakesLittleBeyondItsText) {
+  start("view 1 1 80 25 1 15 lines",
+        "seq -f 'line %.0f of a million, each of them some sixty bytes long' 1 1000000 > lines; ulimit -v 100000; ");
+  ASSERT_TRUE(pane_row_shows(25, "line 25 of a million"));
+  wait_for_reading();
+  tmux_.send_keys({"End"});
+  ASSERT_TRUE(pane_row_shows(25, "line 1000000 of a million"));
+  tmux_.send_keys({"q"});
+  std::string answer;
+  EXPECT_EQ(finished(answer), 0);
+}
 #endif
 
 // With --timeout, a form answers what --default filled, a gauge and a view end

@@ -103,7 +103,7 @@ int main(int argc, char** argv) {
   korvel::install_signal_handlers(korvel::kTerminalWayOut);
   // The file a view shows is read before anything is drawn.
   if (request.kind == korvel::ReadRequest::Kind::kView &&
-      !korvel::read_view_lines(request.view.path, request.view.lines, error)) {
+      !korvel::read_view_text(request.view.path, request.view.text, error)) {
     korvel::end_by_pending_signal();
     report(error);
     return 1;

@@ -22,7 +22,7 @@ enum class AskOutcome {
   kSignalled,   // a signal asked the program to end
 };
 
-// A view's lines go to its pager, which holds them once: the request has them no more.
+// A view's text goes to its pager, which holds it once: the request has it no more.
 AskOutcome ask(ReadRequest& request, PcConsole& console, Display& display, std::string& answer);
 
 }  // namespace korvel

@@ -15,6 +15,7 @@
 
 #include "terminal/key_names.h"
 #include "tools/read/typed_text.h"
+#include "tools/read/view_text.h"
 
 namespace korvel {
 
@@ -82,7 +83,7 @@ struct ViewRequest {
   std::uint8_t background = 0;
   std::uint8_t foreground = 7;
   std::string path;  // "-": standard input
-  std::vector<std::string> lines;  // the file's, once read (view_text.h)
+  ViewText text;     // the file's, once read
 };
 
 struct ReadRequest {

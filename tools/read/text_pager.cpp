@@ -2,6 +2,7 @@
 #include "tools/read/text_pager.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "terminal/pc_keys.h"
 
@@ -12,9 +13,10 @@ constexpr std::uint8_t kEnter = 13, kEscape = 27;
 
 }  // namespace
 
-TextPager::TextPager(std::vector<std::string> lines, int width, int height)
-    : lines_(std::move(lines)), width_(width), height_(height) {
-  for (const std::string& line : lines_) longest_ = std::max(longest_, static_cast<int>(line.size()));
+TextPager::TextPager(ViewText text, int width, int height) : lines_(std::move(text)), width_(width), height_(height) {
+  for (std::size_t line = 0; line < lines_.size(); ++line) {
+    longest_ = std::max(longest_, static_cast<int>(lines_[line].size()));
+  }
 }
 
 void TextPager::clamp() {
@@ -66,7 +68,7 @@ bool TextPager::find(const std::string& text) {
   for (int step = 0; step < count; ++step) {
     const int line = (start + step) % count;
     const std::size_t column = lines_[static_cast<std::size_t>(line)].find(last_text_);
-    if (column == std::string::npos) continue;
+    if (column == std::string_view::npos) continue;
     found_line_ = line;
     found_column_ = static_cast<int>(column);
     top_ = line;
@@ -83,7 +85,7 @@ std::string TextPager::row(int row) const {
   std::string cells(static_cast<std::size_t>(width_), ' ');
   const std::size_t line = static_cast<std::size_t>(top_ + row);
   if (line >= lines_.size()) return cells;
-  const std::string& text = lines_[line];
+  const std::string_view text = lines_[line];
   const auto first = static_cast<std::size_t>(left_);
   if (first < text.size()) text.copy(cells.data(), std::min(cells.size(), text.size() - first), first);
   return cells;

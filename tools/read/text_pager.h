@@ -4,16 +4,16 @@
 #pragma once
 
 #include <string>
-#include <vector>
 
 #include "terminal/key_names.h"
+#include "tools/read/view_text.h"
 
 namespace korvel {
 
 class TextPager {
  public:
-  // `lines` in CP437, for a window `width` by `height` cells.
-  TextPager(std::vector<std::string> lines, int width, int height);
+  // `text` (CP437) for a window `width` by `height` cells.
+  TextPager(ViewText text, int width, int height);
 
   enum class Outcome { kViewing, kFind, kEnded };
   // Up and Down scroll a line, PgUp and PgDn a window's height, Home and End go
@@ -40,7 +40,7 @@ class TextPager {
  private:
   void clamp();
 
-  std::vector<std::string> lines_;
+  ViewText lines_;
   int width_, height_;
   int longest_ = 0;
   int top_ = 0, left_ = 0;

@@ -16,6 +16,12 @@ std::vector<std::string> numbered_lines(int count) {
   return lines;
 }
 
+ViewText text_of(const std::vector<std::string>& lines) {
+  ViewText text;
+  for (const std::string& line : lines) text.add_line(line);
+  return text;
+}
+
 TEST(TextPager, KeysScrollWithinTheText) {
   const struct {
     std::vector<PcKey> keys;
@@ -35,12 +41,12 @@ TEST(TextPager, KeysScrollWithinTheText) {
   for (const auto& c : cases) {
     std::vector<std::string> lines = numbered_lines(100);
     lines[5] = std::string(30, 'x');  // 10 columns wider than the window
-    TextPager pager(lines, 20, 10);
+    TextPager pager(text_of(lines), 20, 10);
     for (const PcKey key : c.keys) EXPECT_EQ(pager.press(key), TextPager::Outcome::kViewing);
     EXPECT_EQ(pager.top(), c.top) << c.keys.size();
     EXPECT_EQ(pager.left(), c.left) << c.keys.size();
   }
-  TextPager pager(numbered_lines(100), 20, 10);
+  TextPager pager(text_of(numbered_lines(100)), 20, 10);
   for (int i = 0; i < 15; ++i) pager.press(kRight);
   EXPECT_EQ(pager.left(), 0) << "no line is wider than the window";
   pager.scroll(3);
@@ -51,14 +57,14 @@ TEST(TextPager, KeysScrollWithinTheText) {
     EXPECT_EQ(pager.press(key), TextPager::Outcome::kEnded);
   }
   EXPECT_EQ(pager.press({'/', 0}), TextPager::Outcome::kFind);
-  TextPager short_text(numbered_lines(3), 20, 10);
+  TextPager short_text(text_of(numbered_lines(3)), 20, 10);
   short_text.press(kEnd);
   EXPECT_EQ(short_text.top(), 0) << "a text shorter than the window stays at its top";
   EXPECT_EQ(short_text.row(3), std::string(20, ' '));
 }
 
 TEST(TextPager, RowsAreCutAtTheWindowsWidth) {
-  TextPager pager({"0123456789abcdef", "xy"}, 10, 2);
+  TextPager pager(text_of({"0123456789abcdef", "xy"}), 10, 2);
   EXPECT_EQ(pager.row(0), "0123456789");
   EXPECT_EQ(pager.row(1), "xy        ");
   pager.press(kRight);
@@ -70,7 +76,7 @@ TEST(TextPager, FindingTheNextLineThatHoldsAText) {
   std::vector<std::string> lines = numbered_lines(100);
   lines[40] = std::string(50, '.') + "needle";
   lines[70] = "a needle";
-  TextPager pager(lines, 20, 10);
+  TextPager pager(text_of(lines), 20, 10);
   ASSERT_TRUE(pager.find("needle"));
   EXPECT_EQ(pager.top(), 40);
   EXPECT_EQ(pager.left(), 36) << "the text found comes into view, as far as the longest line allows";
@@ -94,7 +100,7 @@ TEST(TextPager, FindingTheNextLineThatHoldsAText) {
   EXPECT_EQ(count, 7);
   EXPECT_FALSE(pager.find("haystack"));
   EXPECT_EQ(pager.top(), 90) << "nothing moves";
-  TextPager from_top(numbered_lines(5), 20, 10);
+  TextPager from_top(text_of(numbered_lines(5)), 20, 10);
   ASSERT_TRUE(from_top.find("line 1"));
   EXPECT_EQ(from_top.top(), 0) << "the top line is looked at first";
 }

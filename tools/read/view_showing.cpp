@@ -67,7 +67,7 @@ bool ask_text_to_find(const ViewRequest& request, PcConsole& console, Display& d
 AskOutcome show_view(ReadRequest& whole, PcConsole& console, Display& display) {
   ViewRequest& request = whole.view;
   const int height = request.bottom - request.top + 1;
-  TextPager pager(std::move(request.lines), request.right - request.left + 1, height);
+  TextPager pager(std::move(request.text), request.right - request.left + 1, height);
   const Placement window{request.left, request.top, request.background, request.foreground};
   // Text found stands in reverse colours.
   Placement found = window;

@@ -8,7 +8,7 @@
 
 namespace korvel {
 
-// The request's lines are moved into the pager.
+// The request's text is moved into the pager.
 AskOutcome show_view(ReadRequest& request, PcConsole& console, Display& display);
 
 }  // namespace korvel

@@ -3,12 +3,12 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdint>
 #include <cstring>
 #include <fcntl.h>
 #include <new>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 #include "system/signals.h"
 #include "text/cp437.h"
@@ -17,6 +17,7 @@ namespace korvel {
 namespace {
 
 constexpr std::size_t kTabStop = 8;
+constexpr std::size_t kReadSize = 65536;
 
 std::string expanded(std::string_view line) {
   std::string cells;
@@ -30,25 +31,83 @@ std::string expanded(std::string_view line) {
   return cells;
 }
 
+// Makes a view's text from its bytes as they come, a piece at a time: each line
+// is made as soon as it is whole, so the bytes are never all held beside the
+// text they make.
+class TextMaker {
+ public:
+  void add(std::string_view bytes) {
+    for (;;) {
+      const std::size_t end = bytes.find('\n');
+      if (end == std::string_view::npos) break;
+      if (partial_.empty()) {
+        add_line(bytes.substr(0, end));
+      } else {
+        partial_.append(bytes.substr(0, end));
+        add_line(partial_);
+        // A very long line's room is given back, not kept for the short ones.
+        partial_.clear();
+        if (partial_.capacity() > kReadSize) partial_.shrink_to_fit();
+      }
+      bytes.remove_prefix(end + 1);
+    }
+    partial_.append(bytes);
+  }
+  // The text, with a last line that has no line end.
+  ViewText made() {
+    if (!partial_.empty()) add_line(partial_);
+    partial_.clear();
+    return std::move(text_);
+  }
+  void reserve(std::size_t cells) { text_.reserve(cells); }
+
+ private:
+  // A line as it was in the file, without its LF.
+  void add_line(std::string_view line) {
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    // Most lines are ASCII without a tab, which stand for themselves.
+    if (std::all_of(line.begin(), line.end(),
+                    [](char c) { return static_cast<unsigned char>(c) < 0x80 && c != '\t'; })) {
+      text_.add_line(line);
+    } else {
+      text_.add_line(expanded(system_text_to_cp437(line)));
+    }
+  }
+
+  ViewText text_;
+  std::string partial_;  // the start of a line whose end has not come yet
+};
+
 enum class Reading { kRead, kFailed, kTooLarge };
 
-// Reads the whole of `fd` into `bytes`, at most kViewByteLimit of it; `failure`
-// is the errno of a failed read.
-Reading read_bounded(int fd, std::string& bytes, int& failure) {
-  // A file known to be too large is refused before any of it is read.
+// Reads the whole of `fd` into `maker`, at most kViewByteLimit bytes of it;
+// `failure` is the errno of a failed read.
+Reading read_bounded(int fd, TextMaker& maker, int& failure) {
+  // A file known to be too large is refused before any of it is read; one within
+  // the bound has room for its cells made at once. So has a pipe, as far as the
+  // bound and the memory allow: the room takes memory only as the cells fill it,
+  // where a text that grew as it came would be copied whole, and held twice,
+  // each time it outgrew its room.
   struct stat status;
-  if (fstat(fd, &status) == 0 && S_ISREG(status.st_mode) &&
-      static_cast<std::uintmax_t>(status.st_size) > kViewByteLimit) {
-    return Reading::kTooLarge;
+  if (fstat(fd, &status) == 0 && S_ISREG(status.st_mode)) {
+    if (static_cast<std::uintmax_t>(status.st_size) > kViewByteLimit) return Reading::kTooLarge;
+    maker.reserve(static_cast<std::size_t>(status.st_size));
+  } else {
+    try {
+      maker.reserve(kViewByteLimit);
+    } catch (const std::bad_alloc&) {
+      // Refused: the text grows as it comes instead.
+    }
   }
   // A signal ends the reading even where every read succeeds at once (a file
   // without end such as /dev/zero, a pipe that never ends).
+  std::size_t total = 0;
   for (;;) {
     if (pending_signal() != 0) {
       failure = EINTR;
       return Reading::kFailed;
     }
-    char buffer[65536];
+    char buffer[kReadSize];
     const ssize_t n = read(fd, buffer, sizeof buffer);
     if (n < 0 && errno == EINTR && pending_signal() == 0) continue;
     if (n < 0) {
@@ -56,31 +115,26 @@ Reading read_bounded(int fd, std::string& bytes, int& failure) {
       return Reading::kFailed;
     }
     if (n == 0) return Reading::kRead;
-    if (static_cast<std::size_t>(n) > kViewByteLimit - bytes.size()) return Reading::kTooLarge;
-    bytes.append(buffer, static_cast<std::size_t>(n));
+    if (static_cast<std::size_t>(n) > kViewByteLimit - total) return Reading::kTooLarge;
+    total += static_cast<std::size_t>(n);
+    maker.add(std::string_view(buffer, static_cast<std::size_t>(n)));
   }
 }
 
 }  // namespace
 
-std::vector<std::string> view_lines(std::string_view bytes) {
-  std::vector<std::string> lines;
-  // Made at their size at once: a vector grown line by line would hold half as
-  // many again while it moves, for a text of many short lines a lot.
-  lines.reserve(static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n')) + 1);
-  std::size_t start = 0;
-  while (start < bytes.size()) {
-    std::size_t end = bytes.find('\n', start);
-    const std::size_t next = end == std::string_view::npos ? bytes.size() : end + 1;
-    if (end == std::string_view::npos) end = bytes.size();
-    if (end > start && bytes[end - 1] == '\r') --end;
-    lines.push_back(expanded(system_text_to_cp437(bytes.substr(start, end - start))));
-    start = next;
-  }
-  return lines;
+void ViewText::add_line(std::string_view cells) {
+  cells_.append(cells);
+  ends_.push_back(static_cast<std::uint32_t>(cells_.size()));
 }
 
-bool read_view_lines(const std::string& path, std::vector<std::string>& lines, std::string& error) {
+ViewText view_lines(std::string_view bytes) {
+  TextMaker maker;
+  maker.add(bytes);
+  return maker.made();
+}
+
+bool read_view_text(const std::string& path, ViewText& text, std::string& error) {
   const bool standard_input = path == "-";
   const int fd = standard_input ? STDIN_FILENO : open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
   int failure = errno;
@@ -89,11 +143,11 @@ bool read_view_lines(const std::string& path, std::vector<std::string>& lines, s
   if (fd >= 0) {
     // What is within the bound can still be more than this machine gives.
     try {
-      std::string bytes;
-      reading = read_bounded(fd, bytes, failure);
-      if (reading == Reading::kRead) lines = view_lines(bytes);
+      TextMaker maker;
+      reading = read_bounded(fd, maker, failure);
+      if (reading == Reading::kRead) text = maker.made();
     } catch (const std::bad_alloc&) {
-      lines.clear();
+      text = ViewText();
       memory_short = true;
     }
     if (!standard_input) close(fd);
