@@ -58,9 +58,8 @@ install(DIRECTORY ${PROJECT_SOURCE_DIR}/examples/ DESTINATION ${CMAKE_INSTALL_DO
         PATTERN "*.sh" PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 
 # korvel's completion offers the keywords of its keyword table and korvel-read's
-# the names of the key table, written in by a small program of the build.
-add_executable(korvel_completion tools/completion/korvel_completion_main.cpp)
-target_link_libraries(korvel_completion PRIVATE korvel_commands korvel_terminal)
+# the names of the key table, written in by a small program of the build
+# (tools/completion).
 set(KORVEL_COMPLETION_DIR ${CMAKE_INSTALL_DATADIR}/bash-completion/completions)
 set(KORVEL_GENERATED_COMPLETIONS)
 foreach(program korvel korvel-read)

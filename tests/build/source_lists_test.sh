@@ -1,10 +1,14 @@
 #!/usr/bin/env bash
-# The libraries that the CMakeLists.txt of src/ and tools/ name agree with the
-# sources: every source and unit test of a folder is listed in its folder's file
-# (a test left out would never run), each library's files (its tests aside)
-# include only their own folder and the folders of the libraries it links, it
-# links no library whose folder none of them includes, and the links go one way
-# only, so no library reaches back to one that builds on it.
+# The CMakeLists.txt files name every source by hand, and agree with the sources:
+# every source, unit test, whole-program test, test script, benchmark and fuzz
+# target of src/, tools/, tests/, bench/ and fuzz/ is listed, by its path from
+# there, in the CMakeLists.txt of its folder or of the nearest folder above it
+# that has one (a test left out would never run), and none collects its files by
+# a pattern. The libraries that those of src/ and tools/ name agree with the
+# includes: each library's files (its tests aside) include only their own folder
+# and the folders of the libraries it links, it links no library whose folder none
+# of them includes, and the links go one way only, so no library reaches back to
+# one that builds on it.
 #   source_lists_test.sh SOURCE_DIR
 set -euo pipefail
 source_dir=$(cd "$1" && pwd)
@@ -23,14 +27,31 @@ include_folder() { # include path
   echo "$folder"
 }
 
+# The CMakeLists.txt that lists a file: its folder's, or the nearest one above.
+owning_list() { # file
+  local dir=${1%/*}
+  until [[ -e "$dir/CMakeLists.txt" ]]; do dir=${dir%/*}; done
+  echo "$dir/CMakeLists.txt"
+}
+# The files a CMakeLists.txt names: its words that end in .c, .cpp or .sh.
+listed_files() { # list
+  grep -oE '[A-Za-z0-9_./-]+\.(cpp|c|sh)\b' "$1" | sort -u
+}
+
+declare -A listed
+while IFS= read -r source; do
+  list=$(owning_list "$source")
+  [[ -n "${listed[$list]:-}" ]] || listed[$list]=$(listed_files "$list")
+  grep -qxF "${source#"${list%/CMakeLists.txt}"/}" <<<"${listed[$list]}" || fail "$source is not listed in $list"
+done < <(find src tools tests bench fuzz -type f \( -name '*.c' -o -name '*.cpp' -o -name '*_test.sh' \) | sort)
+for list in "${!listed[@]}"; do
+  ! grep -qi 'file(glob' "$list" || fail "$list collects files by a pattern: list them instead"
+done
+
 declare -A library_folder folder_library links
 for list in src/*/CMakeLists.txt tools/CMakeLists.txt tools/*/CMakeLists.txt; do
   [[ -e "$list" ]] || continue
   dir=${list%/CMakeLists.txt}
-  for source in "$dir"/*.cpp; do
-    [[ -e "$source" ]] || continue
-    grep -qw "${source##*/}" "$list" || fail "$source is not listed in $list"
-  done
   library=$(sed -n 's/^korvel_library(\([a-z_]*\).*/\1/p' "$list")
   [[ -n "$library" ]] || continue
   folder=${dir#src/}
@@ -92,4 +113,4 @@ done
 [[ -z "$left" ]] || fail "these libraries link in a circle or build on one that does:$left"
 
 ((failures == 0)) || { echo "$failures failures" >&2; exit 1; }
-echo "the ${#library_folder[@]} libraries list their sources and link the folders they include, one way only"
+echo "every source and test is listed; the ${#library_folder[@]} libraries link the folders they include, one way only"
