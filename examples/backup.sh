@@ -6,6 +6,13 @@
 # any file could not be copied.
 #   backup.sh FROM TO
 set -u
+# TEXT in exactly WIDTH characters (not bytes, which printf counts, cutting a
+# character in two): blanks after it, or, when it is longer, its end cut off and
+# "..." in its last three cells, so that the cut shows.
+fit() { # WIDTH TEXT
+  printf '%s\n' "$2" | LC_ALL=C.UTF-8 sed -e "s/^\(.\{$(($1 - 3))\}\).\{4,\}\$/\1.../" \
+    -e ':a' -e "s/^.\{0,$(($1 - 1))\}\$/& /" -e 'ta'
+}
 if [ $# -ne 2 ] || [ ! -d "$1" ]; then
   echo "usage: $0 FROM-DIRECTORY TO-DIRECTORY" >&2
   exit 2
@@ -14,8 +21,8 @@ from=$1 to=$2
 mkdir -p -- "$to" || exit
 korvel 'CL(1)'
 korvel 'WS(8,9,73,16,15,01,00,08,2)'
-korvel "WRC(11,10,01,15)$(printf '%-60.60s' "Backup of $from")"
-korvel "WRC(11,11,01,07)$(printf '%-60.60s' "to $to")"
+korvel "WRC(11,10,01,15)$(fit 60 "Backup of $from")"
+korvel "WRC(11,11,01,07)$(fit 60 "to $to")"
 # Every file, those whose names begin with a dot too; a pattern that matches
 # nothing stays as it is written and names no file.
 set --

@@ -4,6 +4,13 @@
 # ones one a line (none: nothing); the script goes through them. Escape
 # (status 1) leaves it.
 set -u
+# TEXT in exactly WIDTH characters (not bytes, which printf counts, cutting a
+# character in two): blanks after it, or, when it is longer, its end cut off and
+# "..." in its last three cells, so that the cut shows.
+fit() { # WIDTH TEXT
+  printf '%s\n' "$2" | LC_ALL=C.UTF-8 sed -e "s/^\(.\{$(($1 - 3))\}\).\{4,\}\$/\1.../" \
+    -e ':a' -e "s/^.\{0,$(($1 - 1))\}\$/& /" -e 'ta'
+}
 korvel 'CL(1)'
 korvel 'WS(20,6,60,17,00,07,00,08,2)'
 korvel 'WRC(23,7,07,01)Space marks, Enter goes on:'
@@ -14,5 +21,5 @@ while IFS= read -r item; do
 done <<END
 $chosen
 END
-korvel "WRC(23,15,07,00)$(printf '%-36.36s' "Chosen: ${summary:-nothing}")"
+korvel "WRC(23,15,07,00)$(fit 36 "Chosen: ${summary:-nothing}")"
 korvel 'XY(1,25)'

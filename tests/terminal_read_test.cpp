@@ -955,6 +955,11 @@ TEST_F(TerminalRead, TheCheckListFormAndBackupExamples) {
   set_display(DisplayState::fresh());
   chosen = run("/bin/sh", {examples + "checklist.sh"}, "\x1b[B \r");
   EXPECT_EQ(row_text(15).substr(22, 16), "Chosen: nothing ");
+  // A summary wider than the window is cut at its edge with "..." in its last
+  // cells, so that the cut shows.
+  set_display(DisplayState::fresh());
+  chosen = run("/bin/sh", {examples + "checklist.sh"}, " \x1b[B\x1b[B \x1b[B \r");
+  EXPECT_EQ(row_text(15).substr(22, 36), "Chosen: Temporary files, Old logs...");
   set_env("USER", "someone");
   set_display(DisplayState::fresh());
   ProgramResult r = run("/bin/sh", {examples + "form.sh"}, "\x15" "Alice\tme@example.org\tpw12\r");
@@ -968,6 +973,12 @@ TEST_F(TerminalRead, TheCheckListFormAndBackupExamples) {
   EXPECT_EQ(r.exit_status, 0) << r.err;
   EXPECT_EQ(row_text(14).substr(14, 18), "Hello, someone <> ");
   EXPECT_EQ(row_text(15).substr(14, 31), "Your password has 0 characters.");
+  // A greeting wider than the window is cut at its edge with "...", its width
+  // counted in characters (Å and ö are two bytes each).
+  set_display(DisplayState::fresh());
+  r = run("/bin/sh", {examples + "form.sh"}, "\x15\xc3\x85sa Ekstr\xc3\xb6m\tasa.ekstrom.lindqvist@mail.example.org\t\r");
+  EXPECT_EQ(r.exit_status, 0) << r.err;
+  EXPECT_EQ(row_text(14).substr(14, 52), "Hello, \x8fsa Ekstr\x94m <asa.ekstrom.lindqvist@mail.ex...");
 
   std::filesystem::create_directory(directory() + "/from");
   for (const char* name : {"a.txt", "b.txt", ".hidden", "..dots"}) write_file(std::string("from/") + name, name);
