@@ -164,6 +164,10 @@ std::size_t copy_bytes_of(off_t size) {
 
 iovec piece(const void* data, std::size_t length) { return {const_cast<void*>(data), length}; }
 
+// A fresh display in `state`, in a frame of its own, so that the fresh display's
+// 4 KB are not in every read's frame, deepening the stack a call runs on.
+[[gnu::noinline]] void make_fresh(DisplayState& state) { state = DisplayState::fresh(); }
+
 }  // namespace
 
 void encode_display_copy(const DisplayState& state, unsigned long long sequence, unsigned char* out) {
@@ -222,7 +226,7 @@ DisplayFile::Taken DisplayFile::lock_and_read(DisplayState& state) {
   file_has_layout_ = false;
   read_as_display_ = false;
   if (fd_ < 0) {
-    state = DisplayState::fresh();
+    make_fresh(state);
     return Taken::kRead;
   }
   if (const Taken locked = wait_for_lock(); locked != Taken::kRead) return locked;
@@ -240,7 +244,7 @@ DisplayFile::Taken DisplayFile::lock_and_read(DisplayState& state) {
   const std::size_t copy_bytes = copy_bytes_of(info.st_size);
   file_has_layout_ = copy_bytes == kDisplayCopyBytes;
   if (copy_bytes > 0 && !read_newest_copy(first_head, copy_bytes, state)) return refuse_unreadable();
-  if (newest_copy_ < 0) state = DisplayState::fresh();
+  if (newest_copy_ < 0) make_fresh(state);
   return Taken::kRead;
 }
 
@@ -256,13 +260,13 @@ bool DisplayFile::read_newest_copy(const unsigned char* first_head, std::size_t 
   const std::size_t tail_bytes = copy_bytes - kFieldsAt;
   unsigned char* cells = state.video_cells.data();
   const auto parts = [&](int copy) { return CopyParts{copy == 0 ? first_head : second_head, cells, tail, copy_bytes}; };
-  // Reads a copy after its head: 1 when it is whole, 0 when not, -1 when the read fails.
+  // Reads a copy after its head: 1 when all of it came, 0 when not, -1 when the read fails.
   const auto read = [&](int copy, bool with_second_head) {
     iovec pieces[] = {piece(cells, kCellBytes), piece(tail, tail_bytes), piece(second_head, kHeadBytes)};
     const std::size_t length = kCellBytes + tail_bytes + (with_second_head ? kHeadBytes : 0);
     const ssize_t n = preadv_all(fd_, pieces, with_second_head ? 3 : 2, static_cast<off_t>(copy * copy_bytes + kHeadBytes));
     if (n < 0) return -1;
-    return n == static_cast<ssize_t>(length) && is_whole(parts(copy)) ? 1 : 0;
+    return n == static_cast<ssize_t>(length) ? 1 : 0;
   };
   const auto take = [&](int copy) {
     const CopyParts taken = parts(copy);
@@ -273,14 +277,15 @@ bool DisplayFile::read_newest_copy(const unsigned char* first_head, std::size_t 
   };
   const int first = read(0, true);
   if (first < 0) return false;
-  if (first == 1 && get_u64(first_head + kSequenceAt) >= get_u64(second_head + kSequenceAt)) return take(0);
+  const bool first_newer = get_u64(first_head + kSequenceAt) >= get_u64(second_head + kSequenceAt);
+  if (first == 1 && first_newer && is_whole(parts(0))) return take(0);
   const int second = read(1, false);
   if (second < 0) return false;
-  if (second == 1) return take(1);
-  if (first == 0) return true;
+  if (second == 1 && is_whole(parts(1))) return take(1);
+  if (first_newer) return true;
   const int again = read(0, false);
   if (again < 0) return false;
-  return again == 1 ? take(0) : true;
+  return again == 1 && is_whole(parts(0)) ? take(0) : true;
 }
 
 bool DisplayFile::marked_further_on(long long size) {
