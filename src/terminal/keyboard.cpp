@@ -13,7 +13,12 @@
 
 namespace korvel {
 
-Keyboard::Keyboard(int fd) : fd_(fd), terminal_(fd >= 0 && isatty(fd) == 1) {}
+Keyboard::Keyboard(int fd) : fd_(fd) {}
+
+bool Keyboard::from_terminal() {
+  if (!terminal_) terminal_ = fd_ >= 0 && isatty(fd_) == 1;
+  return *terminal_;
+}
 
 bool Keyboard::take_pending(Display& display, int& code) {
   DisplayState& state = display.state();
@@ -51,7 +56,7 @@ void Keyboard::decode(bool wait) {
     DecodedKey k;
     if (!stream_.next(ended_, k)) {
       // The rest of the key comes within the bound on a terminal, at once on a pipe.
-      if (wait && fill(terminal_ ? kEscapeBoundMs : 0)) continue;
+      if (wait && fill(from_terminal() ? kEscapeBoundMs : 0)) continue;
       if (!wait && !ended_ && pending_signal() == 0) return;
       stream_.next(true, k);
     }

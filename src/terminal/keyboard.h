@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstdint>
 #include <deque>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -75,8 +76,12 @@ class Keyboard {
   void decode(bool wait);
   bool take_pending(Display& display, int& code);
 
+  // Whether the keys come from a terminal, asked when a key is first decoded: a
+  // call that reads no key does not ask.
+  bool from_terminal();
+
   int fd_;
-  bool terminal_;
+  std::optional<bool> terminal_;
   bool ended_ = false;
   bool late_report_ = false;
   std::chrono::steady_clock::time_point late_report_at_{};  // when it was dropped
