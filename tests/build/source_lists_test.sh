@@ -13,11 +13,7 @@
 set -euo pipefail
 source_dir=$(cd "$1" && pwd)
 cd "$source_dir"
-failures=0
-fail() {
-  echo "FAIL: $*" >&2
-  failures=$((failures + 1))
-}
+source "$source_dir/tests/support/shell_checks.sh"
 
 # The folder an include names: "text/cp437.h" is text, "tools/read/asking.h" is
 # tools/read.
@@ -112,5 +108,5 @@ for library in "${!links[@]}"; do
 done
 [[ -z "$left" ]] || fail "these libraries link in a circle or build on one that does:$left"
 
-((failures == 0)) || { echo "$failures failures" >&2; exit 1; }
+end_checks
 echo "every source and test is listed; the ${#library_folder[@]} libraries link the folders they include, one way only"

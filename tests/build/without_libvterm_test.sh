@@ -8,11 +8,7 @@ set -euo pipefail
 source_dir=$(cd "$1" && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-failures=0
-fail() {
-  echo "FAIL: $*" >&2
-  failures=$((failures + 1))
-}
+source "$source_dir/tests/support/shell_checks.sh"
 
 mkdir "$work/pkgconfig"
 IFS=: read -ra pc_dirs <<<"$(pkg-config --variable pc_path pkg-config)"
@@ -43,5 +39,5 @@ else
   grep -q 'the tests need libvterm' <<<"$output" || fail "no clear message when the tests lack libvterm: $output"
 fi
 
-((failures == 0)) || { echo "$failures failures" >&2; exit 1; }
+end_checks
 echo "configured without libvterm: korvel, korvel-screen and korvel-read, no korvel-session"

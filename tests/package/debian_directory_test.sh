@@ -9,11 +9,7 @@ set -euo pipefail
 source_dir=$(cd "$1" && pwd)
 version=$2
 debian="$source_dir/packaging/debian"
-failures=0
-fail() {
-  echo "FAIL: $*" >&2
-  failures=$((failures + 1))
-}
+source "$source_dir/tests/support/shell_checks.sh"
 
 # The Build-Depends field, its continuation lines joined, as names one a line.
 build_depends=$(sed -n '/^Build-Depends:/,/^[^ ]/{/^Build-Depends:/{s/^Build-Depends://;p;d};/^ /p}' "$debian/control" |
@@ -31,5 +27,5 @@ done
 newest=$(sed -n '1s/^korvel (\([^)]*\)).*/\1/p' "$debian/changelog")
 [[ "${newest%-*}" == "$version" ]] || fail "the changelog's newest entry is of $newest, korvel is $version"
 
-((failures == 0)) || exit 1
+end_checks
 echo "packaging/debian: $(wc -w <<<"$build_depends") packages to build with, version $newest"

@@ -13,11 +13,7 @@ programs=("$@")
 source "$source_dir/tests/support/required_tools.sh"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-failures=0
-fail() {
-  echo "FAIL: $*" >&2
-  failures=$((failures + 1))
-}
+source "$source_dir/tests/support/shell_checks.sh"
 expect_equal() { # what, expected, actual
   [[ "$2" == "$3" ]] || fail "$1: expected [$2], got [$3]"
 }
@@ -217,5 +213,5 @@ cmake --install "$build" --prefix "$work/prefix" >/dev/null
 expect_equal "files installed" "$(sed 's|^usr/||' "$work/package-files")" \
   "$(cd "$work/prefix" && find . -type f -o -type l | sed 's|^\./||' | LC_ALL=C sort)"
 
-((failures == 0)) || { echo "$failures failures" >&2; exit 1; }
+end_checks
 echo "package $deb_name: all checks passed"
