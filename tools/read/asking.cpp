@@ -22,18 +22,6 @@ namespace {
 constexpr std::uint8_t kEscape = 27;
 constexpr PcKey kEnterKey{13, 0};
 
-// Why the question ends without a key.
-AskOutcome without_key(QuestionInput::Kind kind) {
-  switch (kind) {
-    case QuestionInput::Kind::kTimedOut: return AskOutcome::kTimedOut;
-    case QuestionInput::Kind::kSignalled: return AskOutcome::kSignalled;
-    case QuestionInput::Kind::kKey:
-    case QuestionInput::Kind::kMouse:
-    case QuestionInput::Kind::kInputEnded: break;
-  }
-  return AskOutcome::kInputEnded;
-}
-
 // The next key or mouse report for a question that answers what Enter would
 // answer at the start when no key comes in time and it was given a start
 // (`has_start`): the time running out is an Enter then. The time stops at the
@@ -49,7 +37,7 @@ bool next_answerable(PcConsole& console, FirstKeyTimeout& timeout, bool has_star
     timeout.stop();
     return true;
   }
-  outcome = without_key(input.kind);
+  outcome = without_key(input.kind, AskOutcome::kTimedOut);
   return false;
 }
 
@@ -73,7 +61,7 @@ AskOutcome ask_key(const ReadRequest& whole, PcConsole& console, std::string& an
     if (input.kind == QuestionInput::Kind::kTimedOut && request.default_key) {
       typed = *request.default_key;
     } else if (input.kind != QuestionInput::Kind::kKey) {
-      return without_key(input.kind);
+      return without_key(input.kind, AskOutcome::kTimedOut);
     }
     const int position = key_position(request.keys, typed);
     if (position > 0) {
@@ -227,6 +215,17 @@ AskOutcome ask_check_list(const ReadRequest& whole, PcConsole& console, Display&
 }
 
 }  // namespace
+
+AskOutcome without_key(QuestionInput::Kind kind, AskOutcome timed_out) {
+  switch (kind) {
+    case QuestionInput::Kind::kTimedOut: return timed_out;
+    case QuestionInput::Kind::kSignalled: return AskOutcome::kSignalled;
+    case QuestionInput::Kind::kKey:
+    case QuestionInput::Kind::kMouse:
+    case QuestionInput::Kind::kInputEnded: break;
+  }
+  return AskOutcome::kInputEnded;
+}
 
 AskOutcome ask(ReadRequest& request, PcConsole& console, Display& display, std::string& answer) {
   DisplayState& state = display.state();

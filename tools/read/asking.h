@@ -8,6 +8,7 @@
 
 #include "console/pc_console.h"
 #include "display/display.h"
+#include "tools/read/question_input.h"
 #include "tools/read/read_request.h"
 
 namespace korvel {
@@ -24,5 +25,11 @@ enum class AskOutcome {
 
 // A view's text goes to its pager, which holds it once: the request has it no more.
 AskOutcome ask(ReadRequest& request, PcConsole& console, Display& display, std::string& answer);
+
+// How a question ends on an input that is no key: a signal, the input's end, or
+// the time running out, which ends it with `timed_out` (kTimedOut where a
+// question wanted an answer; kShown for a view, which the time ends as Escape
+// would).
+AskOutcome without_key(QuestionInput::Kind kind, AskOutcome timed_out);
 
 }  // namespace korvel

@@ -16,18 +16,6 @@ namespace {
 
 constexpr int kWheelLines = 3;  // lines a step of the wheel scrolls
 
-// Why the view ends without a key: the time running out ends it as Escape would.
-AskOutcome view_without_key(QuestionInput::Kind kind) {
-  switch (kind) {
-    case QuestionInput::Kind::kSignalled: return AskOutcome::kSignalled;
-    case QuestionInput::Kind::kInputEnded: return AskOutcome::kInputEnded;
-    case QuestionInput::Kind::kKey:
-    case QuestionInput::Kind::kMouse:
-    case QuestionInput::Kind::kTimedOut: break;
-  }
-  return AskOutcome::kShown;
-}
-
 // The text to find, typed on the window's last row after a "/", edited as in a
 // line field. True with `text` (CP437) on Enter; false on Escape, or with
 // `ended` when the view is to end.
@@ -49,7 +37,7 @@ bool ask_text_to_find(const ViewRequest& request, PcConsole& console, Display& d
     if (input.kind == QuestionInput::Kind::kMouse) continue;
     if (input.kind != QuestionInput::Kind::kKey) {
       ended = true;
-      outcome = view_without_key(input.kind);
+      outcome = without_key(input.kind, AskOutcome::kShown);
       return false;
     }
     switch (field.press(input.key)) {
@@ -105,7 +93,7 @@ AskOutcome show_view(ReadRequest& whole, PcConsole& console, Display& display) {
       if (action.kind != MouseAction::Kind::kWheel) continue;
       pager.scroll(action.steps * kWheelLines);
     } else if (input.kind != QuestionInput::Kind::kKey) {
-      return view_without_key(input.kind);
+      return without_key(input.kind, AskOutcome::kShown);
     } else {
       timeout.stop();
       const TextPager::Outcome outcome = pager.press(input.key.key);
