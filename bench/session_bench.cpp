@@ -124,6 +124,18 @@ double median(std::vector<double> values) {
   return values[values.size() / 2];
 }
 
+// How far single rounds lie apart: the lowest and the highest, and the middle
+// half of them (from the first quartile to the third), as "0.71-1.02 (middle
+// half 0.85-0.93)".
+std::string spread(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  const std::size_t last = values.size() - 1;
+  char text[96];
+  std::snprintf(text, sizeof text, "%.2f-%.2f (middle half %.2f-%.2f)", values.front(), values.back(),
+                values[last / 4], values[last - last / 4]);
+  return text;
+}
+
 void calls(const std::string& dir) {
   // Slices alternate so that a busy machine weighs on both alike.
   const std::string script =
@@ -207,15 +219,16 @@ void throughput(const std::string& dir, int rounds) {
     const double tmux = cat_seconds(dir, files[i], "tmux");
     char tmux_figure[64] = "tmux did not finish";
     if (tmux > 0) std::snprintf(tmux_figure, sizeof tmux_figure, "tmux %.2f s (%.0f MB/s)", tmux, megabytes / tmux);
-    std::printf("throughput: cat of %.0f MB of %s text: session %.3f s (%.0f MB/s), plain terminal %.3f s (%.0f MB/s), "
-                "medians of %d rounds; the session at %.2fx the plain terminal's speed, the median round "
-                "(target >= 0.9x); %s\n",
-                megabytes, floods[i].name, median(in_session[i]), megabytes / median(in_session[i]), median(plain[i]),
-                megabytes / median(plain[i]), rounds, median(speed[i]), tmux_figure);
+    std::printf("throughput: cat of %.0f MB of %s text: session %.3f s (%.0f MB/s; rounds %s s), plain terminal "
+                "%.3f s (%.0f MB/s; rounds %s s), medians of %d rounds; the session at %.2fx the plain terminal's "
+                "speed, the median round (rounds %s; target >= 0.9x); %s\n",
+                megabytes, floods[i].name, median(in_session[i]), megabytes / median(in_session[i]),
+                spread(in_session[i]).c_str(), median(plain[i]), megabytes / median(plain[i]),
+                spread(plain[i]).c_str(), rounds, median(speed[i]), spread(speed[i]).c_str(), tmux_figure);
   }
   std::printf("throughput: box drawing against as many ASCII characters in the session: %.2fx the time, the median "
-              "round (target <= 1.5x)\n",
-              median(box_against_ascii));
+              "round (rounds %s; target <= 1.5x)\n",
+              median(box_against_ascii), spread(box_against_ascii).c_str());
 }
 
 // The latency of 50 keys to the reader inside the terminal that `command` makes on
