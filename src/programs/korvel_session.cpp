@@ -205,6 +205,7 @@ int run_inside(const std::vector<std::string>& command, int tty_fd, korvel::Disp
     identity.terminal_session = getpid();
     setenv(korvel::kSessionVariable, korvel::format_session_identity(identity).c_str(), 1);
   };
+  if (!host.start_reading(error)) return fail(error);
   if (!inside.spawn(command, inside_environment(file.path()), prepare, error)) return fail(error, 127);
   const int exit_status = host.run();
   end_signal = host.end_signal();

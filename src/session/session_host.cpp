@@ -31,7 +31,10 @@ SessionHost::SessionHost(Terminal& outer, PseudoTerminal& inside, DisplayFile& f
       screen_(outer, emulator, style),
       keys_(outer, inside.master(), emulator, screen_.view()),
       keeper_(file, emulator.display().state()),
-      held_marks_(style.utf8) {}
+      held_marks_(style.utf8),
+      reader_(inside.master()) {}
+
+bool SessionHost::start_reading(std::string& error) { return reader_.start(error); }
 
 int SessionHost::run() {
   start();
@@ -100,34 +103,35 @@ int SessionHost::wait_timeout_ms(Clock::time_point now) const {
 }
 
 void SessionHost::wait_and_read() {
-  pollfd fds[2];
+  pollfd fds[3];
   nfds_t count = 0;
-  int outer_at = -1, inside_at = -1;
+  int outer_at = -1, output_at = -1, inside_at = -1;
   if (outer_open_) {
     outer_at = static_cast<int>(count);
     // A hangup is still seen while nothing is read.
     fds[count++] = pollfd{outer_.fd(), static_cast<short>(keys_.wants_keys() ? POLLIN : 0), 0};
   }
   // Once every program has closed the terminal, nothing reads the keys.
-  const short inside_events = static_cast<short>((output_open_ ? POLLIN : 0) |
-                                                 (output_open_ && keys_.has_bytes_for_inside() ? POLLOUT : 0));
-  if (inside_events != 0) {
+  if (output_open_) {
+    output_at = static_cast<int>(count);
+    fds[count++] = pollfd{reader_.event_fd(), POLLIN, 0};
+  }
+  if (output_open_ && keys_.has_bytes_for_inside()) {
     inside_at = static_cast<int>(count);
-    fds[count++] = pollfd{inside_.master(), inside_events, 0};
+    fds[count++] = pollfd{inside_.master(), POLLOUT, 0};
   }
   const int timeout_ms = wait_timeout_ms(Clock::now());
   timespec timeout{timeout_ms / 1000, static_cast<long>(timeout_ms % 1000) * 1000000L};
   if (ppoll(fds, count, timeout_ms < 0 ? nullptr : &timeout, &command_.wait_mask()) <= 0) return;
   if (outer_at >= 0 && (fds[outer_at].revents & (POLLIN | POLLHUP | POLLERR))) read_keys();
   if (inside_at >= 0 && (fds[inside_at].revents & POLLOUT)) keys_.write_to_inside();
-  if (inside_at < 0 || !(fds[inside_at].revents & (POLLIN | POLLHUP | POLLERR))) return;
+  if (output_at < 0 || !(fds[output_at].revents & POLLIN)) return;
   // The calls' display, its lock come free since the last try, comes in before
   // the output that follows it.
   if (rules_.take_back_due()) take_display_back();
-  // A flood is read on until the terminal is empty (up to a bound, so that keys
-  // and painting get their turn) before waiting again.
-  for (int chunk = 0; chunk < 16 && read_output(); ++chunk) {
-  }
+  // All the reader has read of a flood (up to its bound, so that keys and
+  // painting get their turn) before waiting again.
+  take_read_output();
 }
 
 void SessionHost::read_keys() {
@@ -141,6 +145,16 @@ void SessionHost::read_keys() {
     return;
   }
   keys_.take_keys(std::string_view(buffer, static_cast<std::size_t>(n)), Clock::now());
+}
+
+void SessionHost::take_read_output() {
+  if (reader_.take(output_)) {
+    take_output(output_);
+    after_output();
+  } else if (reader_.ended()) {
+    // Every program inside has closed the terminal.
+    output_open_ = false;
+  }
 }
 
 bool SessionHost::read_output() {
@@ -161,8 +175,11 @@ bool SessionHost::read_output() {
 }
 
 // What the command left in the terminal when it ended, within a bound: a program
-// still running inside may write on for ever.
+// still running inside may write on for ever. The reader ends first and what it
+// read comes first.
 void SessionHost::drain_output() {
+  reader_.stop();
+  if (output_open_) take_read_output();
   const auto until = Clock::now() + std::chrono::milliseconds(200);
   while (output_open_ && Clock::now() < until && read_output()) {
   }

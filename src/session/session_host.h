@@ -19,6 +19,7 @@
 #include "session/key_passing.h"
 #include "session/mark_reader.h"
 #include "session/outer_screen.h"
+#include "session/output_reader.h"
 #include "session/pseudo_terminal.h"
 #include "session_protocol/session_answers.h"
 #include "session_protocol/session_protocol.h"
@@ -36,6 +37,9 @@ class SessionHost {
   SessionHost(const SessionHost&) = delete;
   SessionHost& operator=(const SessionHost&) = delete;
 
+  // Starts the reading of the inside's output, before the command is started:
+  // false, with `error` set, when it cannot be.
+  bool start_reading(std::string& error);
   // Runs until the command on the inside ends, or a signal that is not for the
   // inside ends the session; the command's exit status. The outer terminal is in
   // raw modes meanwhile and put back as found either way.
@@ -54,7 +58,10 @@ class SessionHost {
   int wait_timeout_ms(Clock::time_point now) const;
   void wait_and_read();
   void read_keys();
-  // Reads one chunk of output; false when none was there.
+  // Takes in what the reader has read, or notes the end of output.
+  void take_read_output();
+  // Reads one chunk of output itself, once the reader has ended; false when none
+  // was there.
   bool read_output();
   void drain_output();
 
@@ -92,6 +99,8 @@ class SessionHost {
   KeyPassing keys_;
   FileKeeper keeper_;
   MarkReader held_marks_;  // finds the marks in output held back
+  OutputReader reader_;
+  std::string output_;  // what was last taken from the reader
   std::vector<SessionMark> waiting_barriers_;  // for the display file's write, one a slot
   bool outer_open_ = true;
   bool output_open_ = true;
