@@ -13,6 +13,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -210,6 +211,43 @@ TEST_F(TerminalPty, ALateAnswerNeverReachesAChild) {
   EXPECT_TRUE(std::filesystem::exists(directory() + "/left")) << "the child ran";
   EXPECT_EQ(read_file("left"), "") << "nothing of the late answer reached the child";
   EXPECT_EQ(static_cast<int>(display().reports.misses), 0);
+}
+
+// A call ended by a signal while it waits for the cursor report reads the answer
+// that comes after the signal, past the bound, on its way out, so that it never
+// reaches the shell; and a terminal that never answers does not hold it up for
+// more than the time a terminal is given to answer.
+TEST_F(TerminalPty, ACallEndedWhileItAsksLeavesNoAnswerForTheShell) {
+  for (const bool answers : {true, false}) {
+    SCOPED_TRACE(answers ? "an answer after the signal" : "no answer");
+    ASSERT_EQ(korvel_screen({"reset"}).exit_status, 0);
+    std::remove((directory() + "/left").c_str());
+    const std::string k = KORVEL_BINARY;
+    const std::string script = "'" + k + "' 'WR(one)' & echo $! > pid; wait $!; echo $? > status; " +
+                               "modes=$(stty -g < /dev/tty); stty -icanon -echo min 0 time 10 < /dev/tty; " +
+                               "cat < /dev/tty > left; stty $modes < /dev/tty";
+    double first_seen = -1, signalled = -1, ended = -1;
+    bool answered = false;
+    const PtyRun r = run_on_pty("/bin/sh", {"-c", script}, [&](const std::string& output, double seconds, pid_t) {
+      if (!asked(output)) return std::string();
+      if (first_seen < 0) first_seen = seconds;
+      if (signalled < 0 && seconds - first_seen >= 0.05 && !read_file("pid").empty()) {
+        kill(std::stoi(read_file("pid")), SIGTERM);
+        signalled = seconds;
+      }
+      if (ended < 0 && !read_file("status").empty()) ended = seconds;
+      if (!answers || answered || seconds - first_seen < 0.35) return std::string();
+      answered = true;
+      return std::string("\x1b[3;1R");
+    });
+    EXPECT_EQ(r.exit_status, 0);
+    EXPECT_EQ(read_file("status"), std::to_string(128 + SIGTERM) + "\n");
+    EXPECT_EQ(read_file("left"), "") << "nothing of the answer reached the shell";
+    ASSERT_GE(signalled, 0);
+    ASSERT_GE(ended, 0);
+    EXPECT_LT(ended - signalled, 2.0) << "the way out waits no longer than a terminal is given";
+    EXPECT_EQ(static_cast<int>(display().reports.misses), 0) << "a call that was ended says nothing of the terminal";
+  }
 }
 
 TEST_F(TerminalPty, TheAnswerPlacesTheCursorAndTypingAroundItIsKept) {

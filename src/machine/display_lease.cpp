@@ -7,6 +7,7 @@
 
 #include "machine/cursor_reports.h"
 #include "session_protocol/session_client.h"
+#include "system/signals.h"
 #include "terminal/keyboard.h"
 #include "terminal/terminal.h"
 
@@ -83,7 +84,7 @@ void DisplayLease::take_cursor_from_terminal() {
   const Terminal::CursorReport report =
       terminal_->report_cursor(column, row, typed, cursor_report_bound_ms(state.reports), round_trip_ms);
   if (keyboard_ != nullptr) keyboard_->add_typed(typed);
-  if (report == Terminal::CursorReport::kNoAnswer) {
+  if (report == Terminal::CursorReport::kNoAnswer || report == Terminal::CursorReport::kCutShort) {
     report_owed_ = true;
     report_asked_ = asked;
     late_report_until_ = std::chrono::steady_clock::now() + std::chrono::milliseconds(kLateCursorReportBoundMs);
@@ -103,11 +104,20 @@ void DisplayLease::take_cursor_from_terminal() {
 void DisplayLease::settle_late_cursor_report() {
   if (!report_owed_) return;
   report_owed_ = false;
+  // A call that an end signal ends gives the answer the time the terminal is given
+  // to answer, and a late one as long again, from the ask or from now, whichever
+  // is later; a miss then says nothing of the terminal.
+  const bool ending = pending_signal() != 0;
+  if (ending) {
+    const auto bound = std::chrono::milliseconds(cursor_report_bound_ms(display_.state().reports));
+    late_report_until_ =
+        std::min(late_report_until_, std::max(std::chrono::steady_clock::now(), report_asked_ + bound) + bound);
+  }
   std::chrono::steady_clock::time_point taken_at;
   if (keyboard_ != nullptr && keyboard_->await_late_cursor_report(late_report_until_, taken_at)) {
     note_cursor_report_answered(display_.state(),
                                 std::chrono::duration_cast<std::chrono::milliseconds>(taken_at - report_asked_).count());
-  } else {
+  } else if (!ending) {
     note_cursor_report_missed(display_.state(), wall_clock_seconds());
   }
 }

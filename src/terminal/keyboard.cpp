@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <poll.h>
 #include <unistd.h>
 
 #include "system/signals.h"
@@ -32,7 +33,12 @@ bool Keyboard::take_pending(Display& display, int& code) {
 bool Keyboard::fill(int timeout_ms) {
   if (fd_ < 0) ended_ = true;
   if (ended_) return false;
-  if (poll_until_signalled(fd_, timeout_ms) <= 0) return false;
+  if (awaiting_late_report_) {
+    pollfd ready{fd_, POLLIN, 0};
+    if (poll(&ready, 1, timeout_ms) <= 0) return false;
+  } else if (poll_until_signalled(fd_, timeout_ms) <= 0) {
+    return false;
+  }
   char buffer[256];
   ssize_t n;
   do {
@@ -57,7 +63,7 @@ void Keyboard::decode(bool wait) {
     if (!stream_.next(ended_, k)) {
       // The rest of the key comes within the bound on a terminal, at once on a pipe.
       if (wait && fill(from_terminal() ? kEscapeBoundMs : 0)) continue;
-      if (!wait && !ended_ && pending_signal() == 0) return;
+      if (!wait && !ended_ && (awaiting_late_report_ || pending_signal() == 0)) return;
       stream_.next(true, k);
     }
     for (int i = 0; i < k.code_count; ++i) codes_.push_back({k.codes[i], 0, false});
@@ -146,21 +152,21 @@ bool Keyboard::wait_for_key(Display& display, int timeout_ms, bool* continued) {
 
 bool Keyboard::await_late_cursor_report(std::chrono::steady_clock::time_point until,
                                         std::chrono::steady_clock::time_point& taken_at) {
+  awaiting_late_report_ = true;
   bool last_look = false;
   for (;;) {
     decode(false);
-    if (!late_report_) {
-      taken_at = late_report_at_;
-      return true;
-    }
-    if (ended_ || pending_signal() != 0 || last_look) break;
+    if (!late_report_ || ended_ || last_look) break;
     const auto left = std::chrono::ceil<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
     // Once the time is up, what has arrived by then is still looked at.
     last_look = left.count() <= 0;
     fill(static_cast<int>(std::max<long long>(0, left.count())));
   }
+  awaiting_late_report_ = false;
+  const bool came = !late_report_;
+  if (came) taken_at = late_report_at_;
   late_report_ = false;
-  return false;
+  return came;
 }
 
 void Keyboard::save_unread(Display& display) {

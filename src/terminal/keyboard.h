@@ -59,8 +59,9 @@ class Keyboard {
   void expect_late_cursor_report() { late_report_ = true; }
   // Reads on until that answer has come (it may have come already, while keys were
   // read) or `until` has passed; typing that arrives meanwhile is kept for the next
-  // read. True, with the time it was taken, when it came; after that the answer is
-  // no longer expected either way.
+  // read. An end signal does not end this wait, which `until` bounds: a call that
+  // ends must not leave the answer for the shell. True, with the time it was
+  // taken, when it came; after that the answer is no longer expected either way.
   bool await_late_cursor_report(std::chrono::steady_clock::time_point until,
                                 std::chrono::steady_clock::time_point& taken_at);
   // Puts the keys read but not taken back into the display's pending keys, after
@@ -84,6 +85,9 @@ class Keyboard {
   std::optional<bool> terminal_;
   bool ended_ = false;
   bool late_report_ = false;
+  // In the wait for a late answer: neither an end signal nor a key cut off ends
+  // what is read.
+  bool awaiting_late_report_ = false;
   std::chrono::steady_clock::time_point late_report_at_{};  // when it was dropped
   bool keep_mouse_ = false;
   bool mouse_waiting_ = false;  // `mouse_` is next after `codes_`

@@ -228,8 +228,7 @@ Terminal::CursorReport Terminal::report_cursor(int& column, int& row, std::strin
 
 Terminal::CursorReport Terminal::ask(const std::string& query, const AnswerFinder& find, std::string& typed,
                                      int bound_ms, long long& round_trip_ms) {
-  // A call that is ending is not there to read the answer, which would then reach
-  // the shell as typing: it does not ask. Once asked, it waits out the bound.
+  // A call that is ending does not ask: the answer would only slow its way out.
   if (!held.in_force || pending_signal() != 0 || !write_all(query)) return CursorReport::kNotAsked;
   return await(find, typed, bound_ms, round_trip_ms);
 }
@@ -248,7 +247,7 @@ Terminal::CursorReport Terminal::await(const AnswerFinder& find, std::string& ty
       return CursorReport::kAnswered;
     }
     const long long left = deadline - now_ms();
-    if (left <= 0) break;
+    if (left <= 0 || pending_signal() != 0) break;
     pollfd p{fd_, POLLIN, 0};
     const int ready = poll(&p, 1, static_cast<int>(left));
     if (ready < 0 && errno == EINTR) continue;
@@ -260,7 +259,7 @@ Terminal::CursorReport Terminal::await(const AnswerFinder& find, std::string& ty
     bytes.append(buffer, static_cast<std::size_t>(n));
   }
   typed += bytes;
-  return pending_signal() != 0 ? CursorReport::kNotAsked : CursorReport::kNoAnswer;
+  return pending_signal() != 0 ? CursorReport::kCutShort : CursorReport::kNoAnswer;
 }
 
 void terminal_modes_before_stop() {

@@ -67,14 +67,20 @@ class Terminal {
   // Writes all of `bytes`; false when the terminal cannot be written.
   bool write_all(const std::string& bytes) const;
 
-  enum class CursorReport { kAnswered, kNoAnswer, kNotAsked };
+  enum class CursorReport {
+    kAnswered,
+    kNoAnswer,
+    kNotAsked,
+    kCutShort,  // an end signal ended the wait: the answer may still come
+  };
   // Where an answer lies in what has arrived (its start and length): false while
   // it has not.
   using AnswerFinder = std::function<bool(const std::string& bytes, std::size_t& start, std::size_t& length)>;
   // Asks where the cursor is (1-based) and waits up to `bound_ms` for the answer,
   // which took `round_trip_ms`. Bytes that arrive around the answer are typing and
-  // are appended to `typed`. Not asked without the program's modes in force; a
-  // signal ends the wait unanswered but not as silence.
+  // are appended to `typed`. Not asked without the program's modes in force, nor
+  // by a call that is ending; an end signal ends the wait (kCutShort), and the
+  // caller reads the answer on its way out, so that it never reaches the shell.
   CursorReport report_cursor(int& column, int& row, std::string& typed, int bound_ms, long long& round_trip_ms);
 
  private:
