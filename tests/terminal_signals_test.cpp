@@ -2,7 +2,8 @@
 // key, for the display's lock or for the end of a script line in a tmux pane is
 // ended by the signals that end programs, and `stty -a` afterwards is what it was
 // before; a stop gives the terminal back while
-// the program is stopped and takes it again when it continues.
+// the program is stopped and takes it again when it continues, and gives the
+// display back to the other calls meanwhile.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -13,6 +14,7 @@
 #include <fstream>
 #include <string>
 #include <sys/file.h>
+#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 
@@ -50,6 +52,28 @@ char process_state(pid_t pid) {
 // Whether `pid` is stopped, once it is or the wait's bound has passed.
 bool stops(pid_t pid) {
   return wait_until([pid] { return process_state(pid) == 'T'; }, kWaitBound, std::chrono::milliseconds(10));
+}
+
+// Whether the child `pid` ends within the wait's bound, with its status (the exit
+// code, or 128 + the signal); one that does not is killed.
+bool ends(pid_t pid, int& status) {
+  int raw = 0;
+  const bool ended = wait_until([&] { return waitpid(pid, &raw, WNOHANG) == pid; }, kWaitBound);
+  if (!ended) {
+    kill(pid, SIGKILL);
+    waitpid(pid, &raw, 0);
+  }
+  status = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
+  return ended;
+}
+
+// Whether some process holds the lock of the display file at `path`.
+bool display_locked(const std::string& path) {
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool held = flock(fd, LOCK_EX | LOCK_NB) != 0;
+  close(fd);
+  return held;
 }
 
 class TerminalSignals : public KorvelPane {
@@ -230,6 +254,61 @@ TEST_F(TerminalSignals, AStopShowsTheCursorThatTheCallHid) {
     EXPECT_TRUE(visible);
     tmux_.stop();
   }
+}
+
+// Ctrl-Z stops a call wherever it is, and first lets go of the display: reading
+// a script line that never ends (the display held all along), in a pause, in a
+// key wait, in korvel-read's line field. Another call meanwhile takes the display
+// at once. Continued, the call paints the whole terminal from the display at once,
+// the other call's line included and the shell's lines gone, and goes on from the
+// display as the other call left it.
+TEST_F(TerminalSignals, AStoppedCallLetsOthersHaveTheDisplayAndPaintsItWholeOnContinuing) {
+  struct Case {
+    const char* what;
+    Waiter waiter;
+    std::string args;
+  };
+  const Case cases[] = {
+      {"an endless script line", Waiter::kKorvelPause, "I /dev/zero"},
+      {"a pause", Waiter::kKorvelPause, "'WAI(30)'"},
+      {"a key wait", Waiter::kKorvelPause, "'WFK( )'"},
+      {"a line field", Waiter::kReadLine, "line 1 1 10 7 0"},
+  };
+  const int null_fd = open("/dev/null", O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(null_fd, 0);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    set_display(DisplayState::fresh());
+    ASSERT_EQ(korvel({"WRC(1,3,1,15) before"}).exit_status, 0);
+    const pid_t pid = start_waiting(c.waiter, true, c.args);
+    ASSERT_GT(pid, 0);
+    tmux_.send_keys({"C-z"});
+    ASSERT_TRUE(stops(pid));
+    ASSERT_TRUE(pane_shows("Stopped"));
+    EXPECT_FALSE(display_locked(display_path())) << "the stopped call let go of the display";
+    int status = -1;
+    EXPECT_TRUE(ends(start_korvel({"WRC(1,12,1,15) meanwhile"}, null_fd), status)) << "another call got the display";
+    EXPECT_EQ(status, 0);
+
+    tmux_.tmux("wait-for -S resume");
+    std::string pane;
+    EXPECT_TRUE(wait_until(
+        [&] {
+          pane = tmux_.tmux("capture-pane -p");
+          return pane.find(" meanwhile") != std::string::npos && pane.find(" before") != std::string::npos &&
+                 pane.find("Stopped") == std::string::npos;
+        },
+        kWaitBound))
+        << "continued, the call paints the display whole at once:\n" << pane;
+    kill(pid, SIGTERM);
+    ASSERT_TRUE(tmux_.wait_done());
+    EXPECT_EQ(file_text(directory() + "/status"), std::to_string(128 + SIGTERM) + "\n");
+    EXPECT_EQ(file_text(directory() + "/after"), file_text(directory() + "/before"));
+    EXPECT_EQ(trimmed_row(12), " meanwhile") << "the call went on from the display the other call left";
+    EXPECT_EQ(trimmed_row(3), " before");
+    tmux_.stop();
+  }
+  close(null_fd);
 }
 
 // A real fault of the processor in a call that hid the cursor ends it by the

@@ -158,7 +158,14 @@ void PcConsole::delay_ms(std::uint16_t milliseconds) {
   if (speaker_.on() && speaker_.hold(milliseconds)) return;
   const bool release = host_ != nullptr && !speaker_.on();
   if (release) host_->release();
-  sleep_until_signalled(std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds));
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+  // Continued after a stop, the pause paints the whole display again at once and
+  // sleeps on.
+  while (sleep_until_signalled_or_continued(end)) {
+    if (!release) continue;
+    host_->reacquire();
+    host_->release();
+  }
   if (release) host_->reacquire();
 }
 

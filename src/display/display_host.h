@@ -16,6 +16,11 @@ class DisplayHost {
   virtual void release() {}
   // After it: take the lock again and read the display afresh.
   virtual void reacquire() {}
+  // Where a call's loop may stop between its steps (script lines, the reads of a
+  // long line): a stop that came while the display was held is taken now, the
+  // display written back and let go first, taken again and painted whole after
+  // the continue.
+  virtual void take_asked_stop() {}
   // Ctrl-Break checking on a terminal: its interrupt keys (ISIG) on or off.
   virtual void set_interrupt_keys(bool) {}
   // Around a child program: release, then the terminal in the modes and the signal

@@ -206,10 +206,15 @@ DisplayFile::Taken DisplayFile::wait_for_lock() {
   // The clock is read only once the lock is found held.
   std::optional<std::chrono::steady_clock::time_point> start;
   auto pause = std::chrono::microseconds(500);
+  // Stops are held from just before each try: a call stopped while it holds the
+  // lock stops only once it has written back and let go. A stop that came during
+  // a try that failed is taken at once, nothing held.
   for (;;) {
+    hold_stops();
     if (flock(fd_, LOCK_EX | LOCK_NB) == 0) return Taken::kRead;
     // A file system without locks: the display is used unlocked, as before.
     if (errno != EWOULDBLOCK && errno != EINTR) return Taken::kRead;
+    if (release_stops()) stop_now();
     if (pending_signal() != 0) return Taken::kInterrupted;
     const auto now = std::chrono::steady_clock::now();
     if (!start) start = now;
@@ -306,7 +311,7 @@ DisplayFile::Taken DisplayFile::refuse_unreadable() {
 
 DisplayFile::Taken DisplayFile::refuse(std::string reason) {
   error_ = std::move(reason);
-  flock(fd_, LOCK_UN);
+  if (unlock()) stop_now();
   return Taken::kRefused;
 }
 
@@ -375,8 +380,9 @@ long DisplayFile::lock_holder() {
   return 0;
 }
 
-void DisplayFile::unlock() {
+bool DisplayFile::unlock() {
   if (fd_ >= 0) flock(fd_, LOCK_UN);
+  return release_stops();
 }
 
 }  // namespace korvel

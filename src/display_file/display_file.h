@@ -51,8 +51,9 @@ class DisplayFile {
   // False, with `error()` set, when the file cannot be written or was not read
   // under the lock as a display file.
   bool write_back(const DisplayState& state);
-  // Lets go of the lock.
-  void unlock();
+  // Lets go of the lock. True when a stop came while it was held: the caller
+  // stops now (`stop_now`), once it has done what must come before.
+  bool unlock();
 
   const std::string& error() const { return error_; }
   // After `lock_and_read` or `write_back`: whether the file holds a whole copy of

@@ -33,6 +33,8 @@ void run_script(RunState& run, const TextString& name, const std::string& system
     if (run.echo_on) run.console.console_write_line(run.command_line);
     dispatch_command(run, run.command_line);
     if (run.stopped()) return;
+    // A stop that came during the line is taken between lines.
+    if (DisplayHost* host = run.console.display_host()) host->take_asked_stop();
     bool failed = false;
     if (file.at_end(failed)) {
       if (failed) run.runtime_error = "cannot read the script " + system_name + ": " + file.error();

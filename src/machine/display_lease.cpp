@@ -172,10 +172,37 @@ void DisplayLease::write_back_and_unlock() {
 }
 
 void DisplayLease::let_go() {
+  unlock_display();
+  // A stop that came while the display was held is taken now that others can
+  // have it; what is taken back after the continue is let go again.
+  while (stop_owed_) {
+    stop_and_take_back();
+    unlock_display();
+  }
+}
+
+void DisplayLease::unlock_display() {
   if (!held_) return;
-  file_.unlock();
+  stop_owed_ = file_.unlock() || stop_owed_;
   held_ = false;
   mark_release();
+}
+
+// The call stops now, nothing held; continued, a call with a terminal takes the
+// display again (waiting as any call waits), reads what other calls wrote
+// meanwhile and paints the whole terminal from it at once: the shell wrote on it.
+void DisplayLease::stop_and_take_back() {
+  stop_owed_ = false;
+  stop_now();
+  if (!takes_modes()) return;
+  reacquire();
+  if (held_) show();
+}
+
+void DisplayLease::take_asked_stop() {
+  if (!held_ || !stop_noted()) return;
+  release();
+  reacquire();
 }
 
 void DisplayLease::mark_repaint() {
@@ -240,8 +267,7 @@ bool DisplayLease::finish() {
   settle_late_cursor_report();
   if (held_) {
     if (keyboard_ != nullptr) keyboard_->save_unread(display_);
-    show();
-    write_back_and_unlock();
+    release();
   }
   if (takes_modes()) terminal_->put_back_modes();
   return error_.empty();

@@ -53,8 +53,11 @@ class DisplayLease : public DisplayHost {
   // display was not read, and may be taken again later.
   bool busy() const { return busy_; }
   void show() override;
+  // A stop that comes while the display is held is taken once it has been
+  // written back and let go, here, in `finish` and `let_go` (see `take_asked_stop`).
   void release() override;
   void reacquire() override;
+  void take_asked_stop() override;
   void set_interrupt_keys(bool on) override;
   void before_child() override;
   void after_child() override;
@@ -88,6 +91,8 @@ class DisplayLease : public DisplayHost {
   Painter& painter();
   bool takes_modes() const { return terminal_ != nullptr && !marks_only_; }
   void write_back_and_unlock();
+  void unlock_display();
+  void stop_and_take_back();
   void take_cursor_from_terminal();
   // A cursor report that got no answer in time is waited for a little longer, so
   // that its answer, when it comes late, reaches neither the shell nor a child as
@@ -109,6 +114,8 @@ class DisplayLease : public DisplayHost {
   std::unique_ptr<Painter> painter_;
   bool marks_only_ = false;
   bool held_ = false;
+  // A stop came while the display was held: taken once it has been let go.
+  bool stop_owed_ = false;
   bool busy_ = false;
   std::optional<SessionIdentity> session_;
   bool in_session_ = false;

@@ -81,12 +81,20 @@ int ScriptFile::peek() {
 }
 
 ssize_t ScriptFile::fill() {
+  // A stop that came while a long line was read is taken between its reads.
+  if (host_ != nullptr) host_->take_asked_stop();
   pollfd ready{fd_, POLLIN, 0};
   const bool would_wait = host_ != nullptr && poll(&ready, 1, 0) == 0;
   if (would_wait) {
     from_terminal_ ? host_->before_child() : host_->release();
     // The wait for data ends on an end signal, one that came just before included.
-    while (poll_until_signalled(fd_, -1) == 0 && pending_signal() == 0) {
+    // Continued after a stop, the display is painted whole again at once, unless
+    // the terminal was handed over for the lines typed on it.
+    for (int seen = continues(); poll_until_signalled(fd_, -1) == 0 && pending_signal() == 0;) {
+      if (from_terminal_ || continues() == seen) continue;
+      seen = continues();
+      host_->reacquire();
+      host_->release();
     }
   }
   ssize_t n = -1;

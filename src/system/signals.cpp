@@ -17,6 +17,9 @@ constexpr int kFaultSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGAB
 constexpr std::size_t kFaultCount = sizeof kFaultSignals / sizeof kFaultSignals[0];
 
 volatile std::sig_atomic_t noted_signal = 0;
+volatile std::sig_atomic_t stops_held = 0;
+volatile std::sig_atomic_t stop_asked = 0;
+volatile std::sig_atomic_t continue_count = 0;
 WayOutHandlers way_out{};
 // Set while the handlers are deferred: the end signals are held, and this is the
 // mask to put back once the handlers are in place.
@@ -57,10 +60,13 @@ struct sigaction plain_action(void (*handler)(int)) {
   return action;
 }
 
-void on_stop(int) {
-  const int saved_errno = errno;
+void on_stop(int);
+
+// Stops for real, with the default action, and comes back here once continued;
+// from the stop's handler or from the program itself, so it makes only calls that
+// are safe in a signal handler.
+void stop_with_default_action() {
   if (way_out.before_stop != nullptr) way_out.before_stop();
-  // Stop for real, with the default action, then come back here.
   signal(SIGTSTP, SIG_DFL);
   sigset_t stop;
   sigemptyset(&stop);
@@ -68,11 +74,22 @@ void on_stop(int) {
   sigprocmask(SIG_UNBLOCK, &stop, nullptr);
   raise(SIGTSTP);
   install_signal_handler(SIGTSTP, on_stop);
+}
+
+void on_stop(int) {
+  // Held: the program stops once it has let go of the display.
+  if (stops_held) {
+    stop_asked = 1;
+    return;
+  }
+  const int saved_errno = errno;
+  stop_with_default_action();
   errno = saved_errno;
 }
 
 void on_continue(int) {
   const int saved_errno = errno;
+  continue_count = continue_count + 1;
   if (way_out.after_continue != nullptr) way_out.after_continue();
   errno = saved_errno;
 }
@@ -160,6 +177,26 @@ void sleep_until_signalled(std::chrono::steady_clock::time_point end) {
   restore_signal_mask(previous);
 }
 
+bool sleep_until_signalled_or_continued(std::chrono::steady_clock::time_point end) {
+  take_signal_handlers();
+  // The continue is held back between the look at the count and the sleep, so
+  // that one coming in between ends the sleep at once.
+  sigset_t block, previous;
+  sigemptyset(&block);
+  add_end_signals(block);
+  sigaddset(&block, SIGCONT);
+  sigprocmask(SIG_BLOCK, &block, &previous);
+  const int seen = continue_count;
+  while (pending_signal() == 0 && continue_count == seen) {
+    const auto left = std::chrono::duration_cast<std::chrono::nanoseconds>(end - std::chrono::steady_clock::now());
+    if (left.count() <= 0) break;
+    const timespec wait{static_cast<time_t>(left.count() / 1000000000), static_cast<long>(left.count() % 1000000000)};
+    ppoll(nullptr, 0, &wait, &previous);
+  }
+  restore_signal_mask(previous);
+  return continue_count != seen;
+}
+
 int poll_until_signalled(int fd, int timeout_ms) {
   take_signal_handlers();
   pollfd p{fd, POLLIN, 0};
@@ -174,6 +211,21 @@ int poll_until_signalled(int fd, int timeout_ms) {
   restore_signal_mask(previous);
   return ready;
 }
+
+void hold_stops() { stops_held = 1; }
+
+bool release_stops() {
+  stops_held = 0;
+  const bool asked = stop_asked != 0;
+  stop_asked = 0;
+  return asked;
+}
+
+bool stop_noted() { return stop_asked != 0; }
+
+void stop_now() { stop_with_default_action(); }
+
+int continues() { return continue_count; }
 
 void end_by_pending_signal() {
   if (handlers_deferred) {

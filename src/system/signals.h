@@ -7,7 +7,9 @@
 // terminal, safe in a signal handler, and the signal then ends the program as it
 // would have. The stop and continue signals run what the program gives them (the
 // terminal puts its modes back before a stop and takes the program's own again
-// after it), so that the signals know nothing of what is above them.
+// after it), so that the signals know nothing of what is above them. While the
+// program holds what other programs wait for (the display's lock), a stop is only
+// noted, and taken once the program has let go.
 #pragma once
 
 #include <chrono>
@@ -54,12 +56,31 @@ void restore_signal_mask(const sigset_t& previous);
 // Sleeps until `end` or until an end signal is noted, whichever comes first; a
 // signal that arrives just before the sleep still cuts it short.
 void sleep_until_signalled(std::chrono::steady_clock::time_point end);
+// The same, and a continue after a stop ends the sleep too: true then, so that the
+// caller can paint again at once.
+bool sleep_until_signalled_or_continued(std::chrono::steady_clock::time_point end);
 
 // Waits until `fd` has something to read, or for at most `timeout_ms` (-1: no
 // bound), and ends at once on an end signal, one that arrives just before the
 // wait included. What poll gives: above 0 when `fd` is ready, 0 when the time ran
 // out or a signal came, below 0 on a failure.
 int poll_until_signalled(int fd, int timeout_ms);
+
+// While stops are held, a stop (SIGTSTP) is noted instead of taken: the program
+// holds what other programs wait for. Held from just before the display's lock is
+// tried until it is let go; `release_stops` says whether one was noted meanwhile
+// (and forgets it), and the program then stops with `stop_now` once it has let go
+// and written back what others must see.
+void hold_stops();
+bool release_stops();
+// A stop was noted while they were held.
+bool stop_noted();
+// Stops the program as a stop signal does, with the terminal put back before and
+// taken again after (the handlers given); returns once it is continued.
+void stop_now();
+// How many times the program has been continued after a stop: a wait that sees it
+// change paints again at once instead of when the next key comes.
+int continues();
 
 // Ends the program by the noted signal, its handling put back to the default, so
 // the exit status is that of a program ended by it (without a core file for QUIT

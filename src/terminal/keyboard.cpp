@@ -128,13 +128,13 @@ std::string Keyboard::last_typed() const {
 
 bool Keyboard::wait_for_key(Display& display, int timeout_ms, bool* continued) {
   const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
-  const int continues = terminal_continues();
+  const int continues_at_start = continues();
   bool last_look = false;
   for (;;) {
     if (display.state().pending_key_count > 0 || !codes_.empty() || mouse_waiting_) return true;
     decode(true);
     if (!codes_.empty() || mouse_waiting_) return true;
-    if (continued != nullptr && terminal_continues() != continues) {
+    if (continued != nullptr && continues() != continues_at_start) {
       *continued = true;
       return false;
     }

@@ -28,7 +28,6 @@ struct HeldModes {
   volatile std::sig_atomic_t wanted = 0;    // the program runs with its own modes
   volatile std::sig_atomic_t in_force = 0;  // and they are set on the terminal now
   volatile std::sig_atomic_t continued = 0;
-  volatile std::sig_atomic_t continues = 0;  // how many times, for the waits
   // Modes set by escape sequences while the program's own modes are in force
   // (the session's keypad, paste, mouse and focus modes): what sets them and what
   // puts them back, written by the stop and continue handlers too.
@@ -270,7 +269,6 @@ void terminal_modes_before_stop() {
 
 void terminal_modes_after_continue() {
   held.continued = 1;
-  held.continues = held.continues + 1;
   if (held.wanted && !held.in_force && in_foreground(held.fd)) {
     set_modes(held.ours);
     write_sequences(held.enter, held.enter_length);
@@ -278,8 +276,6 @@ void terminal_modes_after_continue() {
     held.in_force = 1;
   }
 }
-
-int terminal_continues() { return held.continues; }
 
 bool terminal_take_continued() {
   if (!held.continued) return false;

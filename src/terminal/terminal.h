@@ -104,8 +104,5 @@ inline constexpr WayOutHandlers kTerminalWayOut{terminal_modes_before_stop, term
                                                 terminal_modes_before_stop};
 // True once after the program was continued; the painter then repaints everything.
 bool terminal_take_continued();
-// How many times the program has been continued: a wait that sees it change
-// paints again at once instead of when the next key comes.
-int terminal_continues();
 
 }  // namespace korvel
