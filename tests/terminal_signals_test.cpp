@@ -311,6 +311,43 @@ TEST_F(TerminalSignals, AStoppedCallLetsOthersHaveTheDisplayAndPaintsItWholeOnCo
   close(null_fd);
 }
 
+// A call that waits for the display while another holds it says so once on
+// standard error after two seconds, naming the holder and its state, and takes
+// the display as soon as the holder lets go: a holder stopped with SIGSTOP, which
+// no program can handle, and one that is running and simply holds it long.
+TEST_F(TerminalSignals, AWaitForTheDisplayTellsWhoHoldsIt) {
+  for (const bool stopped : {true, false}) {
+    SCOPED_TRACE(stopped ? "a stopped holder" : "a running holder");
+    set_display(DisplayState::fresh());
+    const int null_fd = open("/dev/null", O_RDONLY | O_CLOEXEC);
+    const pid_t holder = start_korvel({"I", "/dev/zero"}, null_fd);
+    close(null_fd);
+    ASSERT_TRUE(wait_until([&] { return display_locked(display_path()); }, kWaitBound));
+    if (stopped) {
+      kill(holder, SIGSTOP);
+      ASSERT_TRUE(stops(holder));
+    }
+    std::remove((directory() + "/told").c_str());
+    std::remove((directory() + "/waited").c_str());
+    run_capturing("cd " + shell_quote(directory()) + " && (KORVEL_SCREEN=" + shell_quote(display_path()) +
+                  " setsid " + shell_quote(KORVEL_BINARY) +
+                  " 'WRC(1,5,1,15) waited' < /dev/null 2> told; echo $? > waited) > /dev/null 2>&1 &");
+    const std::string told = "korvel: waiting for the display file " + display_path() + ", held by process " +
+                             std::to_string(holder) + " (korvel, " + (stopped ? "stopped" : "running") + ")\n";
+    EXPECT_TRUE(wait_until([&] { return file_text(directory() + "/told") == told; }, kWaitBound))
+        << file_text(directory() + "/told");
+    EXPECT_TRUE(file_text(directory() + "/waited").empty()) << "the call still waits";
+    kill(holder, SIGTERM);
+    if (stopped) kill(holder, SIGCONT);
+    int status = -1;
+    EXPECT_TRUE(ends(holder, status));
+    EXPECT_EQ(status, 128 + SIGTERM);
+    EXPECT_TRUE(wait_until([&] { return file_text(directory() + "/waited") == "0\n"; }, kWaitBound));
+    EXPECT_EQ(file_text(directory() + "/told"), told) << "said once";
+    EXPECT_EQ(trimmed_row(5), " waited");
+  }
+}
+
 // A real fault of the processor in a call that hid the cursor ends it by the
 // fault's signal (or the sanitizer's abort) with the terminal's modes as found and
 // the cursor shown again, as the call found it.

@@ -18,6 +18,7 @@
 #include <xxhash.h>
 
 #include "system/fd_io.h"
+#include "system/process_status.h"
 #include "system/signals.h"
 
 namespace korvel {
@@ -44,6 +45,8 @@ static_assert(kReportsAt + 64 + 8 == kDisplayCopyBytes);
 // present layout.
 constexpr std::size_t kFirstCopyBytes = 4096;
 static_assert(kReportsAt + 8 == kFirstCopyBytes);
+// A wait for the lock that lasts this long is told on standard error.
+constexpr auto kLockWaitTold = std::chrono::seconds(2);
 // A copy's bytes before its cells (its head) and after them (its tail).
 constexpr std::size_t kHeadBytes = kCellsAt;
 constexpr std::size_t kTailBytes = kDisplayCopyBytes - kFieldsAt;
@@ -206,6 +209,7 @@ DisplayFile::Taken DisplayFile::wait_for_lock() {
   // The clock is read only once the lock is found held.
   std::optional<std::chrono::steady_clock::time_point> start;
   auto pause = std::chrono::microseconds(500);
+  bool told = false;
   // Stops are held from just before each try: a call stopped while it holds the
   // lock stops only once it has written back and let go. A stop that came during
   // a try that failed is taken at once, nothing held.
@@ -219,6 +223,10 @@ DisplayFile::Taken DisplayFile::wait_for_lock() {
     const auto now = std::chrono::steady_clock::now();
     if (!start) start = now;
     if (lock_bound_ && now - *start >= *lock_bound_) return Taken::kBusy;
+    if (!told && now - *start >= kLockWaitTold) {
+      told = true;
+      tell_lock_wait();
+    }
     sleep_until_signalled(now + pause);
     pause = std::min<std::chrono::microseconds>(pause * 2, std::chrono::milliseconds(4));
   }
@@ -347,6 +355,23 @@ bool DisplayFile::write_back(const DisplayState& state) {
   ++sequence_;
   newest_copy_ = target;
   return true;
+}
+
+// One line on standard error, so that a call that waits long is not taken for
+// one that hangs: who holds the display, where the system tells.
+void DisplayFile::tell_lock_wait() {
+  std::string line = std::string(program_invocation_short_name) + ": waiting for the display file " + path_;
+  const long holder = lock_holder();
+  if (holder > 0) {
+    line += ", held by process " + std::to_string(holder);
+    ProcessStatus status;
+    if (read_process_status(holder, status)) {
+      const std::string state = process_state_words(status.state);
+      line += " (" + status.name + (state.empty() ? "" : ", " + state) + ")";
+    }
+  }
+  line += "\n";
+  write_all(STDERR_FILENO, line.data(), line.size());
 }
 
 long DisplayFile::lock_holder() {

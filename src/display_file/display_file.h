@@ -44,8 +44,9 @@ class DisplayFile {
   // layout is read, and written back in the present one, as are copies of the
   // earlier checksum. A file that cannot even be opened reads as fresh;
   // `write_back` then fails. The wait for a lock held elsewhere ends at once on
-  // an end signal. A refused file leaves `state` as it was; a read that fails
-  // halfway may leave part of a copy in it.
+  // an end signal; one that lasts two seconds is told once on standard error,
+  // with the holder where the system names it. A refused file leaves `state` as
+  // it was; a read that fails halfway may leave part of a copy in it.
   Taken lock_and_read(DisplayState& state);
   // Writes the state back (the older copy overwritten in place) and keeps the lock.
   // False, with `error()` set, when the file cannot be written or was not read
@@ -68,6 +69,7 @@ class DisplayFile {
   void open_file();
   // Waits for the lock: kRead once it is held, or why not.
   Taken wait_for_lock();
+  void tell_lock_wait();
   // Lets go of the lock of a file that is not used; `reason` becomes the error.
   Taken refuse(std::string reason);
   Taken refuse_unreadable();

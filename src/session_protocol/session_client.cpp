@@ -2,14 +2,13 @@
 #include "session_protocol/session_client.h"
 
 #include <cstdlib>
-#include <cstring>
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include "session_protocol/session_answers.h"
 #include "system/process_gone.h"
+#include "system/process_status.h"
 #include "system/signals.h"
 #include "terminal/terminal.h"
 
@@ -21,21 +20,8 @@ namespace {
 // session that is slow to answer is not waited for.
 bool session_running(const SessionIdentity& session) {
   if (process_gone(session.pid)) return false;
-  const std::string path = "/proc/" + std::to_string(session.terminal_session) + "/stat";
-  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
-  char text[512];
-  const ssize_t n = read(fd, text, sizeof text - 1);
-  close(fd);
-  if (n <= 0) return false;
-  text[n] = '\0';
-  // "PID (NAME) STATE PARENT ...": the name may hold anything, so the fields are
-  // read from after its last ')'.
-  const char* name_end = std::strrchr(text, ')');
-  if (name_end == nullptr || name_end[1] != ' ' || name_end[2] == '\0' || name_end[3] != ' ') return false;
-  char* parsed_end = nullptr;
-  const long parent = std::strtol(name_end + 4, &parsed_end, 10);
-  return parsed_end != name_end + 4 && parent == session.pid;
+  ProcessStatus status;
+  return read_process_status(session.terminal_session, status) && status.parent == session.pid;
 }
 
 }  // namespace
