@@ -314,9 +314,13 @@ TEST(PainterRuns, ClearsRowsAndRepeatsUnderEachCapabilitySet) {
     ColourMode colour;
   };
   const Set sets[] = {
-      {"xterm", kXterm, ColourMode::kAnsi16},        {"xterm in 24-bit colour", kXterm, ColourMode::kTrueColour},
-      {"linux", kLinux, ColourMode::kAnsi16},        {"tmux", kTmux, ColourMode::kAnsi16},
-      {"tmux without colour", kTmux, ColourMode::kNone}, {"none", kNoCapabilities, ColourMode::kAnsi16},
+      {"xterm", kXterm, ColourMode::kAnsi16},
+      {"xterm in 24-bit colour", kXterm, ColourMode::kTrueColour},
+      {"linux", kLinux, ColourMode::kAnsi16},
+      {"tmux", kTmux, ColourMode::kAnsi16},
+      {"tmux without colour", kTmux, ColourMode::kNone},
+      {"none", kNoCapabilities, ColourMode::kAnsi16},
+      {"xterm's type inside tmux", within_tmux(kXterm, "/tmp/tmux-1000/default,4242,0"), ColourMode::kAnsi16},
   };
   for (const Set& set : sets) {
     const PaintStyle style{set.colour, true, set.capabilities};
@@ -341,7 +345,9 @@ TEST(PainterRuns, ClearsRowsAndRepeatsUnderEachCapabilitySet) {
       const bool uses_erase = bytes.find("\x1b[J") != std::string::npos || bytes.find("\x1b[K") != std::string::npos ||
                               bytes.find('X') != std::string::npos;
       EXPECT_EQ(uses_erase, erases) << context << ": " << bytes;
-      EXPECT_EQ(bytes.find('b') != std::string::npos, set.capabilities.rep && !erases) << context << ": " << bytes;
+      // The blanks are of one byte; the run is of a line character, of three.
+      const bool repeats = set.capabilities.rep && !erases && (change.blanks || !set.capabilities.rep_one_byte_only);
+      EXPECT_EQ(bytes.find('b') != std::string::npos, repeats) << context << ": " << bytes;
       if (erased && change.whole_screen) {
         EXPECT_LE(bytes.size(), 48u) << context << ": " << bytes;
       }

@@ -235,6 +235,32 @@ TEST_F(TerminalScreen, AnAsciiTerminalTellsLinesShadesAndBlocksApart) {
   EXPECT_EQ(text(5, 1, 11), " .:# @_[]\"o");
 }
 
+// tmux repeats only a character of one byte: inside it a terminal type that has
+// the repeat (xterm-256color, a common setting there) gets its line, shade and
+// block characters written out, and its letters still repeated.
+TEST_F(TerminalScreen, InsideTmuxLinesAndShadesAreWrittenOut) {
+  ASSERT_EQ(korvel_screen({"reset"}).exit_status, 0);
+  const std::string k = korvel_tool();
+  const std::string shades = "\u2591\u2591\u2591\u2591\u2591\u2591\u2591\u2591\u2588\u2588\u2588\u2588\u2588\u2588";
+  ASSERT_TRUE(run_in_pane(80, 25, "export TERM=xterm-256color",
+                          k + " 'BX(5,3,40,8,0,15,1)'; " + k + " 'BX(42,3,78,8,1,14,2)'; " + k + " 'WRC(1,12,0,7) " +
+                              std::string(60, 'x') + "'; " + k + " 'WRC(1,13,0,7) " + shades + "'"));
+  const DisplayState state = display();
+  const CapturedPane pane = tmux_.capture();
+  for (int row = 1; row <= kScreenRows; ++row) {
+    // The cells a call left blank keep the pane's letters: only the drawn ones count.
+    std::string shown, held;
+    for (int column = 1; column <= kScreenColumns; ++column) {
+      const std::string want =
+          glyph(state.video_cells[static_cast<std::size_t>(((row - 1) * kScreenColumns + column - 1) * 2)]);
+      if (want == " ") continue;
+      shown += pane.at(column, row).text;
+      held += want;
+    }
+    EXPECT_EQ(shown, held) << "row " << row;
+  }
+}
+
 // Without a terminal that understands positions nothing is painted: the display
 // file alone holds the screen.
 TEST_F(TerminalScreen, NothingIsPaintedOnADumbTerminal) {

@@ -27,7 +27,9 @@ std::size_t cell_at(int column, int row) { return static_cast<std::size_t>(row *
 }  // namespace
 
 const TerminalCapabilities& Painter::capabilities() {
-  if (!style_.capabilities) style_.capabilities = terminal_capabilities(std::getenv("TERM"));
+  if (!style_.capabilities) {
+    style_.capabilities = within_tmux(terminal_capabilities(std::getenv("TERM")), std::getenv("TMUX"));
+  }
   return *style_.capabilities;
 }
 
@@ -116,7 +118,8 @@ int Painter::send_run(const Display& display, int row, int column, const Area& a
   // wrap. Such a run leaves its last cell to be sent as a character.
   const int repeats = column + length == area.terminal_columns - 1 ? length - 2 : length - 1;
   int sent = 1;
-  if (repeats > 0 && 3 + digit_count(repeats) < repeats * glyph.size && capabilities().rep) {
+  const bool can_repeat = capabilities().rep && (glyph.size == 1 || !capabilities().rep_one_byte_only);
+  if (repeats > 0 && 3 + digit_count(repeats) < repeats * glyph.size && can_repeat) {
     append_count(out, repeats, 'b');
     sent = repeats + 1;
   }

@@ -53,4 +53,9 @@ TerminalCapabilities terminal_capabilities(const char* term) {
   return found;
 }
 
+TerminalCapabilities within_tmux(TerminalCapabilities outer, const char* tmux) {
+  if (tmux != nullptr && *tmux != '\0') outer.rep_one_byte_only = true;
+  return outer;
+}
+
 }  // namespace korvel

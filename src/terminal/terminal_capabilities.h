@@ -13,6 +13,7 @@ struct TerminalCapabilities {
   bool rep = false;  // CSI n b: the last character written, n times more
   bool el = false;   // CSI K: erases from the cursor to the end of the row
   bool ed = false;   // CSI J: erases from the cursor to the end of the screen
+  bool rep_one_byte_only = false;  // the repeat takes only a character of one byte
   bool operator==(const TerminalCapabilities&) const = default;
 };
 
@@ -20,5 +21,11 @@ struct TerminalCapabilities {
 // counts only where the entry's sequence is the one the painter sends. Without a
 // terminfo entry, xterm*, tmux*, screen* and linux have theirs built in.
 TerminalCapabilities terminal_capabilities(const char* term);
+
+// What is left of `outer` inside tmux, which a terminal type names as often as the
+// terminal outside it (TERM=xterm-256color in tmux is common): tmux repeats the
+// last character only when it was of one byte, and does nothing for a repeat of
+// a line or block character. `tmux` is the value of TMUX, set inside it.
+TerminalCapabilities within_tmux(TerminalCapabilities outer, const char* tmux);
 
 }  // namespace korvel
