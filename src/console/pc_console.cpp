@@ -160,9 +160,10 @@ void PcConsole::delay_ms(std::uint16_t milliseconds) {
   if (release) host_->release();
   const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
   // Continued after a stop, the pause paints the whole display again at once and
-  // sleeps on.
+  // sleeps on; the display is let go meanwhile, by the pause or by the run of
+  // tones it sounds in.
   while (sleep_until_signalled_or_continued(end)) {
-    if (!release) continue;
+    if (host_ == nullptr) continue;
     host_->reacquire();
     host_->release();
   }
