@@ -216,11 +216,14 @@ TEST_F(TerminalPty, ALateAnswerNeverReachesAChild) {
 // A call ended by a signal while it waits for the cursor report reads the answer
 // that comes after the signal, past the bound, on its way out, so that it never
 // reaches the shell; and a terminal that never answers does not hold it up for
-// more than the time a terminal is given to answer.
+// more than the time a terminal is given to answer. The terminal has answered in
+// 100 ms before, so it is given 400 ms, and an answer after half a second is late.
 TEST_F(TerminalPty, ACallEndedWhileItAsksLeavesNoAnswerForTheShell) {
   for (const bool answers : {true, false}) {
     SCOPED_TRACE(answers ? "an answer after the signal" : "no answer");
-    ASSERT_EQ(korvel_screen({"reset"}).exit_status, 0);
+    DisplayState answered_before = DisplayState::fresh();
+    answered_before.reports.round_trips_ms[0] = 100;
+    set_display(answered_before);
     std::remove((directory() + "/left").c_str());
     const std::string k = KORVEL_BINARY;
     const std::string script = "'" + k + "' 'WR(one)' & echo $! > pid; wait $!; echo $? > status; " +
@@ -236,7 +239,7 @@ TEST_F(TerminalPty, ACallEndedWhileItAsksLeavesNoAnswerForTheShell) {
         signalled = seconds;
       }
       if (ended < 0 && !read_file("status").empty()) ended = seconds;
-      if (!answers || answered || seconds - first_seen < 0.35) return std::string();
+      if (!answers || answered || seconds - first_seen < 0.5) return std::string();
       answered = true;
       return std::string("\x1b[3;1R");
     });
@@ -246,7 +249,11 @@ TEST_F(TerminalPty, ACallEndedWhileItAsksLeavesNoAnswerForTheShell) {
     ASSERT_GE(signalled, 0);
     ASSERT_GE(ended, 0);
     EXPECT_LT(ended - signalled, 2.0) << "the way out waits no longer than a terminal is given";
-    EXPECT_EQ(static_cast<int>(display().reports.misses), 0) << "a call that was ended says nothing of the terminal";
+    const DisplayState after = display();
+    EXPECT_EQ(static_cast<int>(after.reports.misses), 0) << "a call that was ended says nothing of the terminal";
+    if (answers) {
+      EXPECT_GE(after.reports.round_trips_ms[0], 450) << "the late answer's round trip is kept";
+    }
   }
 }
 
