@@ -14,7 +14,10 @@
 #include <unistd.h>
 #include <utility>
 
-#define XXH_STATIC_LINKING_ONLY  // XXH3_state_t, so that the checksum's state lives on the stack
+// The checksum's functions are compiled in with this file, so that the link
+// places the few a call runs among its other functions, where the library's
+// archive would bring all its 30 KB of code along; its state lives on the stack.
+#define XXH_INLINE_ALL
 #include <xxhash.h>
 
 #include "system/fd_io.h"
