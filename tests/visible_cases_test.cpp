@@ -55,6 +55,8 @@ std::vector<VisibleCase> visible_cases() {
        "a? ? ", 0x07},
       {"a reset leaves the alternate screen", "abc\x1b[?1049h\x1b" "c\x1b[?1049lX", 1, 1, "X  ", 0x07},
       {"a second switch to the alternate screen clears it", "\x1b[?1049hab\x1b[?1049hc", 1, 1, "  c", 0x07},
+      {"leaving the alternate screen twice restores the primary screen's save",
+       "\x1b[3;3H\x1b" "7\x1b[?1049h\n\x1b" "7\x1b[?1049l\x1b[?1049lT", 3, 3, "T", 0x07},
       {"a save on the alternate screen is its own", "ab\x1b[?1049h\x1b[5;5H\x1b" "7\x1b[?1049lX", 1, 1, "abX", 0x07},
       {"the line-drawing set saved with the cursor", "\x1b(0\x1b" "7\x1b(Bqqq\x1b" "8qqq\x1b(B", 1, 1,
        "\xc4\xc4\xc4", 0x07},

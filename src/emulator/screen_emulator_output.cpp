@@ -170,7 +170,6 @@ void ScreenEmulator::set_modes(const Sequence& sequence) {
     feed("\x1b[2J");
     return;
   }
-  const bool leaving = switch_screens && !set && alternate_;
   if (switch_screens && set && !alternate_) note_save();
   // Leaving restores the cursor as DECRC does, also where the alternate screen is
   // not shown.
@@ -182,7 +181,9 @@ void ScreenEmulator::set_modes(const Sequence& sequence) {
   } else {
     feed_control_sequence(sequence);
   }
-  if (leaving && slot_screen_ != 0) put_back(saved_[0]);
+  // libvterm restores its one save on every reset of 1049, also on the primary
+  // screen, where it may hold the alternate screen's.
+  if (switch_screens && !set && slot_screen_ != 0) put_back(saved_[0]);
   if (switch_screens && !set) keep_above_bottom_margin(saved_[0]);
   follow_modes(sequence);
 }

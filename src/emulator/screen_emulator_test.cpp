@@ -44,6 +44,7 @@ TEST(ScreenEmulator, OutputBecomesCp437CellsInPcColours) {
       {"\x1b[38;5;4m\x1b" "7\x1b[34m\x1b" "8\x1b[1mx", 1, 1, 'x', 0x01},  // restored as saved
       {"\x1b[31;44m\x1b[5;5H\x1b" "8x", 1, 1, 'x', 0x07},     // a restore without a save
       {"\x1b[31;44m\x1b[5;5H\x1b[?1049lx", 1, 1, 'x', 0x07},  // leaving an alternate screen never entered
+      {"\x1b[?1049h\n\x1b" "7\x1b[?1049l\x1b[?1049lx", 1, 1, 'x', 0x07},  // left twice: the primary's save
       {"\x1b[31m\x1b[3;3H\x1b" "7\x1b" "c\x1b[5;5H\x1b" "8x", 1, 1, 'x', 0x07},  // a reset forgets the save
       {"\x1b[31;44m\x1b[5;5H\x1b[ux", 1, 1, 'x', 0x07},      // SCORC without a save
       {"\x1b[3;3H\x1b[31m\x1b[s\x1b[0m\x1b[H\x1b[ux", 3, 3, 'x', 0x04},  // SCOSC and SCORC
