@@ -106,6 +106,23 @@ void on_fault(int number, siginfo_t* info, void*) {
   if (!comes_again) raise(number);
 }
 
+// Sleeps until `end`, an end signal or `done()`, with the signals of `block` held
+// while they are looked at and let through only in the sleep itself, so that
+// none can slip in between.
+template <typename Done>
+void sleep_until(std::chrono::steady_clock::time_point end, const sigset_t& block, Done done) {
+  take_signal_handlers();
+  sigset_t previous;
+  sigprocmask(SIG_BLOCK, &block, &previous);
+  while (pending_signal() == 0 && !done()) {
+    const auto left = std::chrono::duration_cast<std::chrono::nanoseconds>(end - std::chrono::steady_clock::now());
+    if (left.count() <= 0) break;
+    const timespec wait{static_cast<time_t>(left.count() / 1000000000), static_cast<long>(left.count() % 1000000000)};
+    ppoll(nullptr, 0, &wait, &previous);
+  }
+  restore_signal_mask(previous);
+}
+
 }  // namespace
 
 void install_signal_handler(int number, void (*handler)(int)) {
@@ -165,35 +182,21 @@ void block_end_signals(sigset_t& previous) {
 void restore_signal_mask(const sigset_t& previous) { sigprocmask(SIG_SETMASK, &previous, nullptr); }
 
 void sleep_until_signalled(std::chrono::steady_clock::time_point end) {
-  take_signal_handlers();
-  sigset_t previous;
-  block_end_signals(previous);
-  while (pending_signal() == 0) {
-    const auto left = std::chrono::duration_cast<std::chrono::nanoseconds>(end - std::chrono::steady_clock::now());
-    if (left.count() <= 0) break;
-    const timespec wait{static_cast<time_t>(left.count() / 1000000000), static_cast<long>(left.count() % 1000000000)};
-    ppoll(nullptr, 0, &wait, &previous);
-  }
-  restore_signal_mask(previous);
+  sigset_t block;
+  sigemptyset(&block);
+  add_end_signals(block);
+  sleep_until(end, block, [] { return false; });
 }
 
 bool sleep_until_signalled_or_continued(std::chrono::steady_clock::time_point end) {
-  take_signal_handlers();
-  // The continue is held back between the look at the count and the sleep, so
-  // that one coming in between ends the sleep at once.
-  sigset_t block, previous;
+  // The continue is held back too, so that one that comes between the look at
+  // the count and the sleep ends the sleep at once.
+  sigset_t block;
   sigemptyset(&block);
   add_end_signals(block);
   sigaddset(&block, SIGCONT);
-  sigprocmask(SIG_BLOCK, &block, &previous);
   const int seen = continue_count;
-  while (pending_signal() == 0 && continue_count == seen) {
-    const auto left = std::chrono::duration_cast<std::chrono::nanoseconds>(end - std::chrono::steady_clock::now());
-    if (left.count() <= 0) break;
-    const timespec wait{static_cast<time_t>(left.count() / 1000000000), static_cast<long>(left.count() % 1000000000)};
-    ppoll(nullptr, 0, &wait, &previous);
-  }
-  restore_signal_mask(previous);
+  sleep_until(end, block, [seen] { return continue_count != seen; });
   return continue_count != seen;
 }
 
