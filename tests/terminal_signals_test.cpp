@@ -258,21 +258,24 @@ TEST_F(TerminalSignals, AStopShowsTheCursorThatTheCallHid) {
 
 // Ctrl-Z stops a call wherever it is, and first lets go of the display: reading
 // a script line that never ends (the display held all along), in a pause, in a
-// key wait, in korvel-read's line field. Another call meanwhile takes the display
-// at once. Continued, the call paints the whole terminal from the display at once,
-// the other call's line included and the shell's lines gone, and goes on from the
+// key wait, waiting for the next line of a script fed from a pipe, in
+// korvel-read's line field. Another call meanwhile takes the display at once.
+// Continued, the call paints the whole terminal from the display at once, the
+// other call's line included and the shell's lines gone, and goes on from the
 // display as the other call left it.
 TEST_F(TerminalSignals, AStoppedCallLetsOthersHaveTheDisplayAndPaintsItWholeOnContinuing) {
   struct Case {
     const char* what;
     Waiter waiter;
-    std::string args;
+    std::string args, before;
   };
   const Case cases[] = {
-      {"an endless script line", Waiter::kKorvelPause, "I /dev/zero"},
-      {"a pause", Waiter::kKorvelPause, "'WAI(30)'"},
-      {"a key wait", Waiter::kKorvelPause, "'WFK( )'"},
-      {"a line field", Waiter::kReadLine, "line 1 1 10 7 0"},
+      {"an endless script line", Waiter::kKorvelPause, "I /dev/zero", ""},
+      {"a pause", Waiter::kKorvelPause, "'WAI(30)'", ""},
+      {"a key wait", Waiter::kKorvelPause, "'WFK( )'", ""},
+      {"a script fed from a pipe", Waiter::kKorvelPause, "I < fifo",
+       "rm -f fifo; mkfifo fifo; (printf 'WRC(1,20,1,15) piped\\r\\n'; exec sleep 30) > fifo & "},
+      {"a line field", Waiter::kReadLine, "line 1 1 10 7 0", ""},
   };
   const int null_fd = open("/dev/null", O_RDONLY | O_CLOEXEC);
   ASSERT_GE(null_fd, 0);
@@ -280,8 +283,11 @@ TEST_F(TerminalSignals, AStoppedCallLetsOthersHaveTheDisplayAndPaintsItWholeOnCo
     SCOPED_TRACE(c.what);
     set_display(DisplayState::fresh());
     ASSERT_EQ(korvel({"WRC(1,3,1,15) before"}).exit_status, 0);
-    const pid_t pid = start_waiting(c.waiter, true, c.args);
+    const pid_t pid = start_waiting(c.waiter, true, c.args, c.before);
     ASSERT_GT(pid, 0);
+    if (!c.before.empty()) {
+      ASSERT_TRUE(pane_shows(" piped")) << "the piped line ran";
+    }
     tmux_.send_keys({"C-z"});
     ASSERT_TRUE(stops(pid));
     ASSERT_TRUE(pane_shows("Stopped"));
