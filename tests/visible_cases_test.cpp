@@ -89,6 +89,22 @@ std::vector<VisibleCase> visible_cases() {
       {"bold over 24-bit blue", "\x1b[1;38;2;0;0;170mX", 1, 1, "X", 0x01},
       {"bold over the default colour", "\x1b[1mX", 1, 1, "X", 0x0f},
       {"bold over SGR 34 after 256-colour 4", "\x1b[1;38;5;4mX\x1b[34mY", 2, 1, "Y", 0x09},
+      {"a wrap pending saved and restored", "\x1b[9;79Hgk\x1b" "7\x1bM\x1b" "8:", 79, 9, "gk", 0x07},
+      {"a wrap pending saved and restored wraps", "\x1b[9;79Hgk\x1b" "7\x1bM\x1b" "8:", 1, 10, ":", 0x07},
+      {"a wrap pending saved by SCOSC", "\x1b[9;79Hgk\x1b[s\x1b[H\x1b[u:", 1, 10, ":", 0x07},
+      {"a wrap pending saved by tput sc", "\x1b[9;79Hgk" + tput("sc") + "\x1b[H" + tput("rc") + ":", 1, 10, ":", 0x07},
+      {"a wrap pending saved by 1048", "\x1b[9;79Hgk\x1b[?1048h\x1b[H\x1b[?1048l:", 1, 10, ":", 0x07},
+      {"a wrap pending saved with the alternate screen", "\x1b[9;79Hgk\x1b[?1049h\x1b[H\x1b[?1049l:", 1, 10, ":",
+       0x07},
+      {"the alternate screen starts with no wrap pending", "\x1b[9;79Hgk\x1b[?1049h:", 80, 9, ":", 0x07},
+      {"a wrap pending saved without autowrap", "\x1b[9;79Hg\x1b[?7lk\x1b" "7\x1b[?7h\x1b[H\x1b" "8:", 1, 10, ":",
+       0x07},
+      {"a wrap pending restored without autowrap", "\x1b[9;79Hgk\x1b" "7\x1b[?7l\x1b[H\x1b" "8:", 79, 9, "g:",
+       0x07},
+      {"a wrap pending restored at the bottom", "\x1b[25;79Hgk\x1b" "7\x1b[H\x1b" "8:", 79, 24, "gk", 0x07},
+      {"a wrap pending restored at the bottom scrolls", "\x1b[25;79Hgk\x1b" "7\x1b[H\x1b" "8:", 1, 25, ": ", 0x07},
+      {"a move to where a wrap waits ends it", "\x1b[9;80Hk\x1b[9;80H\x1b" "7\x1b[H\x1b" "8:", 80, 9, ":", 0x07},
+      {"a restore ends a wrap not saved", "\x1b[9;80H\x1b" "7k\x1b" "8:", 80, 9, ":", 0x07},
   };
 }
 

@@ -174,6 +174,11 @@ void ScreenEmulator::end_pending_wrap() {
   at_right_edge_ = false;
 }
 
+void ScreenEmulator::end_wrap_if_pending() {
+  flush();
+  if (at_right_edge_) end_pending_wrap();
+}
+
 void ScreenEmulator::set_cell(int column, int row, std::uint8_t code, std::uint8_t attribute) {
   if (column < 0 || column >= kScreenColumns || row < 0 || row >= kScreenRows) return;
   const std::size_t at = static_cast<std::size_t>((row * kScreenColumns + column) * 2);

@@ -173,6 +173,9 @@ class ScreenEmulator : private TokenSink {
     GraphicRendition pen;
     bool origin = false;
     CharacterSets::Invoked sets;
+    // A wrap was pending at the right edge (see at_right_edge_), as xterm saves
+    // it with the cursor.
+    bool wrap_pending = false;
   };
   SavedCursor current_cursor();
   // DECSC and DECRC (and their SCO forms) on the screen shown.
@@ -186,9 +189,20 @@ class ScreenEmulator : private TokenSink {
   void restore_modes(const SavedCursor& saved);
   // After a restore in origin mode: xterm keeps the cursor above the bottom margin.
   void keep_above_bottom_margin(const SavedCursor& saved);
+  // After a restore has placed the cursor: the wrap pending at the right edge is
+  // the one saved, made here before the next text where libvterm no longer waits
+  // to make it.
+  void restore_wrap(const SavedCursor& saved);
+  // After a move of the cursor (CUP, CHA, CUF, VPA and their kin) was handed to
+  // libvterm: a move that leaves the cursor where it stood ends a wrap pending
+  // there too, which libvterm reports to no callback.
+  void end_wrap_after_move();
   // ICH (`insert`) or DCH of `count` characters at the cursor, done here.
   void shift_characters(bool insert, int count);
   void end_pending_wrap();
+  // The same where a wrap waits at the cursor once libvterm has taken in what it
+  // was handed.
+  void end_wrap_if_pending();
   // Before a character of `width` is written at the cell.
   void overwrite_wide_halves(int column, int row, int width);
   void set_cell(int column, int row, std::uint8_t code, std::uint8_t attribute);
@@ -241,6 +255,7 @@ class ScreenEmulator : private TokenSink {
   bool marked_ = false;
   std::string pending_;        // for libvterm, not yet written to it
   bool pending_text_ = false;  // whether it ends in text
+  bool pending_holds_text_ = false;  // whether any text is in it
   bool changed_ = false;
   std::size_t cells_written_directly_ = 0;
   // The glyph libvterm last printed as text, which REP repeats (none while its

@@ -114,6 +114,12 @@ void ScreenEmulator::switch_autowrap(bool on) {
   autowrap_ = on;
 }
 
+void ScreenEmulator::end_wrap_after_move() {
+  if (!at_right_edge_ && !pending_holds_text_) return;
+  flush();
+  at_right_edge_ = false;
+}
+
 // A restore puts origin mode and the pen back as they were saved, as xterm saves
 // them with the cursor.
 void ScreenEmulator::restore_modes(const SavedCursor& saved) {

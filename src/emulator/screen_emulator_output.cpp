@@ -109,14 +109,14 @@ void ScreenEmulator::feed_stretch(std::string_view text) {
   settle_owed_character();
   if (pending_text_ || pending_.size() + text.size() > kPiece) flush();
   pending_.append(text);
-  pending_text_ = true;
+  pending_text_ = pending_holds_text_ = true;
 }
 
 void ScreenEmulator::flush() {
   settle_owed_character();
   if (!pending_.empty()) vterm_input_write(terminal_, pending_.data(), pending_.size());
   pending_.clear();
-  pending_text_ = false;
+  pending_text_ = pending_holds_text_ = false;
 }
 
 void ScreenEmulator::control(unsigned char code) {
@@ -168,6 +168,7 @@ void ScreenEmulator::set_modes(const Sequence& sequence) {
     // and clears it.
     save_cursor();
     feed("\x1b[2J");
+    end_wrap_if_pending();
     return;
   }
   if (switch_screens && set && !alternate_) note_save();
@@ -186,6 +187,10 @@ void ScreenEmulator::set_modes(const Sequence& sequence) {
   if (switch_screens && !set && slot_screen_ != 0) put_back(saved_[0]);
   if (switch_screens && !set) keep_above_bottom_margin(saved_[0]);
   follow_modes(sequence);
+  // The alternate screen starts with no wrap pending; leaving it brings back the
+  // one saved.
+  if (switch_screens && set) end_wrap_if_pending();
+  if (switch_screens && !set) restore_wrap(saved_[0]);
 }
 
 // ICH, DCH, IL, DL and the erases: whether IL, DL, ICH and DCH did their work is

@@ -21,6 +21,7 @@ ScreenEmulator::SavedCursor ScreenEmulator::current_cursor() {
   saved.row = position.row;
   saved.column = position.col;
   saved.valid = true;
+  saved.wrap_pending = at_right_edge_ && !left_right_margins_;
   return saved;
 }
 
@@ -54,6 +55,26 @@ void ScreenEmulator::restore_cursor() {
     feed(character_sets_.restore(saved.sets));
   }
   keep_above_bottom_margin(saved);
+  restore_wrap(saved);
+}
+
+// libvterm keeps no pending wrap over its restore, and keeps one where the cursor
+// restored is where it waited: the wrap saved is made by the emulator instead
+// (see wrap_before_text_), and one not saved is ended.
+void ScreenEmulator::restore_wrap(const SavedCursor& saved) {
+  if (!saved.wrap_pending) {
+    end_wrap_if_pending();
+    return;
+  }
+  flush();
+  VTermPos cursor;
+  vterm_state_get_cursorpos(state_, &cursor);
+  feed("\x1b[" + std::to_string(cursor.col + 1) + "G");  // libvterm's own wrap, if any, ended
+  flush();
+  at_right_edge_ = true;
+  edge_glyph_ = Cell{cursor.row, cursor.col};
+  edge_autowrap_ = false;
+  wrap_before_text_ = autowrap_;
 }
 
 void ScreenEmulator::put_back(const SavedCursor& saved) {

@@ -93,6 +93,12 @@ struct ScreenEmulator::Sequences {
   // CUP, HVP, VPA, CHA, HPA and DECSTBM: relative to the margins in origin mode.
   static void place(ScreenEmulator& e, const Sequence& s) {
     if (!e.place_in_origin_mode(s)) forward(e, s);
+    e.end_wrap_after_move();
+  }
+  // CUF, HPR and VPR.
+  static void move(ScreenEmulator& e, const Sequence& s) {
+    forward(e, s);
+    e.end_wrap_after_move();
   }
   static void move_vertically(ScreenEmulator& e, const Sequence& s) { e.move_vertically(s); }
   static void repeat(ScreenEmulator& e, const Sequence& s) { e.repeat(std::max(s.value(0, 1), 1)); }
@@ -132,10 +138,11 @@ struct ScreenEmulator::Sequences {
       {0, 0, 'c', reset},    // RIS
   }};
 
-  static constexpr std::array<SequenceEntry, 29> kControlSequences = {{
+  static constexpr std::array<SequenceEntry, 32> kControlSequences = {{
       {0, 0, '@', edit},  // ICH
       {0, 0, 'A', move_vertically},
       {0, 0, 'B', move_vertically},
+      {0, 0, 'C', move},
       {0, 0, 'E', move_vertically},  // CNL
       {0, 0, 'F', move_vertically},  // CPL
       {0, 0, 'G', place},
@@ -147,8 +154,10 @@ struct ScreenEmulator::Sequences {
       {0, 0, 'P', edit},  // DCH
       {0, 0, 'X', edit},  // ECH
       {0, 0, '`', place},
+      {0, 0, 'a', move},
       {0, 0, 'b', repeat},  // REP
       {0, 0, 'd', place},
+      {0, 0, 'e', move},
       {0, 0, 'f', place},
       {0, 0, 'h', set_modes},
       {'?', 0, 'h', set_modes},

@@ -179,6 +179,21 @@ TEST(ScreenEmulator, TheSessionDecidesWhatLibvtermCannot) {
       {"the alternate screen's saved sets outlive a reset",
        "\x1b)0\x0e\x1b[?1049h\x1b" "7\x1b" "c\x1b[?1049h\x1b" "8q", "\xc4", 1, 2, ""},
       {"a restore without a save in origin mode", "\x1b[2J\x1b[H\x1b[?6h\x1b[5r\x1b" "8qqu", "qqu", 1, 4, ""},
+      {"a wrap pending saved and restored", "\x1b[9;79Hgk\x1b" "7\x1bM\x1b" "8:", ":", 10, 2, ""},
+      {"a wrap pending saved by SCOSC", "\x1b[9;79Hgk\x1b[s\x1b[H\x1b[u:", ":", 10, 2, ""},
+      {"a wrap pending saved by 1048", "\x1b[9;79Hgk\x1b[?1048h\x1b[H\x1b[?1048l:", ":", 10, 2, ""},
+      {"a wrap pending saved with the alternate screen", "\x1b[9;79Hgk\x1b[?1049h\x1b[H\x1b[?1049l:", ":", 10,
+       2, ""},
+      {"the alternate screen starts with no wrap pending", "\x1b[9;79Hgk\x1b[?1049h:", std::string(79, ' ') + ":", 9,
+       80, ""},
+      {"a wrap pending saved without autowrap", "\x1b[9;79Hg\x1b[?7lk\x1b" "7\x1b[?7h\x1b[H\x1b" "8:", ":", 10, 2,
+       ""},
+      {"a wrap pending restored without autowrap", "\x1b[9;79Hgk\x1b" "7\x1b[?7l\x1b[H\x1b" "8:",
+       std::string(78, ' ') + "g:", 9, 80, ""},
+      {"a wrap pending restored at the bottom", "\x1b[25;79Hgk\x1b" "7\x1b[H\x1b" "8:", ":", 25, 2, ""},
+      {"a move to where a wrap waits ends it", "\x1b[9;80Hk\x1b[9;80H\x1b" "7\x1b[H\x1b" "8:",
+       std::string(79, ' ') + ":", 9, 80, ""},
+      {"a restore ends a wrap not saved", "\x1b[9;80H\x1b" "7k\x1b" "8:", std::string(79, ' ') + ":", 9, 80, ""},
   };
   for (const auto& c : cases) {
     for (const auto path : {ScreenEmulator::TextPath::kDirect, ScreenEmulator::TextPath::kThroughLibvterm}) {
