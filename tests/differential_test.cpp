@@ -136,7 +136,8 @@ TEST(Differential, GeneratedStreamsLookAsInXterm) {
 // screen, and the end.
 TEST(Differential, RecordedProgramsLookAsInXterm) {
   std::vector<Played> points;
-  for (const char* name : {"vim", "less", "man", "htop", "dialog", "mc", "nano", "ncdu", "w3m", "vifm"}) {
+  for (const char* name : {"vim", "less", "man", "htop", "dialog", "mc", "nano", "ncdu", "w3m", "vifm",
+                           "btop", "dialog-forms", "tmux", "python-curses"}) {
     std::ifstream in(std::string(KORVEL_TEST_DATA) + "/recordings/" + name + ".typescript", std::ios::binary);
     const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     ASSERT_FALSE(bytes.empty()) << name;
