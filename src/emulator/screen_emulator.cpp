@@ -212,6 +212,27 @@ void ScreenEmulator::overwrite_wide_halves(int column, int row, int width) {
   for (int i = 1; i < width && column + i < kScreenColumns; ++i) wide_[at + static_cast<std::size_t>(i)] = false;
 }
 
+// An erase, a delete or an insert that begins on the second half of a wide
+// character blanks the whole of it, and an erase that ends on its first half
+// blanks the second, as xterm does: libvterm would leave the other half standing.
+void ScreenEmulator::blank_split_wide_characters(const Sequence& sequence) {
+  VTermPos cursor;
+  vterm_state_get_cursorpos(state_, &cursor);
+  if (cursor.row < 0 || cursor.row >= kScreenRows || cursor.col < 0 || cursor.col >= kScreenColumns) return;
+  const char final = sequence.final;
+  const bool erase = final == 'J' || final == 'K';
+  const int mode = sequence.value(0, 0);
+  bool* row = wide_.data() + cursor.row * kScreenColumns;
+  if ((final == '@' || final == 'P' || final == 'X' || (erase && mode == 0)) && cursor.col > 0 && row[cursor.col - 1]) {
+    set_cell(cursor.col - 1, cursor.row, ' ', erase_attribute_);
+    row[cursor.col - 1] = false;
+  }
+  int last = -1;  // the last cell erased on the cursor's row, where it may be a first half
+  if (final == 'X') last = std::min(cursor.col + std::max(sequence.value(0, 1), 1), kScreenColumns) - 1;
+  if (erase && mode == 1) last = cursor.col;
+  if (last >= 0 && last + 1 < kScreenColumns && row[last]) set_cell(last + 1, cursor.row, ' ', erase_attribute_);
+}
+
 void ScreenEmulator::move_cells(int dest_row, int dest_column, int src_row, int src_column, int rows,
                                 int columns) {
   if (rows <= 0 || columns <= 0) return;

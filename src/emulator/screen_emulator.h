@@ -205,6 +205,8 @@ class ScreenEmulator : private TokenSink {
   void end_wrap_if_pending();
   // Before a character of `width` is written at the cell.
   void overwrite_wide_halves(int column, int row, int width);
+  // Before an edit at the cursor (ICH, DCH, ECH, EL, ED) is handed to libvterm.
+  void blank_split_wide_characters(const Sequence& sequence);
   void set_cell(int column, int row, std::uint8_t code, std::uint8_t attribute);
   void fill(int start_row, int end_row, int start_column, int end_column, std::uint8_t attribute);
   void move_cells(int dest_row, int dest_column, int src_row, int src_column, int rows, int columns);

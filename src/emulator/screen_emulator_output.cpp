@@ -198,6 +198,7 @@ void ScreenEmulator::set_modes(const Sequence& sequence) {
 // at.
 void ScreenEmulator::edit(const Sequence& sequence) {
   flush();
+  if (wide_on_screen_) blank_split_wide_characters(sequence);
   cells_changed_ = false;
   feed_control_sequence(sequence);
   flush();
