@@ -25,6 +25,7 @@
 #include "support/required_tools.h"
 #include "support/session_pane.h"
 #include "support/tmux.h"
+#include "system/process_gone.h"
 
 namespace korvel::testing {
 namespace {
@@ -207,6 +208,32 @@ TEST_F(Session, AClickAnswersAMenuInside) {
   tmux_.tmux("send-keys -H" + click + click);
   EXPECT_TRUE(display_shows("chose-Quit-0"));
   EXPECT_TRUE(outer_mouse("00"));
+}
+
+// A question ended by a signal passes the session's barrier once more to write the
+// display back, and waits for the answer although the signal is pending: here the
+// session is stopped as the signal comes, so the answer comes late. The call
+// neither paints the session's terminal (a cursor shown there would clear the
+// hidden shape's bit) nor loses the cursor it puts back.
+TEST_F(Session, AQuestionEndedBySignalWaitsForTheBarrierAndPutsTheCursorBack) {
+  start();
+  run_inside("clear; echo ${KORVEL_SESSION%%:*} > session.pid");
+  const pid_t session = std::stoi(wait_for_file("session.pid"));
+  const DisplayState before = display();
+  ASSERT_TRUE(before.cursor_visible());
+  type("sh -c 'echo $$ > asking.pid; exec korvel-read menu 30 10 01 15 03 00 Backup Restore Quit'");
+  const pid_t asking = std::stoi(wait_for_file("asking.pid"));
+  ASSERT_TRUE(wait_until([&] { return !display().cursor_visible(); }, kWaitBound)) << "the menu hides the cursor";
+  kill(session, SIGSTOP);
+  kill(asking, SIGTERM);
+  std::this_thread::sleep_for(std::chrono::milliseconds(150));
+  kill(session, SIGCONT);
+  ASSERT_TRUE(wait_until([&] { return process_gone(asking); }, kWaitBound));
+  run_inside("true");
+  const DisplayState after = display();
+  EXPECT_EQ(after.cursor_start, before.cursor_start);
+  EXPECT_EQ(after.cursor_end, before.cursor_end);
+  EXPECT_TRUE(pane_format_becomes("#{cursor_flag}", "1"));
 }
 
 TEST_F(Session, EndsWithTheCommandAndPutsTheTerminalBack) {

@@ -114,7 +114,7 @@ bool SessionAnswers::claim(long pid, std::uint32_t& slot, std::uint32_t& ticket)
   return true;
 }
 
-bool SessionAnswers::await(std::uint32_t slot, std::uint32_t ticket, int timeout_ms) const {
+bool SessionAnswers::await(std::uint32_t slot, std::uint32_t ticket, int timeout_ms, bool through_signals) const {
   if (memory_ == nullptr || slot >= kSlots) return false;
   auto* word = reinterpret_cast<std::uint32_t*>(memory_ + answer_at(slot));
   // The session answers within tens of microseconds when it is idle: a short spin
@@ -128,7 +128,7 @@ bool SessionAnswers::await(std::uint32_t slot, std::uint32_t ticket, int timeout
     const std::uint32_t seen = std::atomic_ref<std::uint32_t>(*word).load();
     if (seen == ticket) return true;
     const long long left = deadline - now_ms();
-    if (left <= 0 || pending_signal() != 0) return false;
+    if (left <= 0 || (pending_signal() != 0 && !through_signals)) return false;
     const timespec wait{static_cast<time_t>(left / 1000), static_cast<long>(left % 1000) * 1000000L};
     // Woken by the session, by a signal, or when the word is no longer `seen`.
     syscall(SYS_futex, word, FUTEX_WAIT, seen, &wait, nullptr, 0);

@@ -41,8 +41,9 @@ class SessionAnswers {
   // false when every slot is held by a live process.
   bool claim(long pid, std::uint32_t& slot, std::uint32_t& ticket);
   // Sleeps until the slot holds `ticket` or `timeout_ms` has passed; a signal ends
-  // the sleep early (false: the caller decides whether to wait on).
-  bool await(std::uint32_t slot, std::uint32_t ticket, int timeout_ms) const;
+  // the sleep early (false: the caller decides whether to wait on), unless
+  // `through_signals`: a call already ending on a signal waits the whole bound.
+  bool await(std::uint32_t slot, std::uint32_t ticket, int timeout_ms, bool through_signals = false) const;
   // Gives the slot up again.
   void free(std::uint32_t slot);
 

@@ -47,8 +47,11 @@ bool pass_session_barrier(const Terminal& terminal, const SessionIdentity& sessi
   SessionAnswers board;
   SessionMark mark{SessionMarkKind::kBarrier, getpid(), 0, 0, session.token};
   if (!board.open(session.pid, session.answer_board) || !board.claim(mark.pid, mark.slot, mark.ticket)) return false;
+  // A call ending on a signal still waits its first bound for the answer: taken for
+  // an ordinary call it would paint the session's terminal, and the session's late
+  // answer would write its display over the one the call writes back.
   bool answered = terminal.write_all(format_session_mark(mark)) &&
-                  board.await(mark.slot, mark.ticket, kSessionReplyBoundMs);
+                  board.await(mark.slot, mark.ticket, kSessionReplyBoundMs, pending_signal() != 0);
   for (int waited = kSessionReplyBoundMs;
        !answered && waited < kBusySessionBoundMs && pending_signal() == 0 && session_running(session);
        waited += kSessionReplyBoundMs) {
