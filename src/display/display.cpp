@@ -143,10 +143,15 @@ void Display::scroll_up(std::uint8_t attribute) {
     cells[i] = ' ';
     cells[i + 1] = attribute;
   }
-  // The written cells move up with their rows; the new bottom row is written.
-  std::copy(written_.begin() + kScreenColumns, written_.end(), written_.begin());
-  std::fill(written_.end() - kScreenColumns, written_.end(), true);
-  ++scrolls_;
+  note_scrolled_up(1);
+}
+
+void Display::note_scrolled_up(int count) {
+  // The written cells move up with their rows; the new bottom rows are written.
+  const std::size_t moved = static_cast<std::size_t>(std::min(count, kScreenRows)) * kScreenColumns;
+  std::copy(written_.begin() + static_cast<std::ptrdiff_t>(moved), written_.end(), written_.begin());
+  std::fill(written_.end() - static_cast<std::ptrdiff_t>(moved), written_.end(), true);
+  scrolls_ += count;
 }
 
 void Display::bios_call(VideoRegisters& registers) {

@@ -85,6 +85,9 @@ class Display {
   void clear(std::uint8_t attribute);
   // Everything up a row; the new bottom row blank in `attribute`.
   void scroll_up(std::uint8_t attribute);
+  // What `count` calls of scroll_up leave of the scrolls and the written cells,
+  // for cells that their owner has moved up and blanked itself.
+  void note_scrolled_up(int count);
   // The BIOS video functions 01h, 08h and 0Fh; any other leaves the registers alone.
   void bios_call(VideoRegisters& registers);
 

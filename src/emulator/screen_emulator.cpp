@@ -180,21 +180,45 @@ void ScreenEmulator::end_wrap_if_pending() {
   if (at_right_edge_) end_pending_wrap();
 }
 
+std::uint8_t* ScreenEmulator::cells_at(int column, int row) {
+  const int stored = row + first_row_ < kScreenRows ? row + first_row_ : row + first_row_ - kScreenRows;
+  return display_.state().video_cells.data() + static_cast<std::size_t>((stored * kScreenColumns + column) * 2);
+}
+
+void ScreenEmulator::settle_rows() {
+  if (first_row_ == 0 && rows_scrolled_ == 0) return;
+  // In three copies: std::rotate would swap the cells one by one.
+  std::uint8_t* const cells = display_.state().video_cells.data();
+  const std::size_t first = static_cast<std::size_t>(first_row_) * kScreenColumns * 2;
+  std::array<std::uint8_t, kCellBytes> turned;
+  std::memcpy(turned.data(), cells, first);
+  std::memmove(cells, cells + first, kCellBytes - first);
+  std::memcpy(cells + kCellBytes - first, turned.data(), first);
+  display_.note_scrolled_up(rows_scrolled_);
+  first_row_ = 0;
+  rows_scrolled_ = 0;
+}
+
 void ScreenEmulator::set_cell(int column, int row, std::uint8_t code, std::uint8_t attribute) {
   if (column < 0 || column >= kScreenColumns || row < 0 || row >= kScreenRows) return;
-  const std::size_t at = static_cast<std::size_t>((row * kScreenColumns + column) * 2);
-  display_.state().video_cells[at] = code;
-  display_.state().video_cells[at + 1] = attribute;
+  std::uint8_t* cell = cells_at(column, row);
+  cell[0] = code;
+  cell[1] = attribute;
   changed_ = true;
 }
 
 void ScreenEmulator::fill(int start_row, int end_row, int start_column, int end_column, std::uint8_t attribute) {
+  const int first = std::max(start_column, 0), end = std::min(end_column, kScreenColumns);
+  if (first >= end) return;
   for (int row = std::max(start_row, 0); row < std::min(end_row, kScreenRows); ++row) {
-    for (int column = std::max(start_column, 0); column < std::min(end_column, kScreenColumns); ++column) {
-      set_cell(column, row, ' ', attribute);
-      wide_[static_cast<std::size_t>(row * kScreenColumns + column)] = false;
+    std::uint8_t* cell = cells_at(first, row);
+    for (int column = first; column < end; ++column) {
+      *cell++ = ' ';
+      *cell++ = attribute;
     }
+    std::fill_n(wide_.begin() + row * kScreenColumns + first, end - first, false);
   }
+  changed_ = true;
 }
 
 // A character written over one half of a wide character leaves the other half
@@ -237,10 +261,7 @@ void ScreenEmulator::blank_split_wide_characters(const Sequence& sequence) {
 void ScreenEmulator::move_cells(int dest_row, int dest_column, int src_row, int src_column, int rows,
                                 int columns) {
   if (rows <= 0 || columns <= 0) return;
-  auto& cells = display_.state().video_cells;
-  const auto row_at = [&cells](int row, int column) {
-    return cells.data() + static_cast<std::size_t>((row * kScreenColumns + column) * 2);
-  };
+  const auto row_at = [this](int row, int column) { return cells_at(column, row); };
   const auto wide_at = [this](int row, int column) {
     return wide_.data() + static_cast<std::size_t>(row * kScreenColumns + column);
   };
@@ -256,9 +277,18 @@ void ScreenEmulator::move_cells(int dest_row, int dest_column, int src_row, int 
   changed_ = true;
 }
 
+// The rows turn in their ring: the top one, blanked, becomes the bottom one.
 void ScreenEmulator::scroll_up_whole_screen(int count) {
   const int scrolled = std::min(count, kScreenRows);
-  for (int i = 0; i < scrolled; ++i) display_.scroll_up(erase_attribute_);
+  for (int i = 0; i < scrolled; ++i) {
+    std::uint8_t* cell = cells_at(0, 0);
+    for (int column = 0; column < kScreenColumns; ++column) {
+      *cell++ = ' ';
+      *cell++ = erase_attribute_;
+    }
+    first_row_ = first_row_ + 1 < kScreenRows ? first_row_ + 1 : 0;
+  }
+  rows_scrolled_ += scrolled;
   if (wide_on_screen_) {
     std::move(wide_.begin() + scrolled * kScreenColumns, wide_.end(), wide_.begin());
     std::fill(wide_.end() - scrolled * kScreenColumns, wide_.end(), false);
@@ -271,6 +301,7 @@ void ScreenEmulator::scroll_up_whole_screen(int count) {
 void ScreenEmulator::set_alternate_screen(bool on) {
   if (on == alternate_) return;
   alternate_ = on;
+  settle_rows();
   auto& cells = display_.state().video_cells;
   if (on) {
     primary_cells_ = cells;

@@ -207,6 +207,12 @@ class ScreenEmulator : private TokenSink {
   void overwrite_wide_halves(int column, int row, int width);
   // Before an edit at the cursor (ICH, DCH, ECH, EL, ED) is handed to libvterm.
   void blank_split_wide_characters(const Sequence& sequence);
+  // The cells of a row from `column` on, where the ring of rows keeps them.
+  std::uint8_t* cells_at(int column, int row);
+  // The display's cells in the order of their rows again, and the display told
+  // of the scrolls made meanwhile: before anything outside the emulator sees the
+  // display.
+  void settle_rows();
   void set_cell(int column, int row, std::uint8_t code, std::uint8_t attribute);
   void fill(int start_row, int end_row, int start_column, int end_column, std::uint8_t attribute);
   void move_cells(int dest_row, int dest_column, int src_row, int src_column, int rows, int columns);
@@ -237,6 +243,11 @@ class ScreenEmulator : private TokenSink {
   bool edge_autowrap_ = true;
   bool wrap_before_text_ = false;
   Display display_;
+  // While output is taken in, a scroll of the whole screen moves no cells: the
+  // rows are a ring, the screen's first row stored as row `first_row_`, and the
+  // scrolls made are counted for the display.
+  int first_row_ = 0;
+  int rows_scrolled_ = 0;
   GraphicRendition pen_;
   std::uint8_t attribute_ = 0x07;
   std::uint8_t erase_attribute_ = 0x07;

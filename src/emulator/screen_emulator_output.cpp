@@ -54,6 +54,7 @@ bool ScreenEmulator::write_to_mark(std::string_view& bytes, std::string& mark) {
   marked_ = false;
   while (at < bytes.size() && !marked_) at += tokenizer_.feed(bytes.substr(at, kPiece), *this);
   flush();
+  settle_rows();
   bytes.remove_prefix(at);
   if (!marked_) return false;
   mark.swap(mark_);
@@ -67,6 +68,7 @@ void ScreenEmulator::write(std::string_view bytes) {
 
 void ScreenEmulator::take_display(const DisplayState& state) {
   flush();  // into the cells of before
+  settle_rows();
   display_.state() = state;
   wide_.fill(false);
   at_right_edge_ = wrap_before_text_ = false;
@@ -483,8 +485,7 @@ int ScreenEmulator::write_cells_directly(std::string_view run, std::size_t& at, 
   // that follows with the one before it, and that one must be its own. Writing
   // stops before the last column, so that only libvterm wraps.
   const int room = kScreenColumns - 1 - column;
-  std::uint8_t* cell =
-      display_.state().video_cells.data() + static_cast<std::size_t>((row * kScreenColumns + column) * 2);
+  std::uint8_t* cell = cells_at(column, row);
   // The cell code of the character at `i` (whole and well-formed, as the
   // tokenizer hands text on), or -1; `end` is where it ends. Printable ASCII, by
   // far the most, takes no decoding.

@@ -83,6 +83,35 @@ TEST(ScreenEmulator, CursorScrollsBellAndAlternateScreen) {
   EXPECT_EQ(display.char_at(1, 1), 'x');
 }
 
+// Scrolls of the whole screen turn a ring of rows while output is taken in: the
+// display comes out as from the same bytes taken in one at a time, each scroll
+// settled at once, with the same scrolls and written cells for the painter.
+TEST(ScreenEmulator, ScrollsInOneWriteLeaveTheDisplayOfOneByteAtATime) {
+  std::string lines;
+  for (int i = 0; i < 37; ++i) lines += "line " + std::to_string(i) + "\r\n";
+  const std::string streams[] = {
+      lines,
+      "\x1b[44m" + lines + "\x1b[31mred\x1b[3;1H\x1b[2Kerased\x1b[25;1H\n\n",
+      lines + "\x1b[?1049hfull\r\n\x1b[25;1H\n\n\x1b[?1049l" + lines.substr(0, 40),
+      "\x1b[5;20r\x1b[20;1H" + lines + "\x1b[r\x1b[25;1H" + lines.substr(0, 60) + "\x1b[3L\x1b[2M\x1b[4S",
+      lines + "\xe4\xb8\xad\xe4\xb8\xad wide\r\n" + lines + "\x1b[25;79H\xe4\xb8\xad" + lines,
+      lines + std::string(400, 'x') + "\x1b[20;1H\x1b[1;33m" + lines,
+  };
+  for (const std::string& stream : streams) {
+    ScreenEmulator whole(true), bytewise(true);
+    whole.write(stream);
+    for (char byte : stream) bytewise.write(std::string_view(&byte, 1));
+    const Display& a = whole.display();
+    const Display& b = bytewise.display();
+    EXPECT_TRUE(a.state() == b.state()) << stream;
+    EXPECT_EQ(a.scrolls_since_paint(), b.scrolls_since_paint()) << stream;
+    EXPECT_GT(a.scrolls_since_paint(), 0) << stream;
+    for (std::size_t cell = 0; cell < kCellBytes / 2; ++cell) {
+      ASSERT_EQ(a.written_since_paint(cell), b.written_since_paint(cell)) << "cell " << cell << " of " << stream;
+    }
+  }
+}
+
 TEST(ScreenEmulator, TakesInAnyAmountAtOnce) {
   ScreenEmulator emulator(true);
   std::string flood;
