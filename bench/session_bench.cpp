@@ -196,7 +196,7 @@ void throughput(const std::string& dir, int rounds) {
     std::ofstream(files.back(), std::ios::binary) << flood.bytes;
   }
   std::vector<std::vector<double>> in_session(floods.size()), plain(floods.size()), speed(floods.size());
-  std::vector<double> box_against_ascii;
+  std::vector<double> box_against_ascii, plain_box_against_ascii;
   for (int round = 0; round < rounds; ++round) {
     for (std::size_t i = 0; i < floods.size(); ++i) {
       double s, p;
@@ -213,6 +213,7 @@ void throughput(const std::string& dir, int rounds) {
     }
     // Per character: the box-drawing and ASCII floods hold as many.
     box_against_ascii.push_back(in_session[2].back() / in_session[0].back());
+    plain_box_against_ascii.push_back(plain[2].back() / plain[0].back());
   }
   for (std::size_t i = 0; i < floods.size(); ++i) {
     const double megabytes = static_cast<double>(floods[i].bytes.size()) / 1e6;
@@ -227,8 +228,9 @@ void throughput(const std::string& dir, int rounds) {
                 spread(plain[i]).c_str(), rounds, median(speed[i]), spread(speed[i]).c_str(), tmux_figure);
   }
   std::printf("throughput: box drawing against as many ASCII characters in the session: %.2fx the time, the median "
-              "round (rounds %s; target <= 1.5x)\n",
-              median(box_against_ascii), spread(box_against_ascii).c_str());
+              "round (rounds %s; target <= 1.5x); on the plain terminal %.2fx (rounds %s)\n",
+              median(box_against_ascii), spread(box_against_ascii).c_str(), median(plain_box_against_ascii),
+              spread(plain_box_against_ascii).c_str());
 }
 
 // The latency of 50 keys to the reader inside the terminal that `command` makes on
