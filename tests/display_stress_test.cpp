@@ -1,20 +1,28 @@
 // The display file under load and under kills, with the real binary: many calls
 // writing distinct cells of one display at the same time lose none of them, and a
-// call killed with SIGKILL at any moment leaves the display (and its screen save)
-// as it was before the call or as the call made it, never a mixture.
+// call killed with SIGKILL at any moment, or cut off at any byte of what it
+// writes, leaves the display (and its screen save) as it was before the call or as
+// the call made it, never a mixture.
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <csignal>
 #include <fcntl.h>
+#include <fstream>
+#include <iterator>
 #include <random>
 #include <string>
+#include <sys/file.h>
+#include <sys/ptrace.h>
+#include <sys/syscall.h>
+#include <sys/uio.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
 
 #include "support/program.h"
+#include "support/traced_call.h"
 
 namespace korvel::testing {
 namespace {
@@ -102,6 +110,137 @@ TEST_F(DisplayStress, AKilledCallLeavesTheStateBeforeOrAfterIt) {
   // Both outcomes came up, or the moments chosen did not cover the call.
   EXPECT_GT(before, 0);
   EXPECT_GT(after, 0);
+}
+
+// One change a call made to its display file: a positioned write of `bytes` at
+// `at`, or a truncation to `at`.
+struct FileChange {
+  off_t at = 0;
+  std::string bytes;
+  bool truncation = false;
+};
+
+// Runs korvel with `command` on `display` under ptrace and gives the changes it
+// made to the file until it let go of its lock, in their order, each read from
+// the call's memory as the system call began; false when the call did not end
+// with status 0. The call is let go with its lock, so that its way out (a
+// sanitizer's leak check, which traces the program itself) runs untraced.
+bool changes_of_call(const std::string& display, const std::string& command, std::vector<FileChange>& changes) {
+  const pid_t pid = start_traced_call(display, command, true);
+  if (pid < 0) return false;
+  ptrace(PTRACE_SETOPTIONS, pid, nullptr, PTRACE_O_TRACESYSGOOD | PTRACE_O_EXITKILL);
+  const auto read_memory = [pid](unsigned long long address, std::size_t length) {
+    std::string bytes(length, '\0');
+    const iovec local{bytes.data(), length};
+    const iovec remote{reinterpret_cast<void*>(address), length};
+    return process_vm_readv(pid, &local, 1, &remote, 1, 0) == static_cast<ssize_t>(length) ? bytes : std::string();
+  };
+  int status = 0;
+  while (ptrace(PTRACE_SYSCALL, pid, nullptr, nullptr) == 0 && waitpid(pid, &status, 0) == pid && WIFSTOPPED(status)) {
+    __ptrace_syscall_info call{};
+    if (WSTOPSIG(status) != (SIGTRAP | 0x80) ||
+        ptrace(PTRACE_GET_SYSCALL_INFO, pid, reinterpret_cast<void*>(sizeof call), &call) <= 0 ||
+        call.op != PTRACE_SYSCALL_INFO_ENTRY) {
+      continue;
+    }
+    const auto* args = call.entry.args;
+    if (call.entry.nr == SYS_pwrite64) {
+      changes.push_back({static_cast<off_t>(args[3]), read_memory(args[1], args[2])});
+    } else if (call.entry.nr == SYS_pwritev) {
+      FileChange change{static_cast<off_t>(args[3]), {}};
+      for (unsigned long long i = 0; i < args[2]; ++i) {
+        const std::string piece = read_memory(args[1] + i * sizeof(iovec), sizeof(iovec));
+        if (piece.empty()) return false;
+        iovec v{};
+        piece.copy(reinterpret_cast<char*>(&v), sizeof v);
+        change.bytes += read_memory(reinterpret_cast<unsigned long long>(v.iov_base), v.iov_len);
+      }
+      changes.push_back(change);
+    } else if (call.entry.nr == SYS_ftruncate) {
+      changes.push_back({static_cast<off_t>(args[1]), {}, true});
+    } else if (call.entry.nr == SYS_flock && args[1] == LOCK_UN) {
+      ptrace(PTRACE_DETACH, pid, nullptr, nullptr);
+      break;
+    }
+  }
+  if (!WIFEXITED(status)) waitpid(pid, &status, 0);
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// A call is cut off after any byte it writes (a kill between the pages of a
+// write, a crash of the machine): whatever it has written by then, the display
+// file holds the display before it or the one it made. A table of files: the
+// present layout with its older copy first and second, copies of the earlier
+// checksum, the first layout with its newer copy in either place, an empty file.
+TEST_F(DisplayStress, ACallCutOffAtAnyByteItWritesLeavesTheDisplayBeforeOrAfterIt) {
+#if !defined(__x86_64__)
+  GTEST_SKIP() << "the call's system calls are followed on x86-64";
+#endif
+  const auto fixture_file = [](const std::string& name) {
+    std::ifstream in(std::string(KORVEL_TEST_DATA) + "/" + name, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  };
+  const auto saved = [this](int saves) {
+    unlink(display_path().c_str());
+    for (int i = 1; i <= saves; ++i) korvel({"WRC(1,1,0,7)save " + std::to_string(i)});
+    return read_file("display");
+  };
+  const std::string first_layout = fixture_file("first-layout.display");
+  ASSERT_EQ(first_layout.size(), 8192u);
+  struct Case {
+    const char* name;
+    std::string bytes;
+  };
+  const Case cases[] = {
+      {"the older copy first", saved(2)},
+      {"the older copy second", saved(3)},
+      {"the earlier checksum", fixture_file("earlier-checksum.display")},
+      {"the first layout", first_layout},
+      {"the first layout, its copies swapped", first_layout.substr(4096) + first_layout.substr(0, 4096)},
+      {"an empty file", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    write_file("display", c.bytes);
+    const DisplayState before = display();
+    std::vector<FileChange> changes;
+    ASSERT_TRUE(changes_of_call(display_path(), "WRC(1,3,0,7)the call's own line", changes));
+    const std::string written = read_file("display");
+    const DisplayState after = display();
+    ASSERT_NE(before, after);
+    ASSERT_FALSE(changes.empty());
+    std::string file = c.bytes;
+    std::vector<std::string> neither;
+    std::string looked_at;
+    const auto look = [&](const std::string& bytes, const std::string& where) {
+      // A cut after a byte the file held already gives the file of the cut before.
+      if (bytes == looked_at) return;
+      looked_at = bytes;
+      write_file("display", bytes);
+      const DisplayState state = display();
+      if (state != before && state != after) neither.push_back(where);
+    };
+    for (std::size_t n = 0; n < changes.size(); ++n) {
+      const FileChange& change = changes[n];
+      const auto at = static_cast<std::size_t>(change.at);
+      if (change.truncation) {
+        look(file, "before truncation " + std::to_string(n));
+        file.resize(at, '\0');
+        continue;
+      }
+      for (std::size_t cut = 0; cut < change.bytes.size(); ++cut) {
+        std::string cut_file = file;
+        if (cut_file.size() < at + cut) cut_file.resize(at + cut, '\0');
+        cut_file.replace(at, cut, change.bytes, 0, cut);
+        look(cut_file, "write " + std::to_string(n) + " at " + std::to_string(at) + " cut after " + std::to_string(cut));
+      }
+      if (file.size() < at + change.bytes.size()) file.resize(at + change.bytes.size(), '\0');
+      file.replace(at, change.bytes.size(), change.bytes);
+    }
+    EXPECT_EQ(file, written) << "the changes followed make the file the call left";
+    EXPECT_TRUE(neither.empty()) << neither.size() << " cuts give neither display, from " << neither.front()
+                                 << " to " << neither.back();
+  }
 }
 
 }  // namespace

@@ -78,6 +78,11 @@ unsigned long long get_u64(const unsigned char* in) {
 
 bool is_magic(const unsigned char* bytes, const char (&magic)[8]) { return std::memcmp(bytes, magic, 8) == 0; }
 bool is_either_magic(const unsigned char* bytes) { return is_magic(bytes, kMagic) || is_magic(bytes, kFnvMagic); }
+// A file shorter than the magic that holds its start: a display file whose first
+// write was cut off (the two magics differ only in their last byte).
+bool is_cut_magic(const unsigned char* bytes, long long size) {
+  return size < static_cast<long long>(sizeof kMagic) && std::memcmp(bytes, kMagic, static_cast<std::size_t>(size)) == 0;
+}
 
 unsigned long long fnv1a(unsigned long long hash, const unsigned char* data, std::size_t n) {
   for (std::size_t i = 0; i < n; ++i) {
@@ -134,10 +139,11 @@ void take_fields(const CopyParts& copy, DisplayState& state) {
   }
 }
 
-// The head and the tail of a copy of `state` in the present layout, its checksum
-// taken over the state's cells.
+// The head and the tail of a copy of `state` in the present layout, or in the
+// first when `copy_bytes` is kFirstCopyBytes (the tail then ends with the
+// checksum after the pending keys), its checksum taken over the state's cells.
 void put_head_and_tail(const DisplayState& state, unsigned long long sequence, unsigned char* head,
-                       unsigned char* tail) {
+                       unsigned char* tail, std::size_t copy_bytes = kDisplayCopyBytes) {
   std::memcpy(head, kMagic, sizeof kMagic);
   put_u64(head + kSequenceAt, sequence);
   std::memset(tail, 0, kTailBytes);
@@ -157,14 +163,19 @@ void put_head_and_tail(const DisplayState& state, unsigned long long sequence, u
   }
   tail[kMissesAt - kFieldsAt] = state.reports.misses;
   put_u64(tail + (kSilentSinceAt - kFieldsAt), static_cast<unsigned long long>(state.reports.silent_since));
-  const CopyParts copy{head, state.video_cells.data(), tail, kDisplayCopyBytes};
-  put_u64(tail + kTailBytes - 8, checksum(copy));
+  const CopyParts copy{head, state.video_cells.data(), tail, copy_bytes};
+  put_u64(tail + copy.tail_bytes() - 8, checksum(copy));
 }
 
-// The size of the copies in a file of `size` bytes, or 0 when it holds neither layout.
+// The size of the copies in a file of `size` bytes, or 0 when it holds neither
+// layout. A file longer than the first layout and shorter than the present one is
+// one of the first whose write in the present layout was cut off: its first copy
+// still stands.
 std::size_t copy_bytes_of(off_t size) {
   if (size == static_cast<off_t>(kDisplayFileBytes)) return kDisplayCopyBytes;
-  if (size == static_cast<off_t>(2 * kFirstCopyBytes)) return kFirstCopyBytes;
+  if (size >= static_cast<off_t>(2 * kFirstCopyBytes) && size < static_cast<off_t>(kDisplayFileBytes)) {
+    return kFirstCopyBytes;
+  }
   return 0;
 }
 
@@ -240,6 +251,7 @@ DisplayFile::Taken DisplayFile::lock_and_read(DisplayState& state) {
   newest_copy_ = -1;
   sequence_ = 0;
   file_has_layout_ = false;
+  first_layout_ = false;
   read_as_display_ = false;
   if (fd_ < 0) {
     make_fresh(state);
@@ -253,12 +265,14 @@ DisplayFile::Taken DisplayFile::lock_and_read(DisplayState& state) {
   // display; a file whose first copy is damaged is known by the second's magic.
   unsigned char first_head[kHeadBytes] = {};
   if (info.st_size > 0 && pread_all(fd_, first_head, kHeadBytes, 0) < 0) return refuse_unreadable();
-  if (info.st_size > 0 && !private_ && !is_either_magic(first_head) && !marked_further_on(info.st_size)) {
+  if (info.st_size > 0 && !private_ && !is_either_magic(first_head) && !is_cut_magic(first_head, info.st_size) &&
+      !marked_further_on(info.st_size)) {
     return refuse(path_ + " is not a display file; it is left as it is");
   }
   read_as_display_ = true;
   const std::size_t copy_bytes = copy_bytes_of(info.st_size);
   file_has_layout_ = copy_bytes == kDisplayCopyBytes;
+  first_layout_ = copy_bytes == kFirstCopyBytes;
   if (copy_bytes > 0 && !read_newest_copy(first_head, copy_bytes, state)) return refuse_unreadable();
   if (newest_copy_ < 0) make_fresh(state);
   return Taken::kRead;
@@ -339,22 +353,33 @@ bool DisplayFile::write_back(const DisplayState& state) {
   }
   unsigned char head[kHeadBytes];
   unsigned char tail[kTailBytes];
-  put_head_and_tail(state, sequence_ + 1, head, tail);
   const unsigned char* cells = state.video_cells.data();
+  if (first_layout_ && newest_copy_ != 0) {
+    // A file of the first layout takes the present one through its second copy,
+    // whose place covers the first layout's second copy but not its first: the new
+    // display goes into that first copy beforehand, in the first layout, unless it
+    // holds the newest display already. A write cut off anywhere leaves a whole
+    // display in one layout or the other.
+    put_head_and_tail(state, sequence_ + 1, head, tail, kFirstCopyBytes);
+    iovec first[] = {piece(head, kHeadBytes), piece(cells, kCellBytes), piece(tail, kFirstCopyBytes - kFieldsAt)};
+    if (!pwritev_all(fd_, first, 3, 0)) return failed_to_write(errno ? errno : ENOSPC);
+  }
+  put_head_and_tail(state, sequence_ + 1, head, tail);
   iovec pieces[] = {piece(head, kHeadBytes), piece(cells, kCellBytes), piece(tail, kTailBytes),
                     piece(head, kHeadBytes), piece(cells, kCellBytes), piece(tail, kTailBytes)};
-  const int target = file_has_layout_ && newest_copy_ == 0 ? 1 : 0;
-  if (!file_has_layout_) {
-    // A new, empty or short display file, or one of the first layout: both copies'
-    // places are written in one go, each with the new display, so that the file
-    // never lacks the display's mark.
+  const int target = first_layout_ || (file_has_layout_ && newest_copy_ == 0) ? 1 : 0;
+  if (!file_has_layout_ && !first_layout_) {
+    // A new, empty or short display file: both copies' places are written in one
+    // go, each with the new display, so that the file never lacks the display's
+    // mark.
     if (!pwritev_all(fd_, pieces, 6, 0) || ftruncate(fd_, static_cast<off_t>(kDisplayFileBytes)) != 0) {
       return failed_to_write(errno ? errno : ENOSPC);
     }
-    file_has_layout_ = true;
   } else if (!pwritev_all(fd_, pieces, 3, static_cast<off_t>(target * kDisplayCopyBytes))) {
     return failed_to_write(errno ? errno : ENOSPC);
   }
+  file_has_layout_ = true;
+  first_layout_ = false;
   ++sequence_;
   newest_copy_ = target;
   return true;

@@ -86,6 +86,7 @@ class DisplayFile {
   bool read_as_display_ = false;  // locked, and the file is a display file or empty
   int open_errno_ = 0;
   bool file_has_layout_ = false;  // both copies' places exist in the file
+  bool first_layout_ = false;     // the file is of the first layout: written over through its second copy
   unsigned long long sequence_ = 0;
   int newest_copy_ = -1;
   std::string error_;
