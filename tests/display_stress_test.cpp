@@ -7,8 +7,10 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstdint>
 #include <fcntl.h>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <random>
 #include <string>
@@ -112,24 +114,19 @@ TEST_F(DisplayStress, AKilledCallLeavesTheStateBeforeOrAfterIt) {
   EXPECT_GT(after, 0);
 }
 
-// One change a call made to its display file: a positioned write of `bytes` at
-// `at`, or a truncation to `at`.
-struct FileChange {
-  off_t at = 0;
-  std::string bytes;
-  bool truncation = false;
-};
-
-// Runs korvel with `command` on `display` under ptrace and gives the changes it
-// made to the file until it let go of its lock, in their order, each read from
-// the call's memory as the system call began; false when the call did not end
-// with status 0. The call is let go with its lock, so that its way out (a
-// sanitizer's leak check, which traces the program itself) runs untraced.
-bool changes_of_call(const std::string& display, const std::string& command, std::vector<FileChange>& changes) {
+// Runs korvel with `command` on `display` under ptrace, `at_call` seeing each
+// system call as it begins (its number, its arguments and the call's memory)
+// until it lets go of the display's lock: the call is let go with it, so that its
+// way out (a sanitizer's leak check, which traces the program itself) runs
+// untraced. False when the call did not end with status 0.
+using CallMemory = std::function<std::string(unsigned long long address, std::size_t length)>;
+bool follow_call(const std::string& display, const std::string& command,
+                 const std::function<void(unsigned long long number, const std::uint64_t* args,
+                                          const CallMemory& memory)>& at_call) {
   const pid_t pid = start_traced_call(display, command, true);
   if (pid < 0) return false;
   ptrace(PTRACE_SETOPTIONS, pid, nullptr, PTRACE_O_TRACESYSGOOD | PTRACE_O_EXITKILL);
-  const auto read_memory = [pid](unsigned long long address, std::size_t length) {
+  const CallMemory memory = [pid](unsigned long long address, std::size_t length) {
     std::string bytes(length, '\0');
     const iovec local{bytes.data(), length};
     const iovec remote{reinterpret_cast<void*>(address), length};
@@ -138,33 +135,47 @@ bool changes_of_call(const std::string& display, const std::string& command, std
   int status = 0;
   while (ptrace(PTRACE_SYSCALL, pid, nullptr, nullptr) == 0 && waitpid(pid, &status, 0) == pid && WIFSTOPPED(status)) {
     __ptrace_syscall_info call{};
-    if (WSTOPSIG(status) != (SIGTRAP | 0x80) ||
-        ptrace(PTRACE_GET_SYSCALL_INFO, pid, reinterpret_cast<void*>(sizeof call), &call) <= 0 ||
-        call.op != PTRACE_SYSCALL_INFO_ENTRY) {
-      continue;
-    }
-    const auto* args = call.entry.args;
-    if (call.entry.nr == SYS_pwrite64) {
-      changes.push_back({static_cast<off_t>(args[3]), read_memory(args[1], args[2])});
-    } else if (call.entry.nr == SYS_pwritev) {
-      FileChange change{static_cast<off_t>(args[3]), {}};
-      for (unsigned long long i = 0; i < args[2]; ++i) {
-        const std::string piece = read_memory(args[1] + i * sizeof(iovec), sizeof(iovec));
-        if (piece.empty()) return false;
-        iovec v{};
-        piece.copy(reinterpret_cast<char*>(&v), sizeof v);
-        change.bytes += read_memory(reinterpret_cast<unsigned long long>(v.iov_base), v.iov_len);
+    if (WSTOPSIG(status) == (SIGTRAP | 0x80) &&
+        ptrace(PTRACE_GET_SYSCALL_INFO, pid, reinterpret_cast<void*>(sizeof call), &call) > 0 &&
+        call.op == PTRACE_SYSCALL_INFO_ENTRY) {
+      at_call(call.entry.nr, call.entry.args, memory);
+      if (call.entry.nr == SYS_flock && call.entry.args[1] == LOCK_UN) {
+        ptrace(PTRACE_DETACH, pid, nullptr, nullptr);
+        break;
       }
-      changes.push_back(change);
-    } else if (call.entry.nr == SYS_ftruncate) {
-      changes.push_back({static_cast<off_t>(args[1]), {}, true});
-    } else if (call.entry.nr == SYS_flock && args[1] == LOCK_UN) {
-      ptrace(PTRACE_DETACH, pid, nullptr, nullptr);
-      break;
     }
   }
   if (!WIFEXITED(status)) waitpid(pid, &status, 0);
   return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// One change a call made to its display file: a positioned write of `bytes` at
+// `at`, or a truncation to `at`.
+struct FileChange {
+  off_t at = 0;
+  std::string bytes;
+  bool truncation = false;
+};
+
+// The changes a call of `command` makes to `display` while it holds the lock, in
+// their order, each read from the call's memory as its system call begins.
+bool changes_of_call(const std::string& display, const std::string& command, std::vector<FileChange>& changes) {
+  return follow_call(display, command, [&changes](unsigned long long number, const std::uint64_t* args,
+                                                  const CallMemory& memory) {
+    if (number == SYS_pwrite64) {
+      changes.push_back({static_cast<off_t>(args[3]), memory(args[1], args[2])});
+    } else if (number == SYS_pwritev) {
+      FileChange change{static_cast<off_t>(args[3]), {}};
+      for (unsigned long long i = 0; i < args[2]; ++i) {
+        iovec v{};
+        memory(args[1] + i * sizeof(iovec), sizeof(iovec)).copy(reinterpret_cast<char*>(&v), sizeof v);
+        change.bytes += memory(reinterpret_cast<unsigned long long>(v.iov_base), v.iov_len);
+      }
+      changes.push_back(change);
+    } else if (number == SYS_ftruncate) {
+      changes.push_back({static_cast<off_t>(args[1]), {}, true});
+    }
+  });
 }
 
 // A call is cut off after any byte it writes (a kill between the pages of a
@@ -240,6 +251,33 @@ TEST_F(DisplayStress, ACallCutOffAtAnyByteItWritesLeavesTheDisplayBeforeOrAfterI
     EXPECT_EQ(file, written) << "the changes followed make the file the call left";
     EXPECT_TRUE(neither.empty()) << neither.size() << " cuts give neither display, from " << neither.front()
                                  << " to " << neither.back();
+  }
+}
+
+// Another process cuts the display file short, the lock notwithstanding, while
+// a call reads it (between its look at the size and its reads of the copies): the
+// call goes on with what it could read and leaves a whole display file, with its
+// own drawing in it, where it would leave one of a single copy that reads as
+// fresh.
+TEST_F(DisplayStress, AFileCutShortWhileACallReadsItIsWrittenWholeAgain) {
+#if !defined(__x86_64__)
+  GTEST_SKIP() << "the call's system calls are followed on x86-64";
+#endif
+  for (const off_t length : {0, 100, 4160, 6000}) {
+    SCOPED_TRACE("cut to " + std::to_string(length));
+    unlink(display_path().c_str());
+    korvel({"WRC(1,1,0,7)kept"});
+    korvel({"WRC(1,2,0,7)and kept"});
+    bool cut = false;
+    ASSERT_TRUE(follow_call(display_path(), "WRC(1,3,0,7)the call's own line",
+                            [&](unsigned long long number, const std::uint64_t*, const CallMemory&) {
+                              if (number != SYS_preadv || cut) return;
+                              cut = true;
+                              ASSERT_EQ(truncate(display_path().c_str(), length), 0);
+                            }));
+    ASSERT_TRUE(cut);
+    EXPECT_EQ(read_file("display").size(), 8320u);
+    EXPECT_EQ(trimmed_row(3), "the call's own line");
   }
 }
 

@@ -252,6 +252,7 @@ DisplayFile::Taken DisplayFile::lock_and_read(DisplayState& state) {
   sequence_ = 0;
   file_has_layout_ = false;
   first_layout_ = false;
+  file_cut_short_ = false;
   read_as_display_ = false;
   if (fd_ < 0) {
     make_fresh(state);
@@ -290,13 +291,16 @@ bool DisplayFile::read_newest_copy(const unsigned char* first_head, std::size_t 
   const std::size_t tail_bytes = copy_bytes - kFieldsAt;
   unsigned char* cells = state.video_cells.data();
   const auto parts = [&](int copy) { return CopyParts{copy == 0 ? first_head : second_head, cells, tail, copy_bytes}; };
-  // Reads a copy after its head: 1 when all of it came, 0 when not, -1 when the read fails.
+  // Reads a copy after its head: 1 when all of it came, 0 when not, -1 when the
+  // read fails. A read that comes short finds the file shorter than its size said:
+  // another process cut it meanwhile, and the write-back gives it its size again.
   const auto read = [&](int copy, bool with_second_head) {
     iovec pieces[] = {piece(cells, kCellBytes), piece(tail, tail_bytes), piece(second_head, kHeadBytes)};
     const std::size_t length = kCellBytes + tail_bytes + (with_second_head ? kHeadBytes : 0);
     const ssize_t n = preadv_all(fd_, pieces, with_second_head ? 3 : 2, static_cast<off_t>(copy * copy_bytes + kHeadBytes));
     if (n < 0) return -1;
-    return n == static_cast<ssize_t>(length) ? 1 : 0;
+    if (n < static_cast<ssize_t>(length)) file_cut_short_ = true;
+    return n >= static_cast<ssize_t>(kCellBytes + tail_bytes) ? 1 : 0;
   };
   const auto take = [&](int copy) {
     const CopyParts taken = parts(copy);
@@ -375,9 +379,11 @@ bool DisplayFile::write_back(const DisplayState& state) {
     if (!pwritev_all(fd_, pieces, 6, 0) || ftruncate(fd_, static_cast<off_t>(kDisplayFileBytes)) != 0) {
       return failed_to_write(errno ? errno : ENOSPC);
     }
-  } else if (!pwritev_all(fd_, pieces, 3, static_cast<off_t>(target * kDisplayCopyBytes))) {
+  } else if (!pwritev_all(fd_, pieces, 3, static_cast<off_t>(target * kDisplayCopyBytes)) ||
+             (file_cut_short_ && ftruncate(fd_, static_cast<off_t>(kDisplayFileBytes)) != 0)) {
     return failed_to_write(errno ? errno : ENOSPC);
   }
+  file_cut_short_ = false;
   file_has_layout_ = true;
   first_layout_ = false;
   ++sequence_;

@@ -87,6 +87,7 @@ class DisplayFile {
   int open_errno_ = 0;
   bool file_has_layout_ = false;  // both copies' places exist in the file
   bool first_layout_ = false;     // the file is of the first layout: written over through its second copy
+  bool file_cut_short_ = false;   // shorter when read than its size said
   unsigned long long sequence_ = 0;
   int newest_copy_ = -1;
   std::string error_;
