@@ -354,6 +354,40 @@ TEST_F(TerminalSignals, AWaitForTheDisplayTellsWhoHoldsIt) {
   }
 }
 
+// The line that tells of a long wait for the display goes to standard error, here
+// the terminal the call paints on, over what it shows: once the call has the
+// display it paints the whole terminal from it, so that the line is gone. A wait
+// at the call's start, and one for the display taken again after a key.
+TEST_F(TerminalSignals, ALineToldOfAWaitIsPaintedOver) {
+  for (const bool after_key : {false, true}) {
+    SCOPED_TRACE(after_key ? "after a key" : "at the start");
+    set_display(DisplayState::fresh());
+    std::remove((directory() + "/done").c_str());
+    korvel({"WRC(5,3,1,14)drawn before"});
+    write_file("after.krv", "WRC(5,5,1,14)before the key\nWFK( )\nWRC(5,7,1,14)after the key\nWFK( )\n");
+    const int lock = open(display_path().c_str(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(lock, 0);
+    if (!after_key) {
+      ASSERT_EQ(flock(lock, LOCK_EX), 0);
+    }
+    start(after_key ? k() + " I after.krv" : k() + " 'WRC(5,7,1,14)after the wait'; " + k() + " 'WFK( )'");
+    if (after_key) {
+      ASSERT_TRUE(pane_shows("before the key"));
+      // The call lets go of the display while it waits for the key.
+      ASSERT_EQ(flock(lock, LOCK_EX), 0);
+      tmux_.send_keys({"x"}, true);
+    }
+    EXPECT_TRUE(pane_shows("korvel: waiting for the display"));
+    close(lock);
+    ASSERT_TRUE(pane_shows(after_key ? "after the key" : "after the wait"));
+    const std::string pane = tmux_.tmux("capture-pane -p");
+    EXPECT_EQ(pane.find("korvel: waiting for the display"), std::string::npos) << pane;
+    EXPECT_NE(pane.find("drawn before"), std::string::npos) << pane;
+    tmux_.send_keys({"x"}, true);
+    EXPECT_TRUE(appears("done"));
+  }
+}
+
 // A real fault of the processor in a call that hid the cursor ends it by the
 // fault's signal (or the sanitizer's abort) with the terminal's modes as found and
 // the cursor shown again, as the call found it.

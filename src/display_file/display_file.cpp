@@ -223,7 +223,6 @@ DisplayFile::Taken DisplayFile::wait_for_lock() {
   // The clock is read only once the lock is found held.
   std::optional<std::chrono::steady_clock::time_point> start;
   auto pause = std::chrono::microseconds(500);
-  bool told = false;
   // Stops are held from just before each try: a call stopped while it holds the
   // lock stops only once it has written back and let go. A stop that came during
   // a try that failed is taken at once, nothing held.
@@ -237,8 +236,8 @@ DisplayFile::Taken DisplayFile::wait_for_lock() {
     const auto now = std::chrono::steady_clock::now();
     if (!start) start = now;
     if (lock_bound_ && now - *start >= *lock_bound_) return Taken::kBusy;
-    if (!told && now - *start >= kLockWaitTold) {
-      told = true;
+    if (!wait_told_ && now - *start >= kLockWaitTold) {
+      wait_told_ = true;
       tell_lock_wait();
     }
     sleep_until_signalled(now + pause);
@@ -253,6 +252,7 @@ DisplayFile::Taken DisplayFile::lock_and_read(DisplayState& state) {
   file_has_layout_ = false;
   first_layout_ = false;
   file_cut_short_ = false;
+  wait_told_ = false;
   read_as_display_ = false;
   if (fd_ < 0) {
     make_fresh(state);

@@ -57,6 +57,9 @@ class DisplayFile {
   bool unlock();
 
   const std::string& error() const { return error_; }
+  // After `lock_and_read`: the wait for the lock was told on standard error, which
+  // may be the terminal the display is shown on.
+  bool wait_told() const { return wait_told_; }
   // After `lock_and_read` or `write_back`: whether the file holds a whole copy of
   // the display, and the sequence number of the newest one (every write-back
   // numbers its copy one higher).
@@ -88,6 +91,7 @@ class DisplayFile {
   bool file_has_layout_ = false;  // both copies' places exist in the file
   bool first_layout_ = false;     // the file is of the first layout: written over through its second copy
   bool file_cut_short_ = false;   // shorter when read than its size said
+  bool wait_told_ = false;
   unsigned long long sequence_ = 0;
   int newest_copy_ = -1;
   std::string error_;

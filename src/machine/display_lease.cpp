@@ -54,8 +54,9 @@ bool DisplayLease::begin() {
     terminal_->set_way_out_sequence(std::string("\x1b[m") +
                                     (display_.state().cursor_visible() ? "\x1b[?25h" : "\x1b[?25l"));
   }
-  // The terminal shows the display as the last call left it.
-  if (paints()) painter().assume_shown(display_.state());
+  // The terminal shows the display as the last call left it, unless the wait for
+  // it was told there.
+  if (paints()) assume_shown();
   return true;
 }
 
@@ -234,8 +235,19 @@ void DisplayLease::reacquire() {
     mark_release();
     return;
   }
-  if (error_.empty() && paints()) painter().assume_shown(display_.state());
+  if (error_.empty() && paints()) assume_shown();
   held_ = true;
+}
+
+// What the terminal shows once the display is taken: what the call that wrote it
+// painted; after a wait told on standard error, not known (the line may stand
+// over it), and everything is painted again.
+void DisplayLease::assume_shown() {
+  if (file_.wait_told()) {
+    painter().forget_shown();
+  } else {
+    painter().assume_shown(display_.state());
+  }
 }
 
 void DisplayLease::set_interrupt_keys(bool on) {

@@ -91,6 +91,7 @@ class DisplayLease : public DisplayHost {
   Painter& painter();
   bool takes_modes() const { return terminal_ != nullptr && !marks_only_; }
   void write_back_and_unlock();
+  void assume_shown();
   void unlock_display();
   void stop_and_take_back();
   void take_cursor_from_terminal();
