@@ -52,7 +52,7 @@ struct ScreenEmulator::Callbacks {
   static int movecursor(VTermPos pos, VTermPos, int, void* user) {
     ScreenEmulator& e = *emulator_of(user);
     e.insert_shift_ = Cell{};
-    if (pos.row != e.edge_glyph_.row || pos.col != e.edge_glyph_.column) e.at_right_edge_ = false;
+    if (pos.row != e.edge_glyph_.row || pos.col != e.edge_glyph_.column) e.at_right_edge_ = e.wrap_before_text_ = false;
     DisplayState& state = e.display_.state();
     state.cursor_column = static_cast<std::uint8_t>(std::clamp(pos.col + 1, 1, kScreenColumns));
     state.cursor_row = static_cast<std::uint8_t>(std::clamp(pos.row + 1, 1, kScreenRows));
@@ -172,7 +172,7 @@ void ScreenEmulator::end_pending_wrap() {
   VTermPos cursor;
   vterm_state_get_cursorpos(state_, &cursor);
   if (cursor.col == kScreenColumns - 1 && !left_right_margins_) feed("\x1b[80G");
-  at_right_edge_ = false;
+  at_right_edge_ = wrap_before_text_ = false;
 }
 
 void ScreenEmulator::end_wrap_if_pending() {

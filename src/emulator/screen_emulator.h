@@ -193,6 +193,12 @@ class ScreenEmulator : private TokenSink {
   // the one saved, made here before the next text where libvterm no longer waits
   // to make it.
   void restore_wrap(const SavedCursor& saved);
+  // A wrap xterm holds pending at the cursor where libvterm holds none (after a
+  // restore, a back tab): the emulator makes it before the next text, if
+  // autowrap is on by then.
+  void hold_wrap_pending();
+  // LF, VT, FF, IND or RI, handed to libvterm.
+  void feed_line_move(std::string_view bytes);
   // After a move of the cursor (CUP, CHA, CUF, VPA and their kin) was handed to
   // libvterm: a move that leaves the cursor where it stood ends a wrap pending
   // there too, which libvterm reports to no callback.
@@ -234,11 +240,15 @@ class ScreenEmulator : private TokenSink {
   bool left_right_margins_ = false;  // DECLRMM
   bool autowrap_ = true;             // DECAWM, as libvterm last took it in
   bool origin_ = false;  // DECOM; libvterm's stays off
-  // A character libvterm printed last landed in the last column and the cursor
-  // has not moved since: xterm's next character wraps if autowrap is on by then.
-  // libvterm wraps only if autowrap was on when it printed (`edge_autowrap_`);
-  // where autowrap has been switched on since, the wrap is made before the next
-  // text (`wrap_before_text_`).
+  // A wrap is pending, as xterm holds it: a character libvterm printed last
+  // landed in the last column and the cursor has not moved since (a tab, a
+  // scroll, SGR or a mode keep it; a move to the cell it stands in, an erase, a
+  // line feed end it), or a restore or a back tab kept one. xterm's next
+  // character wraps if autowrap is on by then. libvterm wraps only if autowrap
+  // was on when it printed (`edge_autowrap_`); where autowrap has been switched
+  // on since, or the wrap was kept by the emulator, the wrap is made before the
+  // next text (`wrap_before_text_`), unless the cursor moves or the wrap ends
+  // first.
   bool at_right_edge_ = false;
   bool edge_autowrap_ = true;
   bool wrap_before_text_ = false;

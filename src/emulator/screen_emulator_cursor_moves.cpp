@@ -117,7 +117,7 @@ void ScreenEmulator::switch_autowrap(bool on) {
 void ScreenEmulator::end_wrap_after_move() {
   if (!at_right_edge_ && !pending_holds_text_) return;
   flush();
-  at_right_edge_ = false;
+  at_right_edge_ = wrap_before_text_ = false;
 }
 
 // A restore puts origin mode and the pen back as they were saved, as xterm saves

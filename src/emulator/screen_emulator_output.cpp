@@ -124,9 +124,23 @@ void ScreenEmulator::flush() {
 void ScreenEmulator::control(unsigned char code) {
   forgo_owed_character_before(code);
   character_sets_.follow_control(code);
-  if (code != '\a') wrap_before_text_ = false;
   const char byte = static_cast<char>(code);
+  // LF, VT and FF as feed_line_move, the test for a wrap that may wait first.
+  const bool line = code >= '\n' && code <= '\f';
+  const bool may_wait = line && (at_right_edge_ || pending_holds_text_);
+  if (line) wrap_before_text_ = false;
   feed(std::string_view(&byte, 1));
+  if (may_wait) end_wrap_if_pending();
+}
+
+// libvterm keeps its wrap pending where LF, VT, FF, IND or RI scroll and the
+// cursor stays; xterm ends it there (the next character goes over the last
+// column of the row scrolled in).
+void ScreenEmulator::feed_line_move(std::string_view bytes) {
+  wrap_before_text_ = false;
+  const bool may_wait = at_right_edge_ || pending_holds_text_;
+  feed(bytes);
+  if (may_wait) end_wrap_if_pending();
 }
 
 // DECALN: libvterm fills the screen with E, which REP does not repeat.
@@ -144,7 +158,7 @@ void ScreenEmulator::reset_terminal(const Sequence&) {
   feed("\x1b" "c");
   flush();
   character_sets_.reset();
-  insert_ = left_right_margins_ = at_right_edge_ = origin_ = false;
+  insert_ = left_right_margins_ = at_right_edge_ = wrap_before_text_ = origin_ = false;
   autowrap_ = true;
   input_modes_changed_ = true;
   last_glyph_width_ = 0;
@@ -345,8 +359,9 @@ void ScreenEmulator::repeat(int count) {
 // the next row.
 void ScreenEmulator::text(std::string_view run) {
   if (wrap_before_text_) {
+    flush();  // a move handed over since ends the wrap
+    if (wrap_before_text_ && at_right_edge_) feed("\r\x1b" "D");
     wrap_before_text_ = false;
-    if (at_right_edge_) feed("\r\x1b" "D");
   }
   if (text_path_ != TextPath::kDirect || !utf8_ || insert_ || left_right_margins_) {
     feed_text(run);

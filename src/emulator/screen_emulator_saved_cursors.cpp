@@ -62,10 +62,14 @@ void ScreenEmulator::restore_cursor() {
 // restored is where it waited: the wrap saved is made by the emulator instead
 // (see wrap_before_text_), and one not saved is ended.
 void ScreenEmulator::restore_wrap(const SavedCursor& saved) {
-  if (!saved.wrap_pending) {
+  if (saved.wrap_pending) {
+    hold_wrap_pending();
+  } else {
     end_wrap_if_pending();
-    return;
   }
+}
+
+void ScreenEmulator::hold_wrap_pending() {
   flush();
   VTermPos cursor;
   vterm_state_get_cursorpos(state_, &cursor);

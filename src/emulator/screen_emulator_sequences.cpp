@@ -88,6 +88,20 @@ struct ScreenEmulator::Sequences {
     }
   }
   static void reset(ScreenEmulator& e, const Sequence& s) { e.reset_terminal(s); }
+  // IND and RI.
+  static void move_line(ScreenEmulator& e, const Sequence& s) {
+    std::string bytes;
+    s.append_escape(bytes);
+    e.feed_line_move(bytes);
+  }
+  // CBT: xterm moves back to the tab stop and keeps a wrap pending at the right
+  // edge; libvterm ends it.
+  static void back_tab(ScreenEmulator& e, const Sequence& s) {
+    e.flush();
+    const bool pending = e.at_right_edge_ && !e.left_right_margins_;
+    forward(e, s);
+    if (pending) e.hold_wrap_pending();
+  }
   static void align(ScreenEmulator& e, const Sequence& s) { e.align_screen(s); }
 
   // CUP, HVP, VPA, CHA, HPA and DECSTBM: relative to the margins in origin mode.
@@ -134,14 +148,16 @@ struct ScreenEmulator::Sequences {
     e.origin_ = false;
   }
 
-  static constexpr std::array<SequenceEntry, 4> kEscapes = {{
+  static constexpr std::array<SequenceEntry, 6> kEscapes = {{
       {0, 0, '7', save},
       {0, 0, '8', restore},
       {0, '#', '8', align},  // DECALN
-      {0, 0, 'c', reset},    // RIS
+      {0, 0, 'D', move_line},
+      {0, 0, 'M', move_line},
+      {0, 0, 'c', reset},  // RIS
   }};
 
-  static constexpr std::array<SequenceEntry, 32> kControlSequences = {{
+  static constexpr std::array<SequenceEntry, 33> kControlSequences = {{
       {0, 0, '@', edit},  // ICH
       {0, 0, 'A', move_vertically},
       {0, 0, 'B', move_vertically},
@@ -156,6 +172,7 @@ struct ScreenEmulator::Sequences {
       {0, 0, 'M', edit},  // DL
       {0, 0, 'P', edit},  // DCH
       {0, 0, 'X', edit},  // ECH
+      {0, 0, 'Z', back_tab},
       {0, 0, '`', place},
       {0, 0, 'a', move},
       {0, 0, 'b', repeat},  // REP
@@ -190,7 +207,6 @@ void ScreenEmulator::escape(const Sequence& sequence) {
   // libvterm has nothing to do for it.
   if (character_sets_.designated_already(sequence)) return;
   character_sets_.follow_escape(sequence);
-  if (intermediates.empty()) wrap_before_text_ = false;
   if (const Handler handle = find(kEscapes, kRanges, sequence)) {
     handle(*this, sequence);
     return;
@@ -204,10 +220,6 @@ void ScreenEmulator::control_sequence(const Sequence& sequence) {
   static constexpr auto kControlSequences = Sequences::kControlSequences;
   static_assert(in_order_of_finals(kControlSequences));
   static constexpr auto kRanges = ranges_by_final(kControlSequences);
-  // Only text, SGR, modes and REP keep a wrap that autowrap switched on has left
-  // to make.
-  const char final = sequence.final;
-  if (final != 'm' && final != 'h' && final != 'l' && final != 'b') wrap_before_text_ = false;
   if (const Handler handle = find(kControlSequences, kRanges, sequence)) {
     handle(*this, sequence);
   } else {
