@@ -156,6 +156,27 @@ TEST_F(FrontEnd, AFileThatIsNotADisplayIsRefusedAndLeftAlone) {
   }
 }
 
+// A display file is never opened through a symbolic link: one named through a
+// link is refused with words that say so, by korvel and by korvel-screen, and the
+// file it points to is left as it was.
+TEST_F(FrontEnd, ADisplayFileNamedThroughALinkIsRefused) {
+  korvel({"WRC(1,1,0,7)the display"});
+  const std::string before = read_file("display");
+  ASSERT_EQ(symlink(display_path().c_str(), (directory() + "/link").c_str()), 0);
+  set_env("KORVEL_SCREEN", directory() + "/link");
+  const std::string refused = directory() + "/link is a symbolic link; a display file is not opened through one\n";
+  const ProgramResult r = korvel({"WRC(1,2,0,7)through the link"});
+  EXPECT_EQ(r.exit_status, 1);
+  EXPECT_EQ(r.err, "korvel: " + refused);
+  for (const char* command : {"dump", "info"}) {
+    const ProgramResult screen = korvel_screen({command});
+    EXPECT_EQ(screen.exit_status, 1) << command;
+    EXPECT_EQ(screen.err, "korvel-screen: " + refused) << command;
+    EXPECT_EQ(screen.out, "") << command;
+  }
+  EXPECT_EQ(read_file("display"), before);
+}
+
 TEST_F(FrontEnd, AnEmptyMissingOrDamagedDisplayFileGivesAFreshDisplay) {
   korvel({"WRC(1,1,0,7)old"});
   std::string damaged = read_file("display");

@@ -255,6 +255,12 @@ DisplayFile::Taken DisplayFile::lock_and_read(DisplayState& state) {
   wait_told_ = false;
   read_as_display_ = false;
   if (fd_ < 0) {
+    // A display file is not opened through a link (another user's file could be
+    // named there): one named through a link is refused in words that say so.
+    struct stat link {};
+    if (open_errno_ == ELOOP && lstat(path_.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
+      return refuse(path_ + " is a symbolic link; a display file is not opened through one");
+    }
     make_fresh(state);
     return Taken::kRead;
   }

@@ -43,7 +43,7 @@ class DisplayFile {
   // display; a file without the display's mark is refused. A file of the first
   // layout is read, and written back in the present one, as are copies of the
   // earlier checksum. A file that cannot even be opened reads as fresh;
-  // `write_back` then fails. The wait for a lock held elsewhere ends at once on
+  // `write_back` then fails. One named through a symbolic link is refused. The wait for a lock held elsewhere ends at once on
   // an end signal; one that lasts two seconds is told once on standard error,
   // with the holder where the system names it. A refused file leaves `state` as
   // it was; a read that fails halfway may leave part of a copy in it.
