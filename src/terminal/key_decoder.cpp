@@ -215,6 +215,13 @@ DecodedKey decode_sequence(std::string_view bytes, bool complete) {
   const char final = head[i];
   if (!is_sequence_final_byte(final)) return dropped(i);  // broken off by another key
   if (i > parameters_start + parameters.size()) return dropped(i + 1);  // intermediates: no key
+  // A mouse report in the X10 form, "ESC [ M" and three bytes (button, column, row),
+  // comes only from a terminal that has not the SGR form asked for: it is no key, and
+  // its three bytes go with it, whatever they are.
+  if (!ss3 && final == 'M' && i == parameters_start) {
+    if (bytes.size() < i + 4) return complete ? dropped(bytes.size()) : incomplete();
+    return dropped(i + 4);
+  }
   if (!ss3 && (final == 'M' || final == 'm') && !parameters.empty() && parameters[0] == '<') {
     return mouse_report(i + 1, parameters, final == 'm');
   }

@@ -68,12 +68,14 @@ TEST(KeyDecoder, TerminalSequencesGiveThePcCodes) {
       {"a cursor report is not a key", "\x1b[12;40R", {}},
       {"a sequence broken off by another key", "\x1b[1;\x1b[A", {0, 72}},
       {"a malformed mouse report dropped whole", "a\x1b[<-1;5;5Mb\x1b[1 2;3~c", {'a', 'b', 'c'}},
+      {"X10 mouse reports dropped with their three bytes", "a\x1b[M !!b\x1b[M#\xff\x1b" "c", {'a', 'b', 'c'}},
   };
   for (const KeyCase& c : cases) EXPECT_EQ(codes_of(c.bytes), c.codes) << c.what;
 }
 
 TEST(KeyDecoder, AStartedKeyWaitsForTheRest) {
-  const std::string incomplete[] = {"\x1b", "\x1b[", "\x1bO", "\x1b[1;", "\x1b[15", "\x1b[[", "\xc3", "\xe2\x96"};
+  const std::string incomplete[] = {"\x1b",   "\x1b[",  "\x1bO",    "\x1b[1;", "\x1b[15",
+                                    "\x1b[[", "\x1b[M", "\x1b[M !", "\xc3",    "\xe2\x96"};
   for (const std::string& bytes : incomplete) {
     EXPECT_EQ(decode_key(bytes, false).kind, DecodedKey::Kind::kIncomplete) << bytes.size() << " bytes";
   }
