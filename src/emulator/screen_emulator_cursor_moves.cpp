@@ -136,13 +136,15 @@ void ScreenEmulator::keep_above_bottom_margin(const SavedCursor& saved) {
 }
 
 // CUP, HVP and VPA count from the margins and stay inside them; with left and
-// right margins, so do CHA and HPA for the column. Setting the margins homes the
-// cursor to them.
+// right margins, so do CHA, HPA and HPR for the column. CHA, HPA and HPR keep the
+// cursor's row, brought into the region where it stands outside (a cursor
+// restored above it), as xterm does. Setting the margins homes the cursor to
+// them.
 bool ScreenEmulator::place_in_origin_mode(const Sequence& sequence) {
   if (!origin_ || sequence.leader != 0 || sequence.intermediate_count != 0) return false;
   const char final = sequence.final;
   const bool rows = final == 'H' || final == 'f' || final == 'd';
-  const bool columns = left_right_margins_ && (final == 'G' || final == '`');
+  const bool columns = final == 'G' || final == '`' || final == 'a';
   const bool margins_set = final == 'r' || (final == 's' && left_right_margins_);
   if (margins_set) {
     std::string bytes;
@@ -153,13 +155,20 @@ bool ScreenEmulator::place_in_origin_mode(const Sequence& sequence) {
   }
   if (!rows && !columns) return false;
   const Margins m = margins();
+  VTermPos cursor;
+  vterm_state_get_cursorpos(state_, &cursor);
+  const bool outside = cursor.row < m.top || cursor.row > m.bottom;
+  if (columns && !outside && !left_right_margins_) return false;
   const auto at = [&sequence](int i) { return std::max(sequence.value(i, 1), 1) - 1; };
   const auto column_of = [&](int given) { return left_right_margins_ ? std::min(m.left + given, m.right) : given; };
   std::string bytes = "\x1b[";
   if (final == 'd') {
     bytes += std::to_string(std::min(m.top + at(0), m.bottom) + 1) + "d";
   } else if (columns) {
-    bytes += std::to_string(column_of(at(0)) + 1) + "G";
+    const int right = left_right_margins_ ? m.right : kScreenColumns - 1;
+    const int column = final == 'a' ? std::min(cursor.col + std::max(sequence.value(0, 1), 1), right) : column_of(at(0));
+    if (outside) bytes += std::to_string(std::clamp(cursor.row, m.top, m.bottom) + 1) + ";";
+    bytes += std::to_string(column + 1) + (outside ? "H" : "G");
   } else {
     bytes += std::to_string(std::min(m.top + at(0), m.bottom) + 1) + ";" + std::to_string(column_of(at(1)) + 1) + "H";
   }

@@ -104,7 +104,8 @@ struct ScreenEmulator::Sequences {
   }
   static void align(ScreenEmulator& e, const Sequence& s) { e.align_screen(s); }
 
-  // CUP, HVP, VPA, CHA, HPA and DECSTBM: relative to the margins in origin mode.
+  // CUP, HVP, VPA, CHA, HPA, HPR and DECSTBM: relative to the margins in origin
+  // mode.
   static void place(ScreenEmulator& e, const Sequence& s) {
     if (!e.place_in_origin_mode(s)) {
       if (s.final == 'H' || s.final == 'f') e.forgo_owed_character_before(s);
@@ -112,7 +113,7 @@ struct ScreenEmulator::Sequences {
     }
     e.end_wrap_after_move();
   }
-  // CUF, HPR and VPR.
+  // CUF and VPR.
   static void move(ScreenEmulator& e, const Sequence& s) {
     forward(e, s);
     e.end_wrap_after_move();
@@ -174,7 +175,7 @@ struct ScreenEmulator::Sequences {
       {0, 0, 'X', edit},  // ECH
       {0, 0, 'Z', back_tab},
       {0, 0, '`', place},
-      {0, 0, 'a', move},
+      {0, 0, 'a', place},
       {0, 0, 'b', repeat},  // REP
       {0, 0, 'd', place},
       {0, 0, 'e', move},
