@@ -255,25 +255,31 @@ TEST_F(DisplayStress, ACallCutOffAtAnyByteItWritesLeavesTheDisplayBeforeOrAfterI
 }
 
 // Another process cuts the display file short, the lock notwithstanding, while
-// a call reads it (between its look at the size and its reads of the copies): the
-// call goes on with what it could read and leaves a whole display file, with its
-// own drawing in it, where it would leave one of a single copy that reads as
-// fresh.
+// a call reads it (after its look at the size, before it reads the head or the
+// copies): the call goes on with what it could read and leaves a whole display
+// file, with its own drawing in it, where it would leave one of a single copy
+// that reads as fresh, or refuse the file as not a display.
 TEST_F(DisplayStress, AFileCutShortWhileACallReadsItIsWrittenWholeAgain) {
 #if !defined(__x86_64__)
   GTEST_SKIP() << "the call's system calls are followed on x86-64";
 #endif
-  for (const off_t length : {0, 100, 4160, 6000}) {
-    SCOPED_TRACE("cut to " + std::to_string(length));
+  struct Cut {
+    unsigned long long before;  // the system call it comes before
+    off_t length;
+  };
+  const Cut cuts[] = {{SYS_pread64, 0}, {SYS_pread64, 5}, {SYS_preadv, 0},
+                      {SYS_preadv, 100}, {SYS_preadv, 4160}, {SYS_preadv, 6000}};
+  for (const Cut& c : cuts) {
+    SCOPED_TRACE("cut to " + std::to_string(c.length) + (c.before == SYS_pread64 ? " before the head" : ""));
     unlink(display_path().c_str());
     korvel({"WRC(1,1,0,7)kept"});
     korvel({"WRC(1,2,0,7)and kept"});
     bool cut = false;
     ASSERT_TRUE(follow_call(display_path(), "WRC(1,3,0,7)the call's own line",
                             [&](unsigned long long number, const std::uint64_t*, const CallMemory&) {
-                              if (number != SYS_preadv || cut) return;
+                              if (number != c.before || cut) return;
                               cut = true;
-                              ASSERT_EQ(truncate(display_path().c_str(), length), 0);
+                              ASSERT_EQ(truncate(display_path().c_str(), c.length), 0);
                             }));
     ASSERT_TRUE(cut);
     EXPECT_EQ(read_file("display").size(), 8320u);

@@ -271,13 +271,23 @@ DisplayFile::Taken DisplayFile::lock_and_read(DisplayState& state) {
   // The first copy's head tells a display file before anything is read into the
   // display; a file whose first copy is damaged is known by the second's magic.
   unsigned char first_head[kHeadBytes] = {};
-  if (info.st_size > 0 && pread_all(fd_, first_head, kHeadBytes, 0) < 0) return refuse_unreadable();
-  if (info.st_size > 0 && !private_ && !is_either_magic(first_head) && !is_cut_magic(first_head, info.st_size) &&
-      !marked_further_on(info.st_size)) {
+  long long size = info.st_size;
+  if (size > 0) {
+    const ssize_t n = pread_all(fd_, first_head, kHeadBytes, 0);
+    if (n < 0) return refuse_unreadable();
+    // Less than its size promised: another process cut the file meanwhile, and it
+    // is taken at the length it has now.
+    if (n < std::min<long long>(size, kHeadBytes)) {
+      size = n;
+      file_cut_short_ = true;
+    }
+  }
+  if (size > 0 && !private_ && !is_either_magic(first_head) && !is_cut_magic(first_head, size) &&
+      !marked_further_on(size)) {
     return refuse(path_ + " is not a display file; it is left as it is");
   }
   read_as_display_ = true;
-  const std::size_t copy_bytes = copy_bytes_of(info.st_size);
+  const std::size_t copy_bytes = copy_bytes_of(size);
   file_has_layout_ = copy_bytes == kDisplayCopyBytes;
   first_layout_ = copy_bytes == kFirstCopyBytes;
   if (copy_bytes > 0 && !read_newest_copy(first_head, copy_bytes, state)) return refuse_unreadable();
