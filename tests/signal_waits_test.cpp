@@ -17,6 +17,7 @@
 #include <thread>
 #include <unistd.h>
 
+#include "display_file/display_file.h"
 #include "support/program.h"
 #include "support/wait_until.h"
 
@@ -92,7 +93,10 @@ TEST_F(SignalWaits, TheWaitForTheLockEndsOnEachEndSignal) {
     ASSERT_TRUE(wait_until([&] { return catches(pid, number); }, kWaitBound));
     // Well inside the wait for the lock by now.
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    const auto sent = std::chrono::steady_clock::now();
     expect_ended_by(pid, number);
+    EXPECT_LT(std::chrono::steady_clock::now() - sent, kWayOutLockBound)
+        << "a call that changed nothing yet does not wait to put anything back";
     release_lock();
     EXPECT_EQ(display(), DisplayState::fresh()) << "nothing written";
   }

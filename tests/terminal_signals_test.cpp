@@ -18,6 +18,7 @@
 #include <thread>
 #include <unistd.h>
 
+#include "display_file/display_file.h"
 #include "support/korvel_pane.h"
 
 namespace korvel::testing {
@@ -432,6 +433,71 @@ TEST_F(TerminalSignals, TheLockWaitAndAnEndlessLineEndWithTheTerminalAsFound) {
     const std::string before = file_text(directory() + "/before");
     EXPECT_FALSE(before.empty());
     EXPECT_EQ(file_text(directory() + "/after"), before);
+    tmux_.stop();
+  }
+}
+
+// A menu hides the cursor in the display and lets go of it while it waits for a
+// key. Ended by TERM while another process holds the display, it waits for the
+// lock on its way out, up to its bound from the signal, and writes the display
+// back with the cursor as it found it. A holder that keeps the lock past the
+// bound, or a second signal (at once), ends it without the write-back, said on
+// standard error. The terminal's own cursor is shown again every time.
+TEST_F(TerminalSignals, AWayOutWaitsBrieflyForTheDisplayToPutBackWhatItChanged) {
+  struct Case {
+    const char* what;
+    bool lets_go_in_time, second_signal;
+  };
+  const Case cases[] = {
+      {"a holder that lets go within the bound", true, false},
+      {"a holder that keeps the display", false, false},
+      {"a second signal during the wait", false, true},
+  };
+  const std::string given_up = "korvel-read: ending without writing back the display file " + display_path() +
+                               ", held by process " + std::to_string(getpid()) + " (";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    set_display(DisplayState::fresh());
+    const pid_t pid = start_waiting(Waiter::kReadLine, false, "menu 5 5 1 15 7 0 one two 2> err");
+    ASSERT_GT(pid, 0);
+    ASSERT_TRUE(wait_until([&] { return korvel_screen({"info"}).out.find("cursor-visible no") != std::string::npos; },
+                           kWaitBound))
+        << "the menu hid the cursor in the display";
+    const int lock = open(display_path().c_str(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(lock, 0);
+    ASSERT_EQ(flock(lock, LOCK_EX), 0);
+    const auto sent = std::chrono::steady_clock::now();
+    kill(pid, SIGTERM);
+    if (c.second_signal) kill(pid, SIGINT);
+    // Held for a known time, counted from before the call could see the signal.
+    if (c.lets_go_in_time) std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    if (c.lets_go_in_time) close(lock);
+    const bool ended = wait_until([&] { return kill(pid, 0) != 0; }, kWaitBound, std::chrono::milliseconds(1));
+    const auto took = std::chrono::steady_clock::now() - sent;
+    if (!c.lets_go_in_time) close(lock);
+    ASSERT_TRUE(ended);
+    ASSERT_TRUE(tmux_.wait_done());
+    EXPECT_EQ(file_text(directory() + "/status"), std::to_string(128 + SIGTERM) + "\n") << "ended by the first signal";
+    const std::string info = korvel_screen({"info"}).out;
+    const std::string told = file_text(directory() + "/err");
+    if (c.lets_go_in_time) {
+      EXPECT_NE(info.find("cursor-visible yes"), std::string::npos) << info;
+      EXPECT_EQ(told, "");
+    } else {
+      EXPECT_NE(info.find("cursor-visible no"), std::string::npos) << "not written back:\n" << info;
+      EXPECT_EQ(told.rfind(given_up, 0), 0u) << told;
+      if (c.second_signal) {
+        EXPECT_LT(took, kWayOutLockBound) << "the second signal ends the wait at once";
+      } else {
+        EXPECT_GE(took, kWayOutLockBound);
+        EXPECT_LT(took, kWayOutLockBound + std::chrono::seconds(3)) << "the wait is bounded";
+      }
+    }
+    int column, row;
+    bool visible = false;
+    tmux_.cursor(column, row, visible);
+    EXPECT_TRUE(visible);
+    EXPECT_EQ(file_text(directory() + "/after"), file_text(directory() + "/before"));
     tmux_.stop();
   }
 }

@@ -215,13 +215,15 @@ void DisplayFile::open_file() {
   }
 }
 
-DisplayFile::Taken DisplayFile::wait_for_lock() {
+DisplayFile::Taken DisplayFile::wait_for_lock(OnEndSignal on_end) {
   // The lock is tried rather than waited for in the kernel, so that the sleeps in
   // between can end on a signal with no moment in which one is missed. A free
   // lock is taken even after an end signal: the call that ends then writes back
   // what its way out puts right (the cursor it hid).
   // The clock is read only once the lock is found held.
   std::optional<std::chrono::steady_clock::time_point> start;
+  // When a way out that waits first saw the end signal.
+  std::optional<std::chrono::steady_clock::time_point> ending_since;
   auto pause = std::chrono::microseconds(500);
   // Stops are held from just before each try: a call stopped while it holds the
   // lock stops only once it has written back and let go. A stop that came during
@@ -232,20 +234,34 @@ DisplayFile::Taken DisplayFile::wait_for_lock() {
     // A file system without locks: the display is used unlocked, as before.
     if (errno != EWOULDBLOCK && errno != EINTR) return Taken::kRead;
     if (release_stops()) stop_now();
-    if (pending_signal() != 0) return Taken::kInterrupted;
+    if (pending_signal() != 0 && on_end == OnEndSignal::kEndAtOnce) return Taken::kInterrupted;
     const auto now = std::chrono::steady_clock::now();
     if (!start) start = now;
-    if (lock_bound_ && now - *start >= *lock_bound_) return Taken::kBusy;
-    if (!wait_told_ && now - *start >= kLockWaitTold) {
-      wait_told_ = true;
-      tell_lock_wait();
+    if (pending_signal() != 0) {
+      // A way out with something to put back waits on from the signal, up to the
+      // bound, and ends at once on a second signal.
+      if (!ending_since) ending_since = now;
+      if (now - *ending_since >= kWayOutLockBound || end_signals_noted() > 1) {
+        tell_lock_given_up();
+        return Taken::kInterrupted;
+      }
+    } else {
+      if (lock_bound_ && now - *start >= *lock_bound_) return Taken::kBusy;
+      if (!wait_told_ && now - *start >= kLockWaitTold) {
+        wait_told_ = true;
+        tell_lock_wait();
+      }
     }
-    sleep_until_signalled(now + pause);
+    if (ending_since) {
+      sleep_until_second_signal(std::min(now + pause, *ending_since + kWayOutLockBound));
+    } else {
+      sleep_until_signalled(now + pause);
+    }
     pause = std::min<std::chrono::microseconds>(pause * 2, std::chrono::milliseconds(4));
   }
 }
 
-DisplayFile::Taken DisplayFile::lock_and_read(DisplayState& state) {
+DisplayFile::Taken DisplayFile::lock_and_read(DisplayState& state, OnEndSignal on_end) {
   if (fd_ < 0) open_file();
   newest_copy_ = -1;
   sequence_ = 0;
@@ -264,7 +280,7 @@ DisplayFile::Taken DisplayFile::lock_and_read(DisplayState& state) {
     make_fresh(state);
     return Taken::kRead;
   }
-  if (const Taken locked = wait_for_lock(); locked != Taken::kRead) return locked;
+  if (const Taken locked = wait_for_lock(on_end); locked != Taken::kRead) return locked;
   struct stat info {};
   if (fstat(fd_, &info) != 0) return refuse("cannot read the display file " + path_ + ": " + std::strerror(errno));
   if (!S_ISREG(info.st_mode)) return refuse(path_ + " is not a display file; it is left as it is");
@@ -407,20 +423,31 @@ bool DisplayFile::write_back(const DisplayState& state) {
   return true;
 }
 
+std::string DisplayFile::holder_words() {
+  const long holder = lock_holder();
+  if (holder <= 0) return {};
+  std::string words = ", held by process " + std::to_string(holder);
+  ProcessStatus status;
+  if (read_process_status(holder, status)) {
+    const std::string state = process_state_words(status.state);
+    words += " (" + status.name + (state.empty() ? "" : ", " + state) + ")";
+  }
+  return words;
+}
+
 // One line on standard error, so that a call that waits long is not taken for
 // one that hangs: who holds the display, where the system tells.
 void DisplayFile::tell_lock_wait() {
-  std::string line = std::string(program_invocation_short_name) + ": waiting for the display file " + path_;
-  const long holder = lock_holder();
-  if (holder > 0) {
-    line += ", held by process " + std::to_string(holder);
-    ProcessStatus status;
-    if (read_process_status(holder, status)) {
-      const std::string state = process_state_words(status.state);
-      line += " (" + status.name + (state.empty() ? "" : ", " + state) + ")";
-    }
-  }
-  line += "\n";
+  const std::string line =
+      std::string(program_invocation_short_name) + ": waiting for the display file " + path_ + holder_words() + "\n";
+  write_all(STDERR_FILENO, line.data(), line.size());
+}
+
+// The same when a way out could not put back what the call changed, so that a
+// display left with the call's hidden cursor is understood.
+void DisplayFile::tell_lock_given_up() {
+  const std::string line = std::string(program_invocation_short_name) +
+                           ": ending without writing back the display file " + path_ + holder_words() + "\n";
   write_all(STDERR_FILENO, line.data(), line.size());
 }
 

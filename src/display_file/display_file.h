@@ -31,6 +31,12 @@ class DisplayFile {
                    // alone, and `error()` says why
     kBusy,         // another process held the lock for longer than the bound
   };
+  // What a wait for a lock held elsewhere does on an end signal. A call that has
+  // changed nothing ends at once. One that let go of a display it drew on (the
+  // cursor it hid, the keys it leaves) waits up to kWayOutLockBound more, so that
+  // its way out writes back what it puts right; past that, or on a second end
+  // signal, it ends without, and says so on standard error.
+  enum class OnEndSignal { kEndAtOnce, kWaitToPutBack };
   // Lock waits end after `bound` (none by default), for a program that must not
   // wait on another's lock: it tries again later.
   void set_lock_bound(std::chrono::milliseconds bound) { lock_bound_ = bound; }
@@ -43,11 +49,12 @@ class DisplayFile {
   // display; a file without the display's mark is refused. A file of the first
   // layout is read, and written back in the present one, as are copies of the
   // earlier checksum. A file that cannot even be opened reads as fresh;
-  // `write_back` then fails. One named through a symbolic link is refused. The wait for a lock held elsewhere ends at once on
-  // an end signal; one that lasts two seconds is told once on standard error,
-  // with the holder where the system names it. A refused file leaves `state` as
-  // it was; a read that fails halfway may leave part of a copy in it.
-  Taken lock_and_read(DisplayState& state);
+  // `write_back` then fails. One named through a symbolic link is refused. The
+  // wait for a lock held elsewhere ends on an end signal as `on_end` says; one
+  // that lasts two seconds is told once on standard error, with the holder where
+  // the system names it. A refused file leaves `state` as it was; a read that
+  // fails halfway may leave part of a copy in it.
+  Taken lock_and_read(DisplayState& state, OnEndSignal on_end = OnEndSignal::kEndAtOnce);
   // Writes the state back (the older copy overwritten in place) and keeps the lock.
   // False, with `error()` set, when the file cannot be written or was not read
   // under the lock as a display file.
@@ -71,8 +78,11 @@ class DisplayFile {
  private:
   void open_file();
   // Waits for the lock: kRead once it is held, or why not.
-  Taken wait_for_lock();
+  Taken wait_for_lock(OnEndSignal on_end);
   void tell_lock_wait();
+  void tell_lock_given_up();
+  // ", held by process 1234 (korvel, stopped)", as much as the system names.
+  std::string holder_words();
   // Lets go of the lock of a file that is not used; `reason` becomes the error.
   Taken refuse(std::string reason);
   Taken refuse_unreadable();
@@ -101,6 +111,10 @@ class DisplayFile {
 // `copy_bytes` is the size of the copies in the file: the present layout's, or
 // 4096 for the first layout, which had no room for the terminal's answers. A
 // whole copy sets every field of `state`; one that is not leaves it untouched.
+// How long a way out waits for the lock to write back what it puts right: other
+// calls hold it for a millisecond or two, and an end asked for must come soon.
+inline constexpr auto kWayOutLockBound = std::chrono::milliseconds(500);
+
 inline constexpr std::size_t kDisplayCopyBytes = 4160;
 inline constexpr std::size_t kDisplayFileBytes = 2 * kDisplayCopyBytes;
 void encode_display_copy(const DisplayState& state, unsigned long long sequence, unsigned char* out);

@@ -46,18 +46,21 @@ bool DisplayLease::begin() {
     return false;
   }
   held_ = true;
+  taken_ = true;
   if (takes_modes()) terminal_->take_modes(display_.state().break_check);
   if (in_session_) return true;
   // A stop, and a fault that ends the call before it paints its last, leave the
   // cursor as the call found it and the shell's colours.
-  if (paints()) {
-    terminal_->set_way_out_sequence(std::string("\x1b[m") +
-                                    (display_.state().cursor_visible() ? "\x1b[?25h" : "\x1b[?25l"));
-  }
+  cursor_found_visible_ = display_.state().cursor_visible();
+  if (paints()) terminal_->set_way_out_sequence(way_out_sequence());
   // The terminal shows the display as the last call left it, unless the wait for
   // it was told there.
   if (paints()) assume_shown();
   return true;
+}
+
+std::string DisplayLease::way_out_sequence() const {
+  return std::string("\x1b[m") + (cursor_found_visible_ ? "\x1b[?25h" : "\x1b[?25l");
 }
 
 bool DisplayLease::would_ask_for_cursor() const {
@@ -226,10 +229,13 @@ void DisplayLease::reacquire() {
   // it left, which this call then reads first. That call painted its changes, so
   // the terminal shows the display as read.
   // After a failed write-back the file is stale: the display in memory is kept.
-  // When an end signal cuts the wait for the lock short, the display is not held
-  // again: the call ends without writing anything back.
+  // The call drew on the display it let go, so an end signal while another holds
+  // it waits a little for it, that the way out may put right what the call
+  // changed (the cursor it hid); when the wait is cut short, the display is not
+  // held again and the call ends without writing anything back.
   DisplayState stale;
-  const DisplayFile::Taken taken = file_.lock_and_read(error_.empty() ? display_.state() : stale);
+  const DisplayFile::Taken taken = file_.lock_and_read(error_.empty() ? display_.state() : stale,
+                                                       DisplayFile::OnEndSignal::kWaitToPutBack);
   if (taken == DisplayFile::Taken::kRefused && error_.empty()) error_ = file_.error();
   if (taken != DisplayFile::Taken::kRead) {
     mark_release();
@@ -280,6 +286,10 @@ bool DisplayLease::finish() {
   if (held_) {
     if (keyboard_ != nullptr) keyboard_->save_unread(display_);
     release();
+  } else if (taken_ && paints()) {
+    // The display was not taken back (an end signal while another held it): the
+    // terminal still gets the cursor and colours the call found, as on a stop.
+    terminal_->write_all(way_out_sequence());
   }
   if (takes_modes()) terminal_->put_back_modes();
   return error_.empty();

@@ -75,8 +75,9 @@ class DisplayLease : public DisplayHost {
   // The call then decides whether to ask at all.
   bool would_ask_for_cursor() const;
   // Keeps the keys not taken, shows the display, writes it back, lets go and puts
-  // the terminal's modes back. False, with `error()` set, when the display could
-  // not be written back.
+  // the terminal's modes back; a display not taken back after a release leaves the
+  // terminal with the colours and the cursor the call found. False, with `error()`
+  // set, when the display could not be written back.
   bool finish();
   // Lets go of the display without writing it back: looking at it changed nothing.
   void let_go();
@@ -103,6 +104,9 @@ class DisplayLease : public DisplayHost {
   // call goes on as an ordinary call.
   void pass_barrier();
   void mark_release();
+  // What the terminal is left with when the call ends: the shell's colours and the
+  // cursor's visibility as the call found it.
+  std::string way_out_sequence() const;
 
   DisplayFile& file_;
   Display& display_;
@@ -115,6 +119,9 @@ class DisplayLease : public DisplayHost {
   std::unique_ptr<Painter> painter_;
   bool marks_only_ = false;
   bool held_ = false;
+  // The display was taken by `begin`, its cursor then shown or hidden.
+  bool taken_ = false;
+  bool cursor_found_visible_ = true;
   // A stop came while the display was held: taken once it has been let go.
   bool stop_owed_ = false;
   bool busy_ = false;

@@ -17,6 +17,7 @@ constexpr int kFaultSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGAB
 constexpr std::size_t kFaultCount = sizeof kFaultSignals / sizeof kFaultSignals[0];
 
 volatile std::sig_atomic_t noted_signal = 0;
+volatile std::sig_atomic_t noted_count = 0;
 volatile std::sig_atomic_t stops_held = 0;
 volatile std::sig_atomic_t stop_asked = 0;
 volatile std::sig_atomic_t continue_count = 0;
@@ -37,6 +38,7 @@ void for_each_end_signal(Each each) {
 
 void note_signal(int number) {
   if (noted_signal == 0) noted_signal = number;
+  noted_count = noted_count + 1;
 }
 
 // Gives `number` the handling `action` and keeps what it had in `before`, unless
@@ -106,15 +108,15 @@ void on_fault(int number, siginfo_t* info, void*) {
   if (!comes_again) raise(number);
 }
 
-// Sleeps until `end`, an end signal or `done()`, with the signals of `block` held
-// while they are looked at and let through only in the sleep itself, so that
-// none can slip in between.
+// Sleeps until `end` or `done()`, with the signals of `block` held while they are
+// looked at and let through only in the sleep itself, so that none can slip in
+// between.
 template <typename Done>
 void sleep_until(std::chrono::steady_clock::time_point end, const sigset_t& block, Done done) {
   take_signal_handlers();
   sigset_t previous;
   sigprocmask(SIG_BLOCK, &block, &previous);
-  while (pending_signal() == 0 && !done()) {
+  while (!done()) {
     const auto left = std::chrono::duration_cast<std::chrono::nanoseconds>(end - std::chrono::steady_clock::now());
     if (left.count() <= 0) break;
     const timespec wait{static_cast<time_t>(left.count() / 1000000000), static_cast<long>(left.count() % 1000000000)};
@@ -162,9 +164,12 @@ void take_signal_handlers() {
 
 int pending_signal() { return noted_signal; }
 
+int end_signals_noted() { return noted_count; }
+
 int take_pending_signal() {
   const int number = noted_signal;
   noted_signal = 0;
+  noted_count = 0;
   return number;
 }
 
@@ -185,7 +190,14 @@ void sleep_until_signalled(std::chrono::steady_clock::time_point end) {
   sigset_t block;
   sigemptyset(&block);
   add_end_signals(block);
-  sleep_until(end, block, [] { return false; });
+  sleep_until(end, block, [] { return pending_signal() != 0; });
+}
+
+void sleep_until_second_signal(std::chrono::steady_clock::time_point end) {
+  sigset_t block;
+  sigemptyset(&block);
+  add_end_signals(block);
+  sleep_until(end, block, [] { return noted_count > 1; });
 }
 
 bool sleep_until_signalled_or_continued(std::chrono::steady_clock::time_point end) {
@@ -196,7 +208,7 @@ bool sleep_until_signalled_or_continued(std::chrono::steady_clock::time_point en
   add_end_signals(block);
   sigaddset(&block, SIGCONT);
   const int seen = continue_count;
-  sleep_until(end, block, [seen] { return continue_count != seen; });
+  sleep_until(end, block, [seen] { return pending_signal() != 0 || continue_count != seen; });
   return continue_count != seen;
 }
 

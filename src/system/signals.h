@@ -46,6 +46,9 @@ void install_signal_handler(int number, void (*handler)(int));
 int pending_signal();
 // The same, noted no longer: for a program that passes each signal on and goes on.
 int take_pending_signal();
+// How many end signals have been noted since the start (or the last take), the
+// first (`pending_signal`) included.
+int end_signals_noted();
 
 // The end signals blocked and the mask put back: a wait checks `pending_signal`
 // with them blocked and sleeps with the previous mask (ppoll), so that a signal
@@ -56,8 +59,11 @@ void restore_signal_mask(const sigset_t& previous);
 // Sleeps until `end` or until an end signal is noted, whichever comes first; a
 // signal that arrives just before the sleep still cuts it short.
 void sleep_until_signalled(std::chrono::steady_clock::time_point end);
-// The same, and a continue after a stop ends the sleep too: true then, so that the
-// caller can paint again at once.
+// Sleeps until `end` or until a second end signal is noted: a way out that waits
+// after the first ends at once on the next.
+void sleep_until_second_signal(std::chrono::steady_clock::time_point end);
+// As `sleep_until_signalled`, and a continue after a stop ends the sleep too: true
+// then, so that the caller can paint again at once.
 bool sleep_until_signalled_or_continued(std::chrono::steady_clock::time_point end);
 
 // Waits until `fd` has something to read, or for at most `timeout_ms` (-1: no
