@@ -1,12 +1,17 @@
 // korvel calls inside a session, in a tmux pane: many at once each get their own
 // answer and write their cells, keys typed meanwhile stay for the program that
 // reads next, a call whose display the session cannot write for the moment waits
-// for it, and a program imitating a call cannot hold the screen back.
+// for it, a program imitating a call cannot hold the screen back, and a question
+// ended while another process holds the display leaves the cursor as it found it.
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <csignal>
+#include <fcntl.h>
 #include <sstream>
 #include <string>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include "support/session_pane.h"
 
@@ -105,6 +110,35 @@ TEST_F(SessionCalls, OutputLetThroughAHoldStaysWhenTheDisplayIsTakenBack) {
   run_inside("wait");
   EXPECT_TRUE(display_shows("after-forged-hold"));
   EXPECT_TRUE(pane_shows("after-forged-hold"));
+}
+
+// A menu inside hides the cursor and lets go of the display while it waits for a
+// key; TERM comes while another process holds the display past the call's wait
+// for it. The call ends without its write-back, but what it writes on its way out
+// shows the cursor again: the session takes that into the display and writes it
+// once the holder lets go, and the pane shows the cursor.
+TEST_F(SessionCalls, AQuestionEndedWhileTheDisplayIsHeldLeavesTheCursorShown) {
+  start();
+  const std::string d = shell_quote(directory());
+  type("clear; sh -c 'echo $$ > " + d + "/pid; exec korvel-read menu 5 5 1 15 7 0 one two 2> " + d +
+       "/err'; echo rc=$?");
+  const std::string pid_text = wait_for_file("pid");
+  ASSERT_FALSE(pid_text.empty());
+  const pid_t pid = std::stoi(pid_text);
+  ASSERT_TRUE(wait_until([&] { return korvel_screen({"info"}).out.find("cursor-visible no") != std::string::npos; },
+                         kWaitBound));
+  const int lock = open(display_path().c_str(), O_RDWR | O_CLOEXEC);
+  ASSERT_GE(lock, 0);
+  ASSERT_EQ(flock(lock, LOCK_EX), 0);
+  kill(pid, SIGTERM);
+  const bool ended = wait_until([&] { return kill(pid, 0) != 0; }, kWaitBound);
+  close(lock);
+  ASSERT_TRUE(ended);
+  EXPECT_TRUE(display_shows("rc=143"));
+  EXPECT_NE(wait_for_file("err").find("ending without writing back the display file"), std::string::npos);
+  EXPECT_TRUE(wait_until([&] { return korvel_screen({"info"}).out.find("cursor-visible yes") != std::string::npos; },
+                         kWaitBound));
+  EXPECT_TRUE(pane_format_becomes("#{cursor_flag}", "1"));
 }
 
 }  // namespace

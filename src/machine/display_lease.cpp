@@ -48,10 +48,10 @@ bool DisplayLease::begin() {
   held_ = true;
   taken_ = true;
   if (takes_modes()) terminal_->take_modes(display_.state().break_check);
+  cursor_found_visible_ = display_.state().cursor_visible();
   if (in_session_) return true;
   // A stop, and a fault that ends the call before it paints its last, leave the
   // cursor as the call found it and the shell's colours.
-  cursor_found_visible_ = display_.state().cursor_visible();
   if (paints()) terminal_->set_way_out_sequence(way_out_sequence());
   // The terminal shows the display as the last call left it, unless the wait for
   // it was told there.
@@ -286,9 +286,10 @@ bool DisplayLease::finish() {
   if (held_) {
     if (keyboard_ != nullptr) keyboard_->save_unread(display_);
     release();
-  } else if (taken_ && paints()) {
+  } else if (taken_ && (paints() || (in_session_ && terminal_->may_write()))) {
     // The display was not taken back (an end signal while another held it): the
-    // terminal still gets the cursor and colours the call found, as on a stop.
+    // terminal still gets the cursor and colours the call found, as on a stop;
+    // inside a session the session takes them into the display it writes.
     terminal_->write_all(way_out_sequence());
   }
   if (takes_modes()) terminal_->put_back_modes();

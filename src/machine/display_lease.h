@@ -76,8 +76,9 @@ class DisplayLease : public DisplayHost {
   bool would_ask_for_cursor() const;
   // Keeps the keys not taken, shows the display, writes it back, lets go and puts
   // the terminal's modes back; a display not taken back after a release leaves the
-  // terminal with the colours and the cursor the call found. False, with `error()`
-  // set, when the display could not be written back.
+  // terminal (inside a session, the session's display) with the colours and the
+  // cursor the call found. False, with `error()` set, when the display could not
+  // be written back.
   bool finish();
   // Lets go of the display without writing it back: looking at it changed nothing.
   void let_go();
