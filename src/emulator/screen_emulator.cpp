@@ -29,6 +29,7 @@ struct ScreenEmulator::Callbacks {
     e.insert_shift_ = Cell{};
     e.glyph_end_ = Cell{pos.row, pos.col + info->width};
     e.edge_glyph_ = pos.col + info->width >= kScreenColumns ? Cell{pos.row, pos.col} : Cell{};
+    e.edge_glyph_wide_ = info->width == 2;
     e.overwrite_wide_halves(pos.col, pos.row, info->width);
     e.set_cell(pos.col, pos.row, code, e.attribute_);
     if (!e.aligning_) {
@@ -171,7 +172,11 @@ void ScreenEmulator::shift_characters(bool insert, int count) {
 void ScreenEmulator::end_pending_wrap() {
   VTermPos cursor;
   vterm_state_get_cursorpos(state_, &cursor);
-  if (cursor.col == kScreenColumns - 1 && !left_right_margins_) feed("\x1b[80G");
+  // After a wide character in the last two columns libvterm holds the cursor on its
+  // first half; xterm's waits on the last column.
+  const bool on_wide_edge_glyph =
+      at_right_edge_ && edge_glyph_wide_ && cursor.row == edge_glyph_.row && cursor.col == edge_glyph_.column;
+  if ((cursor.col == kScreenColumns - 1 || on_wide_edge_glyph) && !left_right_margins_) feed("\x1b[80G");
   at_right_edge_ = wrap_before_text_ = false;
 }
 

@@ -297,6 +297,9 @@ class ScreenEmulator : private TokenSink {
   // Where the glyph libvterm printed last reached the right edge, which leaves a
   // wrap pending while the cursor stays there; row -1 for nowhere.
   Cell edge_glyph_;
+  // Whether that glyph is a wide one, which leaves libvterm's cursor on its first
+  // half and xterm's on the last column.
+  bool edge_glyph_wide_ = false;
   // What libvterm did with the first character of a run, fed alone: the direct
   // way goes on only where it printed just that character, in one plain cell, and
   // moved no cells (insert mode) doing so.

@@ -469,6 +469,7 @@ void ScreenEmulator::forgo_owed_character() {
   last_glyph_width_ = 1;
   insert_shift_ = Cell{};
   edge_glyph_ = Cell{};
+  edge_glyph_wide_ = false;
   at_right_edge_ = false;
   edge_autowrap_ = autowrap_;
   // The display's cursor is libvterm's again, which the move may leave where it

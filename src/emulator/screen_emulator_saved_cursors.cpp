@@ -77,6 +77,7 @@ void ScreenEmulator::hold_wrap_pending() {
   flush();
   at_right_edge_ = true;
   edge_glyph_ = Cell{cursor.row, cursor.col};
+  edge_glyph_wide_ = false;
   edge_autowrap_ = false;
   wrap_before_text_ = autowrap_;
 }
