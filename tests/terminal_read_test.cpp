@@ -7,14 +7,18 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <sys/stat.h>
+#include <sys/syscall.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
 
 #include "support/korvel_pane.h"
+#include "system/process_status.h"
 
 namespace korvel::testing {
 namespace {
@@ -660,6 +664,49 @@ TEST_F(TerminalRead, AViewOfStandardInputAndItsWheel) {
   std::string answer;
   EXPECT_EQ(finished(answer), 0);
   EXPECT_TRUE(mouse_mode_becomes("00"));
+}
+
+// A view of a named pipe waits in its open for a writer: a stop and a continue
+// meanwhile (whose handler cuts the open short) do not end that wait, and the view
+// then shows what the writer gives.
+TEST_F(TerminalRead, AViewOfANamedPipeWaitsForItsWriterThroughAStop) {
+  const std::string pipe = directory() + "/pipe";
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  start("view 1 1 80 5 0 7 pipe", "sh -c 'echo $$ > pid; exec \"$@\"' sh ");
+  ASSERT_TRUE(appears("pid"));
+  const pid_t pid = std::stoi(read_file("pid"));
+  const std::string in_open = std::to_string(SYS_openat) + " ";
+  ASSERT_TRUE(wait_until(
+      [&] {
+        std::ifstream call("/proc/" + std::to_string(pid) + "/syscall");
+        std::string number;
+        return std::getline(call, number, ' ') && number + " " == in_open;
+      },
+      kWaitBound));
+  const auto state_becomes = [pid](char wanted) {
+    return wait_until(
+        [&] {
+          ProcessStatus status;
+          return read_process_status(pid, status) && status.state == wanted;
+        },
+        kWaitBound);
+  };
+  kill(pid, SIGSTOP);
+  ASSERT_TRUE(state_becomes('T'));
+  kill(pid, SIGCONT);
+  // A writer is let in only while the view still waits to read.
+  int writer = -1;
+  EXPECT_TRUE(wait_until([&] { return (writer = open(pipe.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC)) >= 0; },
+                         kWaitBound));
+  if (writer >= 0) {
+    const std::string text = "from the writer\n";
+    EXPECT_EQ(write(writer, text.data(), text.size()), static_cast<ssize_t>(text.size()));
+    close(writer);
+    EXPECT_TRUE(pane_row_shows(1, "from the writer"));
+    tmux_.send_keys({"Escape"});
+  }
+  std::string answer;
+  EXPECT_EQ(finished(answer), 0);
 }
 
 // A view holds its whole text: a file over 64 MiB, from a file (sparse, so the

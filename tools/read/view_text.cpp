@@ -136,7 +136,14 @@ ViewText view_lines(std::string_view bytes) {
 
 bool read_view_text(const std::string& path, ViewText& text, std::string& error) {
   const bool standard_input = path == "-";
-  const int fd = standard_input ? STDIN_FILENO : open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+  int fd = STDIN_FILENO;
+  if (!standard_input) {
+    // The open of a named pipe waits for its writer: a stop and a continue
+    // meanwhile cut it short, and it waits again; an end signal ends it.
+    do {
+      fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+    } while (fd < 0 && errno == EINTR && pending_signal() == 0);
+  }
   int failure = errno;
   Reading reading = Reading::kFailed;
   bool memory_short = false;
