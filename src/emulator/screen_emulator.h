@@ -105,6 +105,10 @@ class ScreenEmulator : private TokenSink {
   struct Sequences;
   void align_screen(const Sequence& sequence);
   void reset_terminal(const Sequence& sequence);
+  // After libvterm's DECSTR: insert mode off, autowrap on, the scrolling margins
+  // the whole screen (the cursor staying where it is, a wrap pending kept), the
+  // character sets as at the start, and the screen's saved cursor at home.
+  void finish_soft_reset();
   void set_modes(const Sequence& sequence);
   void edit(const Sequence& sequence);
   // SGR, which the emulator's own pen takes in; libvterm never sees it.

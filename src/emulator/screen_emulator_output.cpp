@@ -167,6 +167,30 @@ void ScreenEmulator::reset_terminal(const Sequence&) {
   save_default_cursor();
 }
 
+void ScreenEmulator::finish_soft_reset() {
+  flush();
+  feed("\x1b[4l");
+  insert_ = false;
+  if (!autowrap_) {
+    feed("\x1b[?7h");
+    switch_autowrap(true);
+  }
+  const Margins m = margins();
+  if (m.top != 0 || m.bottom != kScreenRows - 1) {
+    const bool pending = at_right_edge_;
+    VTermPos cursor;
+    vterm_state_get_cursorpos(state_, &cursor);
+    SavedCursor standing;  // DECSTBM homes the cursor; DECSTR leaves it
+    standing.row = cursor.row;
+    standing.column = cursor.col;
+    feed("\x1b[r");
+    put_back(standing);
+    if (pending) hold_wrap_pending();
+  }
+  feed(character_sets_.restore(CharacterSets::Invoked{}));
+  saved_[alternate_ ? 1 : 0] = SavedCursor{};
+}
+
 // Modes set or reset (SM, RM, DECSET, DECRST). Entering the alternate screen
 // saves the primary one's cursor; leaving it restores that, which libvterm's
 // saved cursor may no longer hold.

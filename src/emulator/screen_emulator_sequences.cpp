@@ -141,12 +141,13 @@ struct ScreenEmulator::Sequences {
     e.answers_ += e.origin_ ? "\x1b[?6;1$y" : "\x1b[?6;2$y";
   }
   // DECSTR: libvterm resets its own state; the emulator's modes and pen go with
-  // it.
+  // it, and what libvterm leaves is reset as xterm resets it.
   static void soft_reset(ScreenEmulator& e, const Sequence& s) {
     e.set_pen(GraphicRendition{});
     forward(e, s);
     e.input_modes_changed_ = true;
     e.origin_ = false;
+    e.finish_soft_reset();
   }
 
   static constexpr std::array<SequenceEntry, 6> kEscapes = {{
