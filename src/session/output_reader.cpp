@@ -54,11 +54,17 @@ void OutputReader::stop() {
 bool OutputReader::take(std::string& bytes) {
   bytes.clear();
   std::lock_guard<std::mutex> hold(lock_);
+  flooding_ = buffer_.size() >= kFloodStart;
   if (buffer_.empty()) return false;
   bytes.swap(buffer_);
   signal(ended_);
   room_.notify_all();
   return true;
+}
+
+bool OutputReader::flooding() const {
+  std::lock_guard<std::mutex> hold(lock_);
+  return flooding_;
 }
 
 bool OutputReader::ended() {
@@ -79,7 +85,7 @@ void OutputReader::read_on() {
     if (n > 0) {
       std::lock_guard<std::mutex> hold(lock_);
       buffer_.append(chunk, static_cast<std::size_t>(n));
-      signal(true);
+      if (!flooding_ || buffer_.size() >= kFloodWake) signal(true);
       continue;
     }
     if (n < 0 && errno == EINTR) continue;

@@ -95,6 +95,7 @@ void SessionHost::run_timers(Clock::time_point now) {
 int SessionHost::wait_timeout_ms(Clock::time_point now) const {
   auto until = std::min({rules_.deadline(), command_.kill_at(), keys_.key_deadline()});
   if (screen_.pending() || (repaint_asked_ && rules_.holders().empty())) until = std::min(until, screen_.next_due());
+  if (output_open_ && reader_.flooding()) until = std::min(until, now + OutputReader::kFloodLook);
   // While calls hold the display, their release or death brings the take-back.
   if (rules_.take_back_due()) until = std::min(until, std::max(screen_.next_due(), rules_.next_take_back()));
   if (until == Clock::time_point::max()) return -1;
@@ -122,10 +123,14 @@ void SessionHost::wait_and_read() {
   }
   const int timeout_ms = wait_timeout_ms(Clock::now());
   timespec timeout{timeout_ms / 1000, static_cast<long>(timeout_ms % 1000) * 1000000L};
-  if (ppoll(fds, count, timeout_ms < 0 ? nullptr : &timeout, &command_.wait_mask()) <= 0) return;
-  if (outer_at >= 0 && (fds[outer_at].revents & (POLLIN | POLLHUP | POLLERR))) read_keys();
-  if (inside_at >= 0 && (fds[inside_at].revents & POLLOUT)) keys_.write_to_inside();
-  if (output_at < 0 || !(fds[output_at].revents & POLLIN)) return;
+  const int ready = ppoll(fds, count, timeout_ms < 0 ? nullptr : &timeout, &command_.wait_mask());
+  if (ready < 0) return;
+  if (ready > 0 && outer_at >= 0 && (fds[outer_at].revents & (POLLIN | POLLHUP | POLLERR))) read_keys();
+  if (ready > 0 && inside_at >= 0 && (fds[inside_at].revents & POLLOUT)) keys_.write_to_inside();
+  // During a flood the reader wakes the loop only now and then: the output is
+  // taken when the loop looks.
+  const bool woken = ready > 0 && output_at >= 0 && (fds[output_at].revents & POLLIN);
+  if (!woken && !(output_open_ && reader_.flooding())) return;
   // The calls' display, its lock come free since the last try, comes in before
   // the output that follows it.
   if (rules_.take_back_due()) take_display_back();
