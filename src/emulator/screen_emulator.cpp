@@ -172,12 +172,16 @@ void ScreenEmulator::shift_characters(bool insert, int count) {
 void ScreenEmulator::end_pending_wrap() {
   VTermPos cursor;
   vterm_state_get_cursorpos(state_, &cursor);
-  // After a wide character in the last two columns libvterm holds the cursor on its
-  // first half; xterm's waits on the last column.
-  const bool on_wide_edge_glyph =
-      at_right_edge_ && edge_glyph_wide_ && cursor.row == edge_glyph_.row && cursor.col == edge_glyph_.column;
-  if ((cursor.col == kScreenColumns - 1 || on_wide_edge_glyph) && !left_right_margins_) feed("\x1b[80G");
+  if ((cursor.col == kScreenColumns - 1 || on_wide_edge_glyph()) && !left_right_margins_) feed("\x1b[80G");
   at_right_edge_ = wrap_before_text_ = false;
+}
+
+bool ScreenEmulator::on_wide_edge_glyph() {
+  if (!at_right_edge_ || !edge_glyph_wide_) return false;
+  flush();
+  VTermPos cursor;
+  vterm_state_get_cursorpos(state_, &cursor);
+  return cursor.row == edge_glyph_.row && cursor.col == edge_glyph_.column;
 }
 
 void ScreenEmulator::end_wrap_if_pending() {

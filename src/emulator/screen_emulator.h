@@ -210,6 +210,10 @@ class ScreenEmulator : private TokenSink {
   // ICH (`insert`) or DCH of `count` characters at the cursor, done here.
   void shift_characters(bool insert, int count);
   void end_pending_wrap();
+  // Whether libvterm's cursor stands on the first half of a wide character written
+  // into the last two columns, with the wrap it left pending: xterm's stands on
+  // the last column then.
+  bool on_wide_edge_glyph();
   // The same where a wrap waits at the cursor once libvterm has taken in what it
   // was handed.
   void end_wrap_if_pending();

@@ -129,6 +129,8 @@ void ScreenEmulator::control(unsigned char code) {
   const bool line = code >= '\n' && code <= '\f';
   const bool may_wait = line && (at_right_edge_ || pending_holds_text_);
   if (line) wrap_before_text_ = false;
+  // A tab from the last column goes nowhere and keeps the wrap pending.
+  if (code == '\t' && on_wide_edge_glyph()) return;
   feed(std::string_view(&byte, 1));
   if (may_wait) end_wrap_if_pending();
 }

@@ -224,6 +224,9 @@ void ScreenEmulator::control_sequence(const Sequence& sequence) {
   static constexpr auto kRanges = ranges_by_final(kControlSequences);
   if (const Handler handle = find(kControlSequences, kRanges, sequence)) {
     handle(*this, sequence);
+  } else if (sequence.final == 'I' && sequence.leader == 0 && sequence.intermediate_count == 0 &&
+             on_wide_edge_glyph()) {
+    // CHT from the last column goes nowhere and keeps the wrap pending.
   } else {
     feed_control_sequence(sequence);
   }
