@@ -82,12 +82,13 @@ TEST_F(SessionKeys, AClickReachesTheProgramAtItsCellInItsProtocol) {
   write_file("raw.sh", kRawReader);
   start();
   // X10 encoding: the inside did not ask for SGR, the outer pane is asked for it.
-  type("sh raw.sh '\\033[?1000h' 6 clicked");
+  type("sh raw.sh '\\033[?1000h' 12 clicked");
   ASSERT_TRUE(display_shows("READY"));
   EXPECT_TRUE(pane_format_becomes("#{mouse_any_flag} #{mouse_sgr_flag}", "1 1"));
-  // A press of the first button on column 10, row 5, as the pane reports it.
-  tmux_.send_keys({"\x1b[<0;10;5M"}, true);
-  EXPECT_EQ(wait_for_file("clicked"), "1b5b4d202a25");
+  // A press of the first button on column 10, row 5, as the pane reports it, and
+  // its release in the X10 encoding, as a terminal without SGR reports sends it.
+  tmux_.send_keys({"\x1b[<0;10;5M", "\x1b[M#*%"}, true);
+  EXPECT_EQ(wait_for_file("clicked"), "1b5b4d202a251b5b4d232a25");
   run_inside("true");
   EXPECT_TRUE(pane_format_becomes("#{mouse_any_flag}", "0"));
   // A session stopped or ended while the inside has the mouse asks the pane for it
@@ -106,7 +107,8 @@ TEST_F(SessionKeys, AClickReachesTheProgramAtItsCellInItsProtocol) {
 
 // ncurses asks for the mouse with both numbers in one sequence; a mode changed
 // alone, with nothing drawn, reaches the pane too; and a click while the inside
-// asked for no mouse reaches nothing, nor does a malformed report.
+// asked for no mouse reaches nothing, nor does a malformed report, nor any byte
+// of a report in the X10 encoding.
 TEST_F(SessionKeys, TheMouseIsAskedForAtOnceAndOnlyThen) {
   write_file("raw.sh", kRawReader);
   start();
@@ -126,7 +128,7 @@ TEST_F(SessionKeys, TheMouseIsAskedForAtOnceAndOnlyThen) {
   ASSERT_TRUE(pane_format_becomes("#{mouse_any_flag}", "0"));
   type("sh raw.sh '' 1 typed");
   ASSERT_TRUE(display_shows("READY"));
-  tmux_.send_keys({"\x1b[<0;10;5M", "\x1b[<-1;5;5M", "z"}, true);
+  tmux_.send_keys({"\x1b[<0;10;5M", "\x1b[<-1;5;5M", "\x1b[M !!", "\x1b[M#!!", "z"}, true);
   EXPECT_EQ(wait_for_file("typed"), "7a");
 }
 

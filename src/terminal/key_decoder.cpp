@@ -185,11 +185,29 @@ DecodedKey mouse_report(std::size_t length, std::string_view parameters, bool re
   return k;
 }
 
+// "ESC [ M" and three bytes, each 32 more than its number: the button number as
+// an SGR report has it, but a release of any button sent as button 3, then the
+// column and the row (1-based). The three bytes belong to the report whatever
+// they are, so that none of them is ever taken as typing.
+DecodedKey x10_mouse_report(std::string_view bytes, bool complete) {
+  constexpr std::size_t kLength = 6;
+  if (bytes.size() < kLength) return complete ? dropped(bytes.size()) : incomplete();
+  const auto number = [&](std::size_t i) { return static_cast<unsigned char>(bytes[i]) - 32; };
+  DecodedKey k = report(kLength, TerminalReport::kMouse);
+  constexpr int kButtonBits = 0x03, kMotionOrWheel = 0x20 | 0x40;
+  int button = number(3);
+  const bool release = (button & kButtonBits) == kButtonBits && (button & kMotionOrWheel) == 0;
+  if (release) button &= ~kButtonBits;  // which button went up is not told: the first
+  k.mouse = MouseReport{button, number(4), number(5), release};
+  return k;
+}
+
 // "ESC [" or "ESC O" and what follows: parameter bytes, intermediate bytes, one
 // final byte. rxvt ends some keys with "$", which is an intermediate byte.
 DecodedKey decode_sequence(std::string_view bytes, bool complete) {
   const bool ss3 = bytes[1] == 'O';
   std::size_t i = 2;
+  if (!ss3 && i < bytes.size() && bytes[i] == 'M') return x10_mouse_report(bytes, complete);
   if (!ss3 && i < bytes.size() && bytes[i] == '[') {
     // The Linux console's F1-F5: "ESC [ [ A" to "ESC [ [ E".
     if (i + 1 >= bytes.size()) return complete ? dropped(bytes.size()) : incomplete();
@@ -215,13 +233,6 @@ DecodedKey decode_sequence(std::string_view bytes, bool complete) {
   const char final = head[i];
   if (!is_sequence_final_byte(final)) return dropped(i);  // broken off by another key
   if (i > parameters_start + parameters.size()) return dropped(i + 1);  // intermediates: no key
-  // A mouse report in the X10 form, "ESC [ M" and three bytes (button, column, row),
-  // comes only from a terminal that has not the SGR form asked for: it is no key, and
-  // its three bytes go with it, whatever they are.
-  if (!ss3 && final == 'M' && i == parameters_start) {
-    if (bytes.size() < i + 4) return complete ? dropped(bytes.size()) : incomplete();
-    return dropped(i + 4);
-  }
   if (!ss3 && (final == 'M' || final == 'm') && !parameters.empty() && parameters[0] == '<') {
     return mouse_report(i + 1, parameters, final == 'm');
   }

@@ -26,10 +26,10 @@ enum class KeyName : std::uint8_t {
 };
 
 // What a terminal reports that is no key: the start and end of a bracketed paste,
-// focus gained and lost, and a mouse event (SGR encoding).
+// focus gained and lost, and a mouse event (SGR or X10 encoding).
 enum class TerminalReport : std::uint8_t { kNone, kPasteStart, kPasteEnd, kFocusIn, kFocusOut, kMouse };
 
-// An SGR mouse report: its button number as sent (button, wheel, modifier and
+// A mouse report: its button number as SGR sends it (button, wheel, modifier and
 // motion bits), the cell (1-based) and whether it is a release.
 struct MouseReport {
   int button = 0;

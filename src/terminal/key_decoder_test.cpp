@@ -69,6 +69,8 @@ TEST(KeyDecoder, TerminalSequencesGiveThePcCodes) {
       {"a sequence broken off by another key", "\x1b[1;\x1b[A", {0, 72}},
       {"a malformed mouse report dropped whole", "a\x1b[<-1;5;5Mb\x1b[1 2;3~c", {'a', 'b', 'c'}},
       {"X10 mouse reports dropped with their three bytes", "a\x1b[M !!b\x1b[M#\xff\x1b" "c", {'a', 'b', 'c'}},
+      {"X10 mouse reports dropped whole, whatever their bytes", "a\x1b[M !!b\x1b[M\x1b[Ac\x1b[M\xff\xff\xff" "d",
+       {'a', 'b', 'c', 'd'}},
   };
   for (const KeyCase& c : cases) EXPECT_EQ(codes_of(c.bytes), c.codes) << c.what;
 }
@@ -141,11 +143,26 @@ TEST(KeyDecoder, ReportsThatAreNoKeys) {
     EXPECT_EQ(k.length, c.bytes.size()) << c.bytes.substr(1);
     EXPECT_EQ(k.report, c.report) << c.bytes.substr(1);
   }
-  const DecodedKey release = decode_key("\x1b[<66;80;25m", true);
-  EXPECT_EQ(release.mouse.button, 66);
-  EXPECT_EQ(release.mouse.column, 80);
-  EXPECT_EQ(release.mouse.row, 25);
-  EXPECT_TRUE(release.mouse.release);
+  // The same events in both encodings.
+  const struct {
+    std::string bytes;
+    MouseReport mouse;
+  } mice[] = {
+      {"\x1b[<66;80;25m", {66, 80, 25, true}}, {"\x1b[M`p9", {64, 80, 25, false}},
+      {"\x1b[<0;1;1M", {0, 1, 1, false}},     {"\x1b[M !!", {0, 1, 1, false}},
+      {"\x1b[M#!!", {0, 1, 1, true}},         {"\x1b[MC*+", {35, 10, 11, false}},
+      {"\x1b[M4*+", {20, 10, 11, false}},
+  };
+  for (const auto& c : mice) {
+    const DecodedKey k = decode_key(c.bytes, false);
+    EXPECT_EQ(k.kind, DecodedKey::Kind::kDropped) << c.bytes.substr(1);
+    EXPECT_EQ(k.length, c.bytes.size()) << c.bytes.substr(1);
+    EXPECT_EQ(k.report, TerminalReport::kMouse) << c.bytes.substr(1);
+    EXPECT_EQ(k.mouse.button, c.mouse.button) << c.bytes.substr(1);
+    EXPECT_EQ(k.mouse.column, c.mouse.column) << c.bytes.substr(1);
+    EXPECT_EQ(k.mouse.row, c.mouse.row) << c.bytes.substr(1);
+    EXPECT_EQ(k.mouse.release, c.mouse.release) << c.bytes.substr(1);
+  }
 }
 
 }  // namespace
