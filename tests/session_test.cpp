@@ -193,6 +193,24 @@ TEST_F(Session, AMenuAnswersInside) {
   EXPECT_TRUE(display_shows("chose-Restore-0"));
 }
 
+// A field inside asks the session for bracketed pastes as any program would: the
+// session asks the outer pane and passes a paste in between its brackets, so the
+// field takes it as text, and what follows its line end reaches nothing.
+TEST_F(Session, APasteIntoAFieldInsideIsText) {
+  start();
+  type("clear; answer=$(korvel-read line 10 5 12 1 15); echo \"got-$answer-$?\"");
+  // The field's blue on the outer pane: the session has followed the mode by then.
+  ASSERT_TRUE(wait_until([&] { return tmux_.capture().at(10, 5).background == 4; }, kWaitBound));
+  tmux_.tmux("set-buffer -- " + shell_quote("\xc3\xa9t\xc3\xa9\tb\ntouch ran\n"));
+  tmux_.tmux("paste-buffer -p");
+  tmux_.send_keys({"x"}, true);
+  tmux_.send_keys({"Enter"});
+  EXPECT_TRUE(display_shows("got-\xc3\xa9t\xc3\xa9 bx-0"));
+  run_inside("true");
+  struct stat ran;
+  EXPECT_NE(stat((directory() + "/ran").c_str(), &ran), 0) << "the paste's second line ran";
+}
+
 // A menu inside asks the session for the mouse as any program would: the session
 // asks the outer pane, and passes a click on an item in to it.
 TEST_F(Session, AClickAnswersAMenuInside) {

@@ -27,11 +27,12 @@ class TerminalRead : public KorvelPane {
  protected:
   // Runs `korvel-read ARGS` in a pane with the terminal's echo off (as under a
   // script that reads keys), after `before`; its answer goes to the file
-  // "answer" and its exit status to "status".
-  void start(const std::string& args, const std::string& before = "", const std::string& term = "screen") {
+  // "answer" and its exit status to "status"; `after` runs once it has ended.
+  void start(const std::string& args, const std::string& before = "", const std::string& term = "screen",
+             const std::string& after = "") {
     std::remove((directory() + "/status").c_str());
     const std::string command = korvel_environment(term) + "stty -echo; " + before + shell_quote(KORVEL_READ_BINARY) + " " + args +
-                                " > answer; echo $? > status; " + tmux_.signal_done() + "; exec sleep 60";
+                                " > answer; echo $? > status; " + after + tmux_.signal_done() + "; exec sleep 60";
     ASSERT_TRUE(tmux_.start(80, 25, command));
   }
   // Waits until korvel-read reads keys in its own modes (no line editing).
@@ -248,6 +249,50 @@ TEST_F(TerminalRead, AnswersAreWhatWasTyped) {
   const ProgramResult piped = run(KORVEL_READ_BINARY, {"key", "yn?", "--index"}, "\xe2\x82\xac");
   EXPECT_EQ(piped.exit_status, 1);
   EXPECT_EQ(piped.out, "");
+}
+
+// A paste comes bracketed while a question waits: a field takes it as text (a Tab
+// as a blank, control keys left out, what follows a line end dropped, a form
+// going on in its next field at a line end), a question without a field passes
+// over it whole, and none of it is left on the terminal for the shell. tmux
+// sends each line end of a paste as CR.
+TEST_F(TerminalRead, APasteIsTextAndNeverTyping) {
+  const std::string line = "line 10 5 12 1 15";
+  const struct {
+    std::string args;
+    std::string paste;
+    std::vector<std::string> keys;  // tmux key names typed after it
+    const char* answer;
+  } cases[] = {
+      {line, "a\tb", {"Enter"}, "a b"},
+      {line, "a\nc\n", {"x", "Enter"}, "ax"},
+      {line, "x\x15y\x01z\x7f!", {"Enter"}, "xyz!"},
+      {line, "h\xc3\xa9llo w\xc3\xb6rld \xe4\xb8\xad", {"Enter"}, "h\xc3\xa9llo w\xc3\xb6rld \xe4\xb8\xad"},
+      {line + " --max 20", std::string(30, 'q') + "\necho ran", {"Enter"}, "qqqqqqqqqqqqqqqqqqqq"},
+      {line + " --default old", "new", {"Enter"}, "oldnew"},
+      {"form 10 5 20 1 15 7 0 A B C", "one\ntwo\nthree\nfour", {"Enter"}, "one\ntwo\nthree"},
+      {"form 10 5 20 1 15 7 0 A B C", "one\ttwo", {"Tab", "Tab", "Enter"}, "one two\n\n"},
+      {"menu 30 10 01 15 03 00 Backup Restore Quit", "\n\nq", {"Down", "Enter"}, "Restore"},
+      {"checklist 30 10 01 15 03 00 Backup Restore", " \n", {"Down", "Space", "Enter"}, "Restore"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args + " pasting " + c.paste);
+    // What the call leaves on the terminal is what the shell would read next.
+    start(c.args, "", "screen", "stty -icanon min 0 time 3; cat > left; ");
+    wait_for_reading();
+    // The paint that shows the question (blue) comes after the mode that brackets
+    // pastes.
+    const bool items = c.args.starts_with("menu") || c.args.starts_with("checklist");
+    ASSERT_TRUE(wait_until([&] { return tmux_.capture().at(items ? 30 : 10, items ? 11 : 5).background == 4; },
+                           kWaitBound));
+    tmux_.tmux("set-buffer -- " + shell_quote(c.paste));
+    tmux_.tmux("paste-buffer -p");
+    for (const std::string& key : c.keys) tmux_.send_keys({key});
+    std::string answer;
+    EXPECT_EQ(finished(answer), 0);
+    EXPECT_EQ(answer, c.answer);
+    EXPECT_EQ(read_file("left"), "") << "left for the shell";
+  }
 }
 
 TEST_F(TerminalRead, MenuChoices) {

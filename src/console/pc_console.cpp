@@ -147,6 +147,16 @@ void PcConsole::ask_for_mouse(bool on) {
   if (host_ != nullptr) host_->report_mouse(on);
 }
 
+void PcConsole::ask_for_pastes(bool on) {
+  if (keyboard_ != nullptr && host_ != nullptr) host_->bracket_pastes(on);
+}
+
+bool PcConsole::last_key_pasted() const { return keyboard_ != nullptr && keyboard_->last_pasted(); }
+
+void PcConsole::drop_paste() {
+  if (keyboard_ != nullptr) keyboard_->drop_paste();
+}
+
 bool PcConsole::take_mouse(MouseReport& report) { return keyboard_ != nullptr && keyboard_->take_mouse(display_, report); }
 
 bool PcConsole::interrupted() const { return pending_signal() != 0; }

@@ -55,6 +55,13 @@ class PcConsole : public Console {
   bool take_mouse(MouseReport& report);
   // The bytes of the character the last key read typed (see Keyboard::last_typed).
   std::string last_key_typed() const;
+  // While on, the terminal is asked to bracket what is pasted, so that a paste's
+  // keys are told from typed ones; off, the terminal's mode is put back.
+  void ask_for_pastes(bool on);
+  // Whether the last key read came in a paste, and dropping the rest of that
+  // paste (see Keyboard::drop_paste).
+  bool last_key_pasted() const;
+  void drop_paste();
 
   DisplayHost* display_host() override { return host_; }
   bool interrupted() const override;

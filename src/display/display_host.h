@@ -36,6 +36,8 @@ class DisplayHost {
   // The terminal reports the mouse (SGR) while on; the mode goes back off when
   // asked, and on every way out.
   virtual void report_mouse(bool) {}
+  // The terminal brackets pastes while on; put back likewise.
+  virtual void bracket_pastes(bool) {}
 };
 
 }  // namespace korvel

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <ctime>
+#include <string_view>
 
 #include "machine/cursor_reports.h"
 #include "session_protocol/session_client.h"
@@ -137,12 +138,22 @@ void DisplayLease::mark_release() {
   if (in_session_) mark_session_release(*terminal_, *session_);
 }
 
-void DisplayLease::report_mouse(bool on) {
+void DisplayLease::ask_input_modes(bool mouse, bool pastes) {
   if (terminal_ == nullptr || (!paints() && !in_session_)) return;
-  static constexpr const char* kOn = "\x1b[?1000h\x1b[?1006h";
-  static constexpr const char* kOff = "\x1b[?1006l\x1b[?1000l";
-  if (!terminal_->set_mode_sequences(on ? kOn : "", on ? kOff : "")) return;
-  modes_to_send_ += on ? kOn : kOff;
+  static constexpr std::string_view kMouseOn = "\x1b[?1000h\x1b[?1006h";
+  static constexpr std::string_view kMouseOff = "\x1b[?1006l\x1b[?1000l";
+  static constexpr std::string_view kPastesOn = "\x1b[?2004h";
+  static constexpr std::string_view kPastesOff = "\x1b[?2004l";
+  std::string enter, leave;
+  if (mouse) enter += kMouseOn;
+  if (pastes) enter += kPastesOn;
+  if (pastes) leave += kPastesOff;
+  if (mouse) leave += kMouseOff;
+  if (!terminal_->set_mode_sequences(enter, leave)) return;
+  if (mouse != mouse_reported_) modes_to_send_ += mouse ? kMouseOn : kMouseOff;
+  if (pastes != pastes_bracketed_) modes_to_send_ += pastes ? kPastesOn : kPastesOff;
+  mouse_reported_ = mouse;
+  pastes_bracketed_ = pastes;
 }
 
 void DisplayLease::show() {

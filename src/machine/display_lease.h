@@ -69,7 +69,8 @@ class DisplayLease : public DisplayHost {
   // The mode goes to the terminal with the next paint (inside a session, to the
   // session, which passes it on as for any program); the terminal's held modes
   // put it back on every way out and around a stop.
-  void report_mouse(bool on) override;
+  void report_mouse(bool on) override { ask_input_modes(on, pastes_bracketed_); }
+  void bracket_pastes(bool on) override { ask_input_modes(mouse_reported_, on); }
   // A cursor report would be asked for: the display is painted on a terminal that
   // is not taken as silent, or whose silence has lasted long enough to ask again.
   // The call then decides whether to ask at all.
@@ -108,6 +109,9 @@ class DisplayLease : public DisplayHost {
   // What the terminal is left with when the call ends: the shell's colours and the
   // cursor's visibility as the call found it.
   std::string way_out_sequence() const;
+  // The terminal's input modes the call asks for, both in the one pair of held
+  // modes; the change goes with the next paint.
+  void ask_input_modes(bool mouse, bool pastes);
 
   DisplayFile& file_;
   Display& display_;
@@ -133,6 +137,8 @@ class DisplayLease : public DisplayHost {
   bool cursor_ours_ = false;
   // Modes of the terminal's own to send before the next paint's cells.
   std::string modes_to_send_;
+  bool mouse_reported_ = false;
+  bool pastes_bracketed_ = false;
   // A cursor report asked at `report_asked_` is still unanswered; its answer is
   // waited for until `late_report_until_`.
   bool report_owed_ = false;

@@ -33,7 +33,7 @@ bool Keyboard::take_pending(Display& display, int& code) {
 bool Keyboard::fill(int timeout_ms) {
   if (fd_ < 0) ended_ = true;
   if (ended_) return false;
-  if (awaiting_late_report_) {
+  if (awaiting_late_report_ || draining_paste_) {
     pollfd ready{fd_, POLLIN, 0};
     if (poll(&ready, 1, timeout_ms) <= 0) return false;
   } else if (poll_until_signalled(fd_, timeout_ms) <= 0) {
@@ -63,16 +63,28 @@ void Keyboard::decode(bool wait) {
     if (!stream_.next(ended_, k)) {
       // The rest of the key comes within the bound on a terminal, at once on a pipe.
       if (wait && fill(from_terminal() ? kEscapeBoundMs : 0)) continue;
-      if (!wait && !ended_ && (awaiting_late_report_ || pending_signal() == 0)) return;
+      if (!wait && !ended_ && (awaiting_late_report_ || draining_paste_ || pending_signal() == 0)) return;
       stream_.next(true, k);
     }
-    for (int i = 0; i < k.code_count; ++i) codes_.push_back({k.codes[i], 0, false});
+    if (k.report == TerminalReport::kPasteStart || k.report == TerminalReport::kPasteEnd) {
+      in_paste_ = k.report == TerminalReport::kPasteStart;
+      if (in_paste_) ++pastes_;
+      pasted_return_ = false;
+      continue;
+    }
+    const std::uint32_t paste = in_paste_ ? pastes_ : 0;
+    // A pasted line ends with CR, LF or both: CR LF is one line end.
+    const bool second_of_line_end = pasted_return_ && k.character == '\n';
+    pasted_return_ = paste != 0 && k.name == KeyName::kEnter;
+    if (second_of_line_end) continue;
+    for (int i = 0; i < k.code_count; ++i) codes_.push_back({k.codes[i], 0, false, paste});
     // A printable character (Enter, Tab and Backspace are keys the terminal names).
     if (k.code_count == 1 && k.name == KeyName::kNone && k.character >= 0x20 && k.character != 0x7F) {
       codes_.back().character = k.character;
       codes_.back().raw = k.raw;
     }
-    if (k.report == TerminalReport::kMouse && keep_mouse_) {
+    // A pasted text that reads as a mouse report is no report.
+    if (k.report == TerminalReport::kMouse && keep_mouse_ && paste == 0) {
       mouse_ = k.mouse;
       mouse_waiting_ = true;
     }
@@ -169,10 +181,34 @@ bool Keyboard::await_late_cursor_report(std::chrono::steady_clock::time_point un
   return came;
 }
 
+void Keyboard::drop_paste() {
+  if (last_.paste != 0) drop_rest_of_paste(last_.paste);
+}
+
+// The rest of a paste comes at once; the bound only keeps a terminal that never
+// ends one from holding the call.
+void Keyboard::drop_rest_of_paste(std::uint32_t paste) {
+  constexpr auto kPasteRestBound = std::chrono::seconds(2);
+  const auto until = std::chrono::steady_clock::now() + kPasteRestBound;
+  draining_paste_ = true;
+  for (;;) {
+    std::erase_if(codes_, [paste](const Code& code) { return code.paste == paste; });
+    if (!in_paste_ || pastes_ != paste || ended_) break;
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
+    if (left.count() <= 0) break;
+    fill(static_cast<int>(left.count()));
+    decode(false);
+  }
+  draining_paste_ = false;
+}
+
 void Keyboard::save_unread(Display& display) {
   // Mouse reports are no keys for a later call.
   keep_mouse_reports(false);
   decode(false);
+  // Nor is a paste: the rest of one under way is read and dropped.
+  if (in_paste_) drop_rest_of_paste(pastes_);
+  std::erase_if(codes_, [](const Code& code) { return code.paste != 0; });
   if (!stream_.empty()) {
     // What is left is a key cut off at the end of the call: taken as it stands.
     const bool was_ended = ended_;

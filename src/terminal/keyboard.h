@@ -4,7 +4,8 @@
 // the key decoder; a lone Escape is told from the start of a sequence by a short
 // bound on a terminal, and by whether more follows at once on a pipe. Mouse
 // reports are dropped, or kept in their place among the keys for a program that
-// asks for them.
+// asks for them. The keys of a bracketed paste are marked as pasted, so that a
+// program can take them as text, or pass over the whole paste.
 #pragma once
 
 #include <chrono>
@@ -52,6 +53,14 @@ class Keyboard {
   // Takes the mouse report that is next, when no key comes before it.
   bool take_mouse(const Display& display, MouseReport& report);
 
+  // Whether the last key read came in a bracketed paste.
+  bool last_pasted() const { return last_.paste != 0; }
+  // Drops the rest of the paste the last key read came in: its keys read but not
+  // taken, and those still to come up to the paste's end, which is waited for a
+  // short bounded time (a terminal sends a paste at once), so that none of it is
+  // left for a later reader such as the shell.
+  void drop_paste();
+
   // Bytes typed before the first read (they arrived around a cursor report).
   void add_typed(std::string_view bytes) { stream_.append(bytes); }
   // A cursor report was asked for and not answered in time: if the answer comes
@@ -76,6 +85,8 @@ class Keyboard {
   // escape bound for the rest of a key.
   void decode(bool wait);
   bool take_pending(Display& display, int& code);
+  // Drops the keys of paste `paste` (1 and on) up to its end; see drop_paste.
+  void drop_rest_of_paste(std::uint32_t paste);
 
   // Whether the keys come from a terminal, asked when a key is first decoded: a
   // call that reads no key does not ask.
@@ -89,6 +100,12 @@ class Keyboard {
   // what is read.
   bool awaiting_late_report_ = false;
   std::chrono::steady_clock::time_point late_report_at_{};  // when it was dropped
+  // Reading on to the end of a paste to drop it: a signal does not end the wait,
+  // which a bound does.
+  bool draining_paste_ = false;
+  std::uint32_t pastes_ = 0;   // pastes begun so far
+  bool in_paste_ = false;      // the last one has not ended yet
+  bool pasted_return_ = false; // the last key decoded was a pasted CR
   bool keep_mouse_ = false;
   bool mouse_waiting_ = false;  // `mouse_` is next after `codes_`
   MouseReport mouse_;
@@ -98,6 +115,7 @@ class Keyboard {
     std::uint8_t code = 0;
     char32_t character = 0;  // 0: none
     bool raw = false;        // `character` is a byte that is no UTF-8
+    std::uint32_t paste = 0; // the paste it came in (1 and on), 0: typed
   };
   KeyStream stream_;       // read, not yet decoded
   std::deque<Code> codes_;  // decoded, not yet taken

@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <string>
+#include <thread>
 #include <unistd.h>
 
 namespace korvel {
@@ -112,6 +114,41 @@ TEST_F(KeyboardWait, MouseReportsAreDroppedUnlessKept) {
   keyboard.save_unread(display_);
   ASSERT_EQ(display_.state().pending_key_count, 1);
   EXPECT_EQ(display_.state().pending_keys[0], 'c');
+}
+
+// The keys of a bracketed paste are marked as pasted, CR LF in one is one line
+// end; dropping the rest of a paste waits for its end and keeps the keys typed
+// after it; a later call gets no key of a paste, the rest of one under way read
+// and dropped first.
+TEST_F(KeyboardWait, APasteIsMarkedAndDroppedToItsEnd) {
+  Keyboard keyboard(fds_[0]);
+  type("a\x1b[200~b\r\nc\x7f");
+  EXPECT_EQ(keyboard.read_key(display_), 'a');
+  EXPECT_FALSE(keyboard.last_pasted());
+  const int pasted[] = {'b', 13, 'c'};
+  for (const int code : pasted) {
+    EXPECT_EQ(keyboard.read_key(display_), code);
+    EXPECT_TRUE(keyboard.last_pasted()) << code;
+  }
+  std::thread rest([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    type("d\x1b[201~e");
+  });
+  keyboard.drop_paste();
+  rest.join();
+  EXPECT_EQ(keyboard.read_key(display_), 'e');
+  EXPECT_FALSE(keyboard.last_pasted());
+
+  type("g\x1b[200~hi\x1b[201~j\x1b[200~k");
+  EXPECT_TRUE(keyboard.wait_for_key(display_, 5000));
+  std::thread end([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    type("l\x1b[201~m");
+  });
+  keyboard.save_unread(display_);
+  end.join();
+  const DisplayState& state = display_.state();
+  EXPECT_EQ(std::string(state.pending_keys.begin(), state.pending_keys.begin() + state.pending_key_count), "gjm");
 }
 
 TEST_F(KeyboardWait, EachKeyKeepsTheCharacterItTyped) {

@@ -27,8 +27,8 @@ constexpr PcKey kEnterKey{13, 0};
 // (`has_start`): the time running out is an Enter then. The time stops at the
 // first key or report. False, with `outcome`, when the question ends without one.
 bool next_answerable(PcConsole& console, FirstKeyTimeout& timeout, bool has_start, QuestionInput& input,
-                     AskOutcome& outcome) {
-  input = next_input(console, timeout);
+                     AskOutcome& outcome, Pastes pastes = Pastes::kPassedOver) {
+  input = next_input(console, timeout, pastes);
   if (input.kind == QuestionInput::Kind::kTimedOut && has_start) {
     input.kind = QuestionInput::Kind::kKey;
     input.key = typed_key(kEnterKey);
@@ -90,7 +90,11 @@ AskOutcome ask_line(const ReadRequest& whole, PcConsole& console, Display& displ
                          static_cast<std::uint8_t>(request.field.row));
     QuestionInput input;
     AskOutcome outcome;
-    if (!next_answerable(console, timeout, request.has_default, input, outcome)) return outcome;
+    if (!next_answerable(console, timeout, request.has_default, input, outcome, Pastes::kTaken)) return outcome;
+    if (input.pasted) {
+      paste_into(console, field, input.key);
+      continue;
+    }
     switch (field.press(input.key)) {
       case LineField::Outcome::kEditing: break;
       case LineField::Outcome::kCancelled: return AskOutcome::kCancelled;
@@ -231,6 +235,9 @@ AskOutcome ask(ReadRequest& request, PcConsole& console, Display& display, std::
   DisplayState& state = display.state();
   const DisplayState before = state;
   AskOutcome outcome = AskOutcome::kAnswered;
+  // A paste comes bracketed while a question reads keys (the gauge reads none):
+  // taken as text by a field, passed over whole elsewhere, never left as typing.
+  if (request.kind != ReadRequest::Kind::kGauge) console.ask_for_pastes(true);
   switch (request.kind) {
     case ReadRequest::Kind::kKey: return ask_key(request, console, answer);
     case ReadRequest::Kind::kLine: outcome = ask_line(request, console, display, answer); break;

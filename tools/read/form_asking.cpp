@@ -34,7 +34,7 @@ AskOutcome ask_form(const ReadRequest& whole, PcConsole& console, Display& displ
     draw_field(current);
     console.console_goto(static_cast<std::uint8_t>(fields.column + form.field(current).cursor_cell()),
                          static_cast<std::uint8_t>(fields.row + current));
-    const QuestionInput input = next_input(console, timeout);
+    const QuestionInput input = next_input(console, timeout, Pastes::kTaken);
     switch (input.kind) {
       case QuestionInput::Kind::kKey: break;
       case QuestionInput::Kind::kMouse: continue;
@@ -47,6 +47,10 @@ AskOutcome ask_form(const ReadRequest& whole, PcConsole& console, Display& displ
       case QuestionInput::Kind::kSignalled: return AskOutcome::kSignalled;
     }
     timeout.stop();
+    if (input.pasted) {
+      paste_into(console, form, input.key);
+      continue;
+    }
     switch (form.press(input.key)) {
       case FormFields::Outcome::kEditing: break;
       case FormFields::Outcome::kCancelled: return AskOutcome::kCancelled;

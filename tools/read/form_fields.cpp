@@ -34,6 +34,13 @@ FormFields::Outcome FormFields::press(const TypedKey& typed) {
   return Outcome::kEditing;
 }
 
+bool FormFields::take_pasted(const TypedKey& key) {
+  if (!fields_[static_cast<std::size_t>(current_)].take_pasted(key)) return false;
+  if (current_ == count() - 1) return true;
+  ++current_;
+  return false;
+}
+
 std::string FormFields::answer() const {
   std::string lines;
   for (const LineField& field : fields_) lines += typed_utf8(field.text()) + "\n";

@@ -22,6 +22,12 @@ class FormFields {
   // every other key edits the current field.
   Outcome press(const TypedKey& key);
 
+  // A key of a paste goes into the current field as text (see
+  // LineField::take_pasted); at a line end the paste goes on in the next field, as
+  // Enter goes there. True at a line end on the last field, where the paste's text
+  // for the form ends: a paste never answers the form.
+  bool take_pasted(const TypedKey& key);
+
   int current() const { return current_; }  // 0-based
   const LineField& field(int number) const { return fields_[static_cast<std::size_t>(number)]; }
   int count() const { return static_cast<int>(fields_.size()); }

@@ -8,7 +8,7 @@
 namespace korvel {
 namespace {
 
-constexpr std::uint8_t kBackspace = 8, kCtrlU = 21, kEnter = 13, kEscape = 27;
+constexpr std::uint8_t kBackspace = 8, kTab = 9, kCtrlU = 21, kEnter = 13, kEscape = 27;
 
 }  // namespace
 
@@ -65,6 +65,18 @@ LineField::Outcome LineField::press(const TypedKey& typed) {
   }
   follow_cursor();
   return Outcome::kEditing;
+}
+
+bool LineField::take_pasted(const TypedKey& typed) {
+  const PcKey key = typed.key;
+  if (key == PcKey{kEnter, 0}) return true;
+  if (key == PcKey{kTab, 0}) {
+    insert(' ');
+  } else if (!key.extended() && typed.character != 0) {
+    insert(typed.character);
+  }
+  follow_cursor();
+  return false;
 }
 
 void LineField::follow_cursor() {

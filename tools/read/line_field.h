@@ -23,6 +23,11 @@ class LineField {
   // off; Ctrl-U clears; Enter answers; Escape cancels. Other keys do nothing.
   Outcome press(const TypedKey& key);
 
+  // A key of a paste goes in as text, and answers or cancels nothing: a character
+  // is typed, a Tab is typed as a blank, other control and extended keys are left
+  // out. True at a line end (Enter), where the paste's text for this field ends.
+  bool take_pasted(const TypedKey& key);
+
   const std::u32string& text() const { return text_; }
   // The `width` cells the field shows, blanks after the text.
   std::string shown() const;

@@ -16,15 +16,20 @@ int FirstKeyTimeout::left_ms() const {
   return static_cast<int>(std::max<long long>(0, left));
 }
 
-QuestionInput next_input(PcConsole& console, const FirstKeyTimeout& timeout) {
+QuestionInput next_input(PcConsole& console, const FirstKeyTimeout& timeout, Pastes pastes) {
   QuestionInput input;
   int first = -1;
-  if (console.wait_for_key(timeout.left_ms())) {
-    if (console.take_mouse(input.mouse)) {
-      input.kind = QuestionInput::Kind::kMouse;
-      return input;
+  for (;;) {
+    first = -1;
+    if (console.wait_for_key(timeout.left_ms())) {
+      if (console.take_mouse(input.mouse)) {
+        input.kind = QuestionInput::Kind::kMouse;
+        return input;
+      }
+      first = console.read_key();
     }
-    first = console.read_key();
+    if (first < 0 || !console.last_key_pasted() || pastes == Pastes::kTaken) break;
+    console.drop_paste();
   }
   PcKey key;
   if (first == 0) {
@@ -35,6 +40,7 @@ QuestionInput next_input(PcConsole& console, const FirstKeyTimeout& timeout) {
   if (first >= 0) {
     key.first = static_cast<std::uint8_t>(first);
     input.key = typed_key(key, console.last_key_typed());
+    input.pasted = console.last_key_pasted();
     return input;
   }
   // Piped keys that run out while the time runs count as no key in time.

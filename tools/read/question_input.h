@@ -39,11 +39,25 @@ struct QuestionInput {
   };
   Kind kind = Kind::kKey;
   TypedKey key;
+  bool pasted = false;  // the key came in a paste
   MouseReport mouse;
 };
 
+// What a question does with a paste: a question with a text field takes it as
+// text; one without passes over the whole paste, which answers nothing and
+// counts as no key.
+enum class Pastes { kPassedOver, kTaken };
+
 // Reads one whole key (both codes of an extended one) or a mouse report, waiting
 // at most what is left of `timeout`.
-QuestionInput next_input(PcConsole& console, const FirstKeyTimeout& timeout);
+QuestionInput next_input(PcConsole& console, const FirstKeyTimeout& timeout, Pastes pastes = Pastes::kPassedOver);
+
+// A pasted key goes into `field` (a LineField or FormFields) as text; where the
+// paste's text for the field ends, the rest of the paste is dropped, so that none
+// of it is typed anywhere.
+template <typename Field>
+void paste_into(PcConsole& console, Field& field, const TypedKey& key) {
+  if (field.take_pasted(key)) console.drop_paste();
+}
 
 }  // namespace korvel

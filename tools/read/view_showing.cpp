@@ -33,12 +33,16 @@ bool ask_text_to_find(const ViewRequest& request, PcConsole& console, Display& d
     draw_cells(console, display, prompt, 0, cells);
     console.console_goto(static_cast<std::uint8_t>(std::min(request.left + 1 + field.cursor_cell(), request.right)),
                          static_cast<std::uint8_t>(request.bottom));
-    const QuestionInput input = next_input(console, timeout);
+    const QuestionInput input = next_input(console, timeout, Pastes::kTaken);
     if (input.kind == QuestionInput::Kind::kMouse) continue;
     if (input.kind != QuestionInput::Kind::kKey) {
       ended = true;
       outcome = without_key(input.kind, AskOutcome::kShown);
       return false;
+    }
+    if (input.pasted) {
+      paste_into(console, field, input.key);
+      continue;
     }
     switch (field.press(input.key)) {
       case LineField::Outcome::kEditing: break;
