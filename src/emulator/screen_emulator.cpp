@@ -27,7 +27,6 @@ struct ScreenEmulator::Callbacks {
       if (pos.col + 1 < kScreenColumns) e.wide_[vacated] = false;
     }
     e.insert_shift_ = Cell{};
-    e.glyph_end_ = Cell{pos.row, pos.col + info->width};
     e.edge_glyph_ = pos.col + info->width >= kScreenColumns ? Cell{pos.row, pos.col} : Cell{};
     e.edge_glyph_wide_ = info->width == 2;
     e.overwrite_wide_halves(pos.col, pos.row, info->width);

@@ -333,18 +333,6 @@ class ScreenEmulator : private TokenSink {
   };
   OwedCharacter owed_;
   void settle_owed_character();
-  // Where the glyph libvterm printed last ends: a combining character printed
-  // with the cursor there joins it in libvterm; row -1 for none.
-  Cell glyph_end_;
-  // Before a carriage return, or a cursor placement (CUP, HVP) that `sequence`
-  // is: libvterm need not print the owed character where what comes next leaves
-  // no trace of it in libvterm, that is where the cursor lands neither after it
-  // nor after the last glyph libvterm printed (where a combining character would
-  // join one of the two). The emulator then notes what the printing would have
-  // noted.
-  void forgo_owed_character_before(unsigned char control);
-  void forgo_owed_character_before(const Sequence& sequence);
-  void forgo_owed_character();
   // The cursor (0-based) as libvterm has it or will have it once it is paid
   // what it is owed.
   Cell cursor();

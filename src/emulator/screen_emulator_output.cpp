@@ -122,7 +122,6 @@ void ScreenEmulator::flush() {
 }
 
 void ScreenEmulator::control(unsigned char code) {
-  forgo_owed_character_before(code);
   character_sets_.follow_control(code);
   const char byte = static_cast<char>(code);
   // LF, VT and FF as feed_line_move, the test for a wrap that may wait first.
@@ -468,44 +467,6 @@ void ScreenEmulator::settle_owed_character() {
   attribute_ = owed_.attribute;
   vterm_input_write(terminal_, bytes, static_cast<std::size_t>(end - bytes));
   attribute_ = attribute;
-}
-
-void ScreenEmulator::forgo_owed_character_before(unsigned char control) {
-  // The cursor goes to the row's first column, where no glyph ends.
-  if (control == '\r' && owed_.owed) forgo_owed_character();
-}
-
-void ScreenEmulator::forgo_owed_character_before(const Sequence& sequence) {
-  if (!owed_.owed || origin_ || sequence.parameter_count > 2) return;
-  // As libvterm places the cursor: a missing number is 1, 0 is 1 too, and the
-  // place is kept on the screen.
-  const auto place = [&sequence](int i, int cells) { return std::clamp(sequence.value(i, 1), 1, cells) - 1; };
-  const Cell target{place(0, kScreenRows), place(1, kScreenColumns)};
-  const auto at = [&target](const Cell& cell) { return cell.row == target.row && cell.column == target.column; };
-  if (at(Cell{owed_.row, owed_.column + 1}) || at(glyph_end_)) return;
-  forgo_owed_character();
-}
-
-void ScreenEmulator::forgo_owed_character() {
-  owed_.owed = false;
-  std::size_t at = 0;
-  char32_t character = 0;
-  decode_utf8(std::string_view(owed_.bytes.data(), owed_.length), at, character);
-  last_glyph_ = character;
-  last_glyph_width_ = 1;
-  insert_shift_ = Cell{};
-  edge_glyph_ = Cell{};
-  edge_glyph_wide_ = false;
-  at_right_edge_ = false;
-  edge_autowrap_ = autowrap_;
-  // The display's cursor is libvterm's again, which the move may leave where it
-  // is, telling nothing.
-  VTermPos position;
-  vterm_state_get_cursorpos(state_, &position);
-  DisplayState& state = display_.state();
-  state.cursor_column = static_cast<std::uint8_t>(std::clamp(position.col + 1, 1, kScreenColumns));
-  state.cursor_row = static_cast<std::uint8_t>(std::clamp(position.row + 1, 1, kScreenRows));
-  changed_ = true;
 }
 
 int ScreenEmulator::write_text_directly(char32_t first, std::string_view run, std::size_t& at) {

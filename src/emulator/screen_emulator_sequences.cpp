@@ -107,10 +107,7 @@ struct ScreenEmulator::Sequences {
   // CUP, HVP, VPA, CHA, HPA, HPR and DECSTBM: relative to the margins in origin
   // mode.
   static void place(ScreenEmulator& e, const Sequence& s) {
-    if (!e.place_in_origin_mode(s)) {
-      if (s.final == 'H' || s.final == 'f') e.forgo_owed_character_before(s);
-      forward(e, s);
-    }
+    if (!e.place_in_origin_mode(s)) forward(e, s);
     e.end_wrap_after_move();
   }
   // CUF and VPR.
