@@ -19,7 +19,8 @@ ScreenEmulator::SavedCursor ScreenEmulator::current_cursor() {
   VTermPos position;
   vterm_state_get_cursorpos(state_, &position);
   saved.row = position.row;
-  saved.column = position.col;
+  // On a wide character in the last two columns xterm's cursor stands on the last.
+  saved.column = on_wide_edge_glyph() ? kScreenColumns - 1 : position.col;
   saved.valid = true;
   saved.wrap_pending = at_right_edge_ && !left_right_margins_;
   return saved;
@@ -63,6 +64,9 @@ void ScreenEmulator::restore_cursor() {
 // (see wrap_before_text_), and one not saved is ended.
 void ScreenEmulator::restore_wrap(const SavedCursor& saved) {
   if (saved.wrap_pending) {
+    // libvterm's own restore may have put the cursor on the first half of a wide
+    // character that was saved on the last column.
+    if (saved.column == kScreenColumns - 1) feed("\x1b[80G");
     hold_wrap_pending();
   } else {
     end_wrap_if_pending();

@@ -48,6 +48,7 @@ TEST(ScreenEmulator, OutputBecomesCp437CellsInPcColours) {
       {"\x1b[79G\xe4\xb8\xad\x1b[K1", 80, 1, '1', 0x07},  // an erase after a wide one at the edge ends its wrap
       {"\x1b[79G\xe4\xb8\xad\t,", 1, 2, ',', 0x07},  // a tab after it keeps the wrap
       {"\x1b[79G\xe4\xb8\xad\t,", 79, 1, '?', 0x07},  // and the wide one
+      {"\x1b[79G\xe4\xb8\xad\x1b" "7\x1b[H\x1b" "8\x1b[?7lt", 80, 1, 't', 0x07},  // saved on the last column
       {"\x1b[31m\x1b[3;3H\x1b" "7\x1b" "c\x1b[5;5H\x1b" "8x", 1, 1, 'x', 0x07},  // a reset forgets the save
       {"\x1b[31;44m\x1b[5;5H\x1b[ux", 1, 1, 'x', 0x07},      // SCORC without a save
       {"\x1b[3;3H\x1b[31m\x1b[s\x1b[0m\x1b[H\x1b[ux", 3, 3, 'x', 0x04},  // SCOSC and SCORC
