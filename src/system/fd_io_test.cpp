@@ -18,6 +18,17 @@
 namespace korvel {
 namespace {
 
+// A file of its own for a test, open for reading and writing, its name and
+// directory already gone (-1 if it cannot be made).
+int unnamed_file() {
+  const std::string directory = testing::make_temporary_directory("korvel-fd-io");
+  const std::string name = directory + "/file";
+  const int fd = open(name.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  unlink(name.c_str());
+  rmdir(directory.c_str());
+  return fd;
+}
+
 std::atomic<bool> signal_handled{false};
 void note_signal(int) { signal_handled = true; }
 
@@ -106,11 +117,7 @@ TEST(FdIo, FailuresAreReported) {
 }
 
 TEST(FdIo, PositionedFormsLeaveThePositionAlone) {
-  const std::string directory = testing::make_temporary_directory("korvel-fd-io");
-  const std::string name = directory + "/file";
-  const int fd = open(name.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-  unlink(name.c_str());
-  rmdir(directory.c_str());
+  const int fd = unnamed_file();
   ASSERT_GE(fd, 0);
   ASSERT_TRUE(write_all(fd, "0123456789", 10));
   ASSERT_EQ(lseek(fd, 2, SEEK_SET), 2);
@@ -126,11 +133,7 @@ TEST(FdIo, PositionedFormsLeaveThePositionAlone) {
 // The scattered forms move a stretch of the file through pieces of any length,
 // empty ones among them; the end of the file stops a read inside a piece.
 TEST(FdIo, ScatteredFormsMoveAStretchOfTheFileThroughItsPieces) {
-  const std::string directory = testing::make_temporary_directory("korvel-fd-io");
-  const std::string name = directory + "/file";
-  const int fd = open(name.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-  unlink(name.c_str());
-  rmdir(directory.c_str());
+  const int fd = unnamed_file();
   ASSERT_GE(fd, 0);
   char head[] = "head", empty[1] = {}, body[] = "-body-", tail[] = "tail";
   iovec written[] = {{head, 4}, {empty, 0}, {body, 6}, {tail, 4}};
