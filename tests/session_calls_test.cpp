@@ -55,7 +55,8 @@ TEST_F(SessionCalls, ACallWaitsWhileTheSessionCannotWriteTheDisplay) {
   // The clear comes once another process holds the display's lock, so that the
   // session's write of it meets the lock held: the call is answered once the
   // write went through, after the lock is let go, and what it wrote is kept.
-  type("flock \"$KORVEL_SCREEN\" sleep 3 & sleep 0.3; clear; korvel 'WRC(1,10,01,14)' hi; echo rc=$?");
+  type("flock \"$KORVEL_SCREEN\" sh -c ': > held; exec sleep 3' & until [ -e held ]; do sleep 0.05; done; "
+       "clear; korvel 'WRC(1,10,01,14)' hi; echo rc=$?");
   run_inside("wait");
   EXPECT_TRUE(display_shows("rc=0"));
   // The call's text leaves the cursor behind it, where the shell's notice of the
