@@ -20,6 +20,7 @@
 
 #include "display_file/display_file.h"
 #include "support/korvel_pane.h"
+#include "system/process_status.h"
 
 namespace korvel::testing {
 namespace {
@@ -43,16 +44,14 @@ pid_t wait_for_reader(const std::string& path) {
   return reader;
 }
 
-// The state letter of a process in /proc ('T' when stopped).
-char process_state(pid_t pid) {
-  const std::string stat = file_text("/proc/" + std::to_string(pid) + "/stat");
-  const std::size_t close = stat.rfind(')');
-  return close != std::string::npos && close + 2 < stat.size() ? stat[close + 2] : '?';
-}
-
 // Whether `pid` is stopped, once it is or the wait's bound has passed.
 bool stops(pid_t pid) {
-  return wait_until([pid] { return process_state(pid) == 'T'; }, kWaitBound, std::chrono::milliseconds(10));
+  return wait_until(
+      [pid] {
+        ProcessStatus status;
+        return read_process_status(pid, status) && status.state == 'T';
+      },
+      kWaitBound, std::chrono::milliseconds(10));
 }
 
 // Whether the child `pid` ends within the wait's bound, with its status (the exit
