@@ -8,7 +8,6 @@
 #include <chrono>
 #include <csignal>
 #include <fcntl.h>
-#include <sstream>
 #include <string>
 #include <sys/file.h>
 #include <unistd.h>
@@ -62,13 +61,7 @@ TEST_F(SessionCalls, ACallWaitsWhileTheSessionCannotWriteTheDisplay) {
   // The call's text leaves the cursor behind it, where the shell's notice of the
   // ended job follows.
   EXPECT_EQ(trimmed_row(10).substr(0, 3), " hi") << trimmed_row(10);
-  const auto pane_row_10 = [&] {
-    std::stringstream pane(tmux_.tmux("capture-pane -p"));
-    std::string line;
-    for (int row = 1; row <= 10; ++row) std::getline(pane, line);
-    return line;
-  };
-  EXPECT_TRUE(wait_until([&] { return pane_row_10().starts_with(" hi"); }, kWaitBound)) << pane_row_10();
+  EXPECT_TRUE(wait_until([&] { return pane_row(10).starts_with(" hi"); }, kWaitBound)) << pane_row(10);
 }
 
 // Typed inside: a live process that claims a slot on the session's answer board

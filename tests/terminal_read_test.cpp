@@ -50,14 +50,7 @@ class TerminalRead : public KorvelPane {
     return status.empty() ? -1 : std::stoi(status);
   }
   bool pane_row_shows(int row, const std::string& text) {
-    return wait_until(
-        [&] {
-          const std::string capture = tmux_.tmux("capture-pane -p");
-          std::size_t start = 0;
-          for (int r = 1; r < row && start != std::string::npos; ++r) start = capture.find('\n', start) + 1;
-          return start != std::string::npos && capture.find(text, start) < capture.find('\n', start);
-        },
-        kWaitBound);
+    return wait_until([&] { return pane_row(row).find(text) != std::string::npos; }, kWaitBound);
   }
   // The pane's mouse modes as tmux holds them: normal tracking (1000), then the
   // SGR encoding (1006), 1 where set.

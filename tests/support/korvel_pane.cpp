@@ -2,6 +2,7 @@
 #include "support/korvel_pane.h"
 
 #include <sstream>
+#include <string>
 
 #include "support/required_tools.h"
 
@@ -24,6 +25,12 @@ bool KorvelPane::appears(const std::string& name, std::chrono::milliseconds boun
 
 bool KorvelPane::pane_shows(const std::string& text, std::chrono::milliseconds bound) {
   return wait_until([&] { return tmux_.tmux("capture-pane -p").find(text) != std::string::npos; }, bound);
+}
+
+std::string KorvelPane::pane_row(int row) {
+  std::string line = tmux_.tmux("capture-pane -p -S " + std::to_string(row - 1) + " -E " + std::to_string(row - 1));
+  if (!line.empty() && line.back() == '\n') line.pop_back();
+  return line;
 }
 
 std::string KorvelPane::pane_modes() { return run_capturing("stty -a -F " + shell_quote(tmux_.pane_tty()) + " 2>&1"); }

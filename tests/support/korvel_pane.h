@@ -28,6 +28,8 @@ class KorvelPane : public ::testing::Test, public ProgramFixture {
   bool appears(const std::string& name, std::chrono::milliseconds bound = kWaitBound);
   // Waits for `text` anywhere on the pane.
   bool pane_shows(const std::string& text, std::chrono::milliseconds bound = kWaitBound);
+  // The text of a row of the pane (1-based) as it shows now.
+  std::string pane_row(int row);
   // The pane's terminal modes as `stty -a` prints them, and whether they hold
   // `mode` ("-icanon", "isig").
   std::string pane_modes();
