@@ -124,14 +124,14 @@ void ScreenEmulator::flush() {
 void ScreenEmulator::control(unsigned char code) {
   character_sets_.follow_control(code);
   const char byte = static_cast<char>(code);
-  // LF, VT and FF as feed_line_move, the test for a wrap that may wait first.
-  const bool line = code >= '\n' && code <= '\f';
-  const bool may_wait = line && (at_right_edge_ || pending_holds_text_);
-  if (line) wrap_before_text_ = false;
+  const std::string_view bytes(&byte, 1);
+  if (code >= '\n' && code <= '\f') {
+    feed_line_move(bytes);
+    return;
+  }
   // A tab from the last column goes nowhere and keeps the wrap pending.
   if (code == '\t' && on_wide_edge_glyph()) return;
-  feed(std::string_view(&byte, 1));
-  if (may_wait) end_wrap_if_pending();
+  feed(bytes);
 }
 
 // libvterm keeps its wrap pending where LF, VT, FF, IND or RI scroll and the
