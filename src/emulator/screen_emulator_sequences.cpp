@@ -102,6 +102,10 @@ struct ScreenEmulator::Sequences {
     forward(e, s);
     if (pending) e.hold_wrap_pending();
   }
+  // CHT: from the last column it goes nowhere and keeps the wrap pending.
+  static void tab(ScreenEmulator& e, const Sequence& s) {
+    if (!e.on_wide_edge_glyph()) forward(e, s);
+  }
   static void align(ScreenEmulator& e, const Sequence& s) { e.align_screen(s); }
 
   // CUP, HVP, VPA, CHA, HPA, HPR and DECSTBM: relative to the margins in origin
@@ -156,7 +160,7 @@ struct ScreenEmulator::Sequences {
       {0, 0, 'c', reset},  // RIS
   }};
 
-  static constexpr std::array<SequenceEntry, 33> kControlSequences = {{
+  static constexpr std::array<SequenceEntry, 34> kControlSequences = {{
       {0, 0, '@', edit},  // ICH
       {0, 0, 'A', move_vertically},
       {0, 0, 'B', move_vertically},
@@ -165,6 +169,7 @@ struct ScreenEmulator::Sequences {
       {0, 0, 'F', move_vertically},  // CPL
       {0, 0, 'G', place},
       {0, 0, 'H', place},
+      {0, 0, 'I', tab},
       {0, 0, 'J', edit},  // ED
       {0, 0, 'K', edit},  // EL
       {0, 0, 'L', edit},  // IL
@@ -221,9 +226,6 @@ void ScreenEmulator::control_sequence(const Sequence& sequence) {
   static constexpr auto kRanges = ranges_by_final(kControlSequences);
   if (const Handler handle = find(kControlSequences, kRanges, sequence)) {
     handle(*this, sequence);
-  } else if (sequence.final == 'I' && sequence.leader == 0 && sequence.intermediate_count == 0 &&
-             on_wide_edge_glyph()) {
-    // CHT from the last column goes nowhere and keeps the wrap pending.
   } else {
     feed_control_sequence(sequence);
   }
