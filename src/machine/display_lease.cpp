@@ -51,12 +51,14 @@ bool DisplayLease::begin() {
   if (takes_modes()) terminal_->take_modes(display_.state().break_check);
   cursor_found_visible_ = display_.state().cursor_visible();
   if (in_session_) return true;
-  // A stop, and a fault that ends the call before it paints its last, leave the
-  // cursor as the call found it and the shell's colours.
-  if (paints()) terminal_->set_way_out_sequence(way_out_sequence());
-  // The terminal shows the display as the last call left it, unless the wait for
-  // it was told there.
-  if (paints()) assume_shown();
+  if (paints()) {
+    // A stop, and a fault that ends the call before it paints its last, leave the
+    // cursor as the call found it and the shell's colours.
+    terminal_->set_way_out_sequence(way_out_sequence());
+    // The terminal shows the display as the last call left it, unless the wait for
+    // it was told there.
+    assume_shown();
+  }
   return true;
 }
 
