@@ -36,6 +36,14 @@ void for_each_end_signal(Each each) {
   for (int number = SIGRTMIN; number <= SIGRTMAX; ++number) each(number);
 }
 
+// The end signals as a set, to hold or to let through.
+sigset_t end_signal_set() {
+  sigset_t set;
+  sigemptyset(&set);
+  add_end_signals(set);
+  return set;
+}
+
 void note_signal(int number) {
   if (noted_signal == 0) noted_signal = number;
   noted_count = noted_count + 1;
@@ -178,34 +186,24 @@ void add_end_signals(sigset_t& set) {
 }
 
 void block_end_signals(sigset_t& previous) {
-  sigset_t block;
-  sigemptyset(&block);
-  add_end_signals(block);
+  const sigset_t block = end_signal_set();
   sigprocmask(SIG_BLOCK, &block, &previous);
 }
 
 void restore_signal_mask(const sigset_t& previous) { sigprocmask(SIG_SETMASK, &previous, nullptr); }
 
 void sleep_until_signalled(std::chrono::steady_clock::time_point end) {
-  sigset_t block;
-  sigemptyset(&block);
-  add_end_signals(block);
-  sleep_until(end, block, [] { return pending_signal() != 0; });
+  sleep_until(end, end_signal_set(), [] { return pending_signal() != 0; });
 }
 
 void sleep_until_second_signal(std::chrono::steady_clock::time_point end) {
-  sigset_t block;
-  sigemptyset(&block);
-  add_end_signals(block);
-  sleep_until(end, block, [] { return noted_count > 1; });
+  sleep_until(end, end_signal_set(), [] { return noted_count > 1; });
 }
 
 bool sleep_until_signalled_or_continued(std::chrono::steady_clock::time_point end) {
   // The continue is held back too, so that one that comes between the look at
   // the count and the sleep ends the sleep at once.
-  sigset_t block;
-  sigemptyset(&block);
-  add_end_signals(block);
+  sigset_t block = end_signal_set();
   sigaddset(&block, SIGCONT);
   const int seen = continue_count;
   sleep_until(end, block, [seen] { return pending_signal() != 0 || continue_count != seen; });
