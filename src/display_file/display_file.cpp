@@ -242,14 +242,14 @@ DisplayFile::Taken DisplayFile::wait_for_lock(OnEndSignal on_end) {
       // bound, and ends at once on a second signal.
       if (!ending_since) ending_since = now;
       if (now - *ending_since >= kWayOutLockBound || end_signals_noted() > 1) {
-        tell_lock_given_up();
+        tell_about_lock("ending without writing back");
         return Taken::kInterrupted;
       }
     } else {
       if (lock_bound_ && now - *start >= *lock_bound_) return Taken::kBusy;
       if (!wait_told_ && now - *start >= kLockWaitTold) {
         wait_told_ = true;
-        tell_lock_wait();
+        tell_about_lock("waiting for");
       }
     }
     if (ending_since) {
@@ -435,19 +435,13 @@ std::string DisplayFile::holder_words() {
   return words;
 }
 
-// One line on standard error, so that a call that waits long is not taken for
-// one that hangs: who holds the display, where the system tells.
-void DisplayFile::tell_lock_wait() {
+// One line on standard error about the lock on the display file: the call waits
+// long, and is not to be taken for one that hangs, or a way out could not put back
+// what the call changed, so that a display left with its hidden cursor is
+// understood. Who holds the display is said where the system tells.
+void DisplayFile::tell_about_lock(const char* what) {
   const std::string line =
-      std::string(program_invocation_short_name) + ": waiting for the display file " + path_ + holder_words() + "\n";
-  write_all(STDERR_FILENO, line.data(), line.size());
-}
-
-// The same when a way out could not put back what the call changed, so that a
-// display left with the call's hidden cursor is understood.
-void DisplayFile::tell_lock_given_up() {
-  const std::string line = std::string(program_invocation_short_name) +
-                           ": ending without writing back the display file " + path_ + holder_words() + "\n";
+      std::string(program_invocation_short_name) + ": " + what + " the display file " + path_ + holder_words() + "\n";
   write_all(STDERR_FILENO, line.data(), line.size());
 }
 

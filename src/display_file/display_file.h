@@ -79,8 +79,8 @@ class DisplayFile {
   void open_file();
   // Waits for the lock: kRead once it is held, or why not.
   Taken wait_for_lock(OnEndSignal on_end);
-  void tell_lock_wait();
-  void tell_lock_given_up();
+  // "korvel: `what` the display file PATH, held by ..." on standard error.
+  void tell_about_lock(const char* what);
   // ", held by process 1234 (korvel, stopped)", as much as the system names.
   std::string holder_words();
   // Lets go of the lock of a file that is not used; `reason` becomes the error.
